@@ -1,0 +1,68 @@
+#include "engine/core/Random.h"
+
+namespace engine {
+namespace {
+
+// splitmix64 spreads even tiny seeds (0, 1, 2) over the whole state.
+Random::State Expand(std::uint64_t seed) {
+    Random::State state{};
+    std::uint64_t x = seed;
+    for (auto& word : state.s) {
+        x += 0x9e3779b97f4a7c15ULL;
+        std::uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        word = static_cast<std::uint32_t>((z ^ (z >> 31)) >> 16);
+    }
+    return state;
+}
+
+// An unseeded run is still reproducible: it starts from a fixed seed.
+Random::State& Generator() {
+    static Random::State state = Expand(0x5eed5eedULL);
+    return state;
+}
+
+std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+}  // namespace
+
+void Random::Seed(std::uint64_t seed) { Generator() = Expand(seed); }
+
+std::uint32_t Random::Next() {
+    auto& s = Generator().s;
+    const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
+    const std::uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
+    return result;
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
+    // Rejection keeps the draw unbiased for spans that do not divide 2^32.
+    const std::uint32_t limit = UINT32_MAX - UINT32_MAX % span;
+    std::uint32_t draw;
+    do {
+        draw = Next();
+    } while (draw >= limit);
+    return static_cast<int>(static_cast<std::int64_t>(min) + draw % span);
+}
+
+float Random::Value() {
+    // 24 bits fill a float's mantissa exactly; dividing by 2^24 - 1 reaches 1 itself.
+    return static_cast<float>(Next() >> 8) / 16777215.0f;
+}
+
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+
+Random::State Random::Save() { return Generator(); }
+
+void Random::Restore(const State& state) { Generator() = state; }
+
+}  // namespace engine
