@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+
+class Object;
+
+/// Shared between an object and every handle to it. The object clears it when it is
+/// destroyed, so handles test as gone from that moment even before the memory is freed.
+struct LifeToken {
+    Object* object = nullptr;
+};
+
+/// Base of everything a handle can point at (nodes and components). Not copyable: an
+/// object's identity is its token.
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    /// False from the moment the object is destroyed (at once or at the end of a frame).
+    bool IsAlive() const { return token_->object != nullptr; }
+
+    /// The token handles and owner-bound listeners hold; valid for the object's life and
+    /// beyond (it outlives the object and then reads as gone).
+    const std::shared_ptr<LifeToken>& Token() const { return token_; }
+
+protected:
+    Object();
+    /// Turns every handle to this object into an empty one. Idempotent.
+    void MarkDestroyed() { token_->object = nullptr; }
+
+private:
+    std::shared_ptr<LifeToken> token_;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Node.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TimeKind.h"
+
+namespace engine {
+
+class World;
+
+/// Base of the game's behaviour. A component lives on one node and is told, in this order
+/// over its life (see docs/architecture.md for where each falls within a frame):
+///  OnCreate       once, right after creation (after every component of the same
+///                 instantiation exists);
+///  OnFirstActive  once, before the first update in which it is active and enabled;
+///  FixedStep      each 50 Hz physics step; trigger enter/leave after that step's physics;
+///  Update         each frame; stepped tasks resume after all updates;
+///  AfterUpdate    each frame, after tasks and tweens;
+///  OnFocusChanged when the application gains or loses focus;
+///  OnDestroyed    once, when it or its node is destroyed; nothing is called after it.
+/// Only components of nodes active in the hierarchy, and enabled, receive the per-frame
+/// notifications.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Node* GetNode() const { return node_; }
+    World& GetWorld() const { return node_->GetWorld(); }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    /// Enabled, alive, and on a node active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const {
+        return node_->GetComponent<T>();
+    }
+
+    /// Runs `task` now until its first wait; it then resumes with the frame's tasks and is
+    /// ended without resuming once this component or its node is destroyed.
+    void StartTask(Task task);
+
+    using InvokeId = std::uint64_t;
+    /// Calls `call` once after `delay` seconds.
+    InvokeId Invoke(std::function<void()> call, double delay, TimeKind clock = TimeKind::Game);
+    /// Calls `call` after `delay` seconds and then every `interval` seconds, on a fixed
+    /// schedule (delay + k * interval) that does not drift with the frame rate.
+    InvokeId InvokeRepeating(std::function<void()> call, double delay, double interval,
+                             TimeKind clock = TimeKind::Game);
+    void CancelInvoke(InvokeId id);
+    /// Cancels every pending Invoke and InvokeRepeating of this component.
+    void CancelInvokes();
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnFirstActive() {}
+    virtual void FixedStep() {}
+    virtual void Update() {}
+    virtual void AfterUpdate() {}
+    /// `other` is the node of the body or zone that began or stopped overlapping ours.
+    virtual void OnTriggerEnter(Node& /*other*/) {}
+    virtual void OnTriggerLeave(Node& /*other*/) {}
+    virtual void OnFocusChanged(bool /*focused*/) {}
+    virtual void OnDestroyed() {}
+
+private:
+    friend class Node;
+    friend class World;
+    InvokeId TrackInvoke(InvokeId id);
+
+    std::vector<InvokeId> invokes_;
+
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Rotation.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+glm::vec3 SafeDivide(const glm::vec3& value, const glm::vec3& by) {
+    auto divide = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {divide(value.x, by.x), divide(value.y, by.y), divide(value.z, by.z)};
+}
+
+}  // namespace
+
+Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+Node::~Node() = default;
+
+void Node::SetLayer(int layer) {
+    assert(layer >= 0 && layer < 32 && "layers are bit positions of a 32-bit mask");
+    layer_ = layer;
+}
+
+void Node::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy();
+}
+
+void Node::RefreshActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (Node* child : children_) child->RefreshActiveInHierarchy();
+}
+
+void Node::KeepAcrossLoads() {
+    if (parent_) SetParent(nullptr, true);
+    keepAcrossLoads_ = true;
+}
+
+void Node::DetachFromParent() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        parent_ = nullptr;
+    } else {
+        world_->RemoveRoot(*this);
+    }
+}
+
+void Node::SetParent(Node* parent, bool keepWorld) {
+    assert(IsAlive() && "SetParent on a destroyed node");
+    assert(parent != this && (!parent || !parent->IsDescendantOf(this)) && "a node cannot become its own descendant");
+    assert((!parent || parent->world_ == world_) && "nodes of different worlds cannot be joined");
+    if (parent == parent_) {
+        // Same parent: only the sibling order changes, as with a fresh attach.
+        SetSiblingIndex(parent ? parent->ChildCount() - 1 : static_cast<int>(world_->roots_.size()) - 1);
+        return;
+    }
+    const glm::vec3 position = Position();
+    const glm::quat rotation = Rotation();
+    const glm::vec3 scale = LossyScale();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent) parent->children_.push_back(this);
+    else world_->roots_.push_back(this);
+    if (parent) keepAcrossLoads_ = false;
+    if (keepWorld) {
+        if (parent) {
+            localPosition_ = parent->InverseTransformPoint(position);
+            localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
+            localScale_ = SafeDivide(scale, parent->LossyScale());
+        } else {
+            localPosition_ = position;
+            localRotation_ = rotation;
+            localScale_ = scale;
+        }
+    }
+    MarkWorldDirty();
+    RefreshActiveInHierarchy();
+}
+
+int Node::SiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Node::SetSiblingIndex(int index) {
+    auto& siblings = parent_ ? parent_->children_ : world_->roots_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+Node* Node::FindChild(const std::string& name) const {
+    for (Node* child : children_) {
+        if (child->name_ == name) return child;
+        if (Node* found = child->FindChild(name)) return found;
+    }
+    return nullptr;
+}
+
+bool Node::IsDescendantOf(const Node* ancestor) const {
+    for (const Node* node = parent_; node; node = node->parent_) {
+        if (node == ancestor) return true;
+    }
+    return false;
+}
+
+void Node::MarkWorldDirty() {
+    // A dirty node's descendants are always dirty too, so the walk can stop there.
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Node* child : children_) child->MarkWorldDirty();
+}
+
+void Node::UpdateWorldCache() const {
+    if (!worldDirty_) return;
+    if (parent_) {
+        parent_->UpdateWorldCache();
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+    } else {
+        worldScale_ = localScale_;
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+    }
+    worldDirty_ = false;
+}
+
+void Node::SetLocalPosition(const glm::vec3& position) {
+    localPosition_ = position;
+    MarkWorldDirty();
+}
+
+void Node::SetLocalRotation(const glm::quat& rotation) {
+    localRotation_ = rotation;
+    MarkWorldDirty();
+}
+
+glm::vec3 Node::LocalEulerAngles() const { return RotationToEuler(localRotation_); }
+
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToRotation(degrees)); }
+
+void Node::SetLocalScale(const glm::vec3& scale) {
+    localScale_ = scale;
+    MarkWorldDirty();
+}
+
+glm::vec3 Node::Position() const {
+    UpdateWorldCache();
+    return worldPosition_;
+}
+
+void Node::SetPosition(const glm::vec3& position) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+glm::quat Node::Rotation() const {
+    UpdateWorldCache();
+    return worldRotation_;
+}
+
+void Node::SetRotation(const glm::quat& rotation) {
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation);
+}
+
+void Node::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Node::LossyScale() const {
+    UpdateWorldCache();
+    return worldScale_;
+}
+
+glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+
+glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+
+glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Node::LookAt(const glm::vec3& target, const glm::vec3& up) {
+    const glm::vec3 direction = target - Position();
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    // Left-handed: +Z is forward, as everywhere in the game.
+    SetRotation(glm::quatLookAtLH(glm::normalize(direction), up));
+}
+
+glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
+    UpdateWorldCache();
+    return worldPosition_ + worldRotation_ * (worldScale_ * local);
+}
+
+glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
+    UpdateWorldCache();
+    return SafeDivide(glm::inverse(worldRotation_) * (world - worldPosition_), worldScale_);
+}
+
+bool Node::IsLiveComponent(const Component& component) { return component.IsAlive(); }
+
+void Node::Attach(std::unique_ptr<Component> component) {
+    assert(IsAlive() && "AddComponent on a destroyed node");
+    component->node_ = this;
+    Component& added = *component;
+    components_.push_back(std::move(component));
+    world_->Register(added);
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+/// A scene-graph node: name, tag, layer, active flag, a local placement relative to its
+/// parent and ordered children. Nodes are created and destroyed only through the World,
+/// which owns them; code that keeps a node across frames holds a Handle<Node>.
+class Node final : public Object {
+public:
+    ~Node() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    /// Physics layer, 0..31; layer masks test bit (1 << Layer()).
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    /// The node's own active flag.
+    bool ActiveSelf() const { return activeSelf_; }
+    /// Active itself and in every ancestor; only such nodes' components are notified.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    /// Survives World::UnloadScene. Only meaningful on a root node; a node kept this way
+    /// becomes a root if it was not one.
+    bool KeepsAcrossLoads() const { return keepAcrossLoads_; }
+    void KeepAcrossLoads();
+
+    // Hierarchy.
+    Node* Parent() const { return parent_; }
+    /// Re-parents the node (nullptr makes it a root). With keepWorld the node keeps its
+    /// world position, rotation and scale; otherwise it keeps its local ones. The node goes
+    /// last among its new siblings.
+    void SetParent(Node* parent, bool keepWorld = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Node* Child(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Node*>& Children() const { return children_; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    /// Depth-first search of the descendants by name; nullptr when absent.
+    Node* FindChild(const std::string& name) const;
+    bool IsDescendantOf(const Node* ancestor) const;
+
+    // Placement. Rotations are unit quaternions; Euler angles are degrees (x, y, z).
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& position);
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& rotation);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& scale);
+
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& position);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& rotation);
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    /// Product of the scales down the chain (ignores the shear of rotated non-uniform scale).
+    glm::vec3 LossyScale() const;
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    /// Turns the node so its forward (+Z) axis points at `target`, keeping `up` as up.
+    void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+    // Components.
+    /// Creates a component on this node. Its creation notification is sent at once, or at
+    /// the end of the instantiation that is building this node.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    /// First live component of type T (or derived) on this node, in creation order.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match && IsLiveComponent(*component))
+                return match;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_) {
+            if (auto* match = dynamic_cast<T*>(component.get()); match && IsLiveComponent(*component))
+                found.push_back(match);
+        }
+        return found;
+    }
+    /// This node first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* node = this; node; node = node->parent_) {
+            if (T* found = node->GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+    /// This node first, then its descendants depth-first; inactive nodes only on request.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* found = GetComponent<T>()) return found;
+        for (const Node* child : children_) {
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    World& GetWorld() const { return *world_; }
+
+private:
+    friend class World;
+    Node(World& world, std::string name);
+
+    void Attach(std::unique_ptr<Component> component);
+    static bool IsLiveComponent(const Component& component);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* component : GetComponents<T>()) found.push_back(component);
+        for (const Node* child : children_) child->CollectInChildren(found, includeInactive);
+    }
+    void MarkWorldDirty();
+    void UpdateWorldCache() const;
+    void RefreshActiveInHierarchy();
+    void DetachFromParent();
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool keepAcrossLoads_ = false;
+    bool destroyScheduled_ = false;
+    std::size_t worldIndex_ = 0;
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+
+    // World placement is derived on demand and cached until this node or an ancestor moves.
+    mutable bool worldDirty_ = true;
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+namespace {
+
+// The accumulator is a double summed from float deltas; without slack a 0.02 s frame
+// could leave it a hair under one fixed step.
+constexpr double FixedStepSlack = 1e-9;
+
+}  // namespace
+
+World::World() : tasks_(time_), tweens_(time_) {}
+
+World::~World() {
+    // Notify while every system (physics registries and the like) still exists, and end the
+    // tasks before the objects their frames may point at are freed.
+    const std::vector<Node*> roots = roots_;
+    for (Node* root : roots) DestroyNodeNow(*root);
+    tasks_.Clear();
+    systems_.clear();
+    graveyard_.clear();
+}
+
+void World::SetFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    focusChanged_ = true;
+}
+
+template <class Call>
+void World::ForEachActiveComponent(Call call) {
+    // By index over the count at entry: components created meanwhile wait for the next
+    // phase, and destroyed ones stay in memory (skipped) until the end of the frame.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (component->started_ && component->IsActiveAndEnabled()) call(*component);
+    }
+}
+
+void World::Step(double deltaSeconds) {
+    assert(deltaSeconds >= 0.0 && "a frame delta cannot be negative");
+    time_.unscaledDeltaTime = static_cast<float>(deltaSeconds);
+    time_.deltaTime = static_cast<float>(deltaSeconds) * time_.timeScale;
+    time_.realTime += time_.unscaledDeltaTime;
+    time_.gameTime += time_.deltaTime;
+
+    pointer_.Latch();
+    if (focusChanged_) {
+        focusChanged_ = false;
+        ForEachActiveComponent([this](Component& component) { component.OnFocusChanged(focused_); });
+    }
+    for (const auto& system : systems_) system->OnFrameStart(*this);
+
+    StartPending();
+    const float frameDelta = time_.deltaTime;
+    time_.deltaTime = Time::FixedDeltaTime;
+    fixedAccumulator_ += frameDelta;
+    int fixedSteps = 0;
+    while (fixedAccumulator_ + FixedStepSlack >= Time::FixedDeltaTime && fixedSteps < MaxFixedStepsPerFrame) {
+        ForEachActiveComponent([](Component& component) { component.FixedStep(); });
+        for (const auto& system : systems_) system->OnFixedStep(*this);
+        fixedAccumulator_ -= Time::FixedDeltaTime;
+        ++fixedSteps;
+    }
+    // After a long stall, drop the backlog rather than spend the next frames catching up.
+    if (fixedSteps == MaxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, Time::FixedDeltaTime);
+    time_.deltaTime = frameDelta;
+
+    StartPending();
+    ForEachActiveComponent([](Component& component) { component.Update(); });
+    for (const auto& system : systems_) system->OnUpdate(*this);
+
+    tasks_.Step();
+    tweens_.Step();
+
+    ForEachActiveComponent([](Component& component) { component.AfterUpdate(); });
+    for (const auto& system : systems_) system->OnAfterUpdate(*this);
+
+    RunDueDestroys();
+    FreeDestroyed();
+    for (const auto& system : systems_) system->OnFrameEnd(*this);
+    ++time_.frameCount;
+}
+
+Node* World::CreateNode(std::string name, Node* parent) {
+    auto node = std::unique_ptr<Node>(new Node(*this, std::move(name)));
+    Node* raw = node.get();
+    raw->worldIndex_ = nodes_.size();
+    nodes_.push_back(std::move(node));
+    roots_.push_back(raw);
+    if (parent) raw->SetParent(parent, false);
+    return raw;
+}
+
+Node* World::Instantiate(const Template& source, Node* parent) {
+    ++instantiationDepth_;
+    Node* root = source.Build(*this, parent);
+    EndInstantiation();
+    return root;
+}
+
+Node* World::Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation) {
+    ++instantiationDepth_;
+    Node* root = source.Build(*this, nullptr);
+    if (root) root->SetPositionAndRotation(position, rotation);
+    EndInstantiation();
+    return root;
+}
+
+void World::EndInstantiation() {
+    if (--instantiationDepth_ > 0) return;
+    // Everything exists now; only then may any of it run code.
+    std::vector<Component*> created;
+    created.swap(pendingCreate_);
+    for (Component* component : created) NotifyCreated(*component);
+}
+
+void World::Register(Component& component) {
+    components_.push_back(&component);
+    pendingStart_.push_back(&component);
+    if (instantiationDepth_ > 0) pendingCreate_.push_back(&component);
+    else NotifyCreated(component);
+}
+
+void World::NotifyCreated(Component& component) {
+    if (!component.IsAlive() || component.created_) return;
+    component.created_ = true;
+    component.OnCreate();
+}
+
+void World::StartPending() {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    std::vector<Component*> waiting;
+    for (Component* component : batch) {
+        if (!component->IsAlive()) continue;
+        if (!component->created_ || !component->IsActiveAndEnabled()) {
+            waiting.push_back(component);
+            continue;
+        }
+        component->started_ = true;
+        component->OnFirstActive();
+    }
+    // Components created by the OnFirstActive calls above start at the next pass.
+    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(waiting);
+}
+
+void World::Destroy(Node* node, double delaySeconds) {
+    if (!node || !node->IsAlive()) return;
+    pendingDestroys_.push_back({Handle<Object>(node), true, time_.gameTime + delaySeconds});
+}
+
+void World::Destroy(Component* component, double delaySeconds) {
+    if (!component || !component->IsAlive()) return;
+    pendingDestroys_.push_back({Handle<Object>(component), false, time_.gameTime + delaySeconds});
+}
+
+void World::DestroyImmediate(Node* node) {
+    if (node && node->IsAlive()) DestroyNodeNow(*node);
+}
+
+void World::DestroyImmediate(Component* component) {
+    if (component && component->IsAlive()) DestroyComponentNow(*component);
+}
+
+void World::DestroyNodeNow(Node& node) {
+    // Pre-order: a node's components hear of it before its children's, and all of them
+    // still see the tree as it was.
+    for (std::size_t i = 0; i < node.components_.size(); ++i) {
+        Component& component = *node.components_[i];
+        if (!component.IsAlive()) continue;
+        component.OnDestroyed();
+        component.MarkDestroyed();
+    }
+    componentsDied_ = true;
+    const std::vector<Node*> children = node.children_;
+    node.MarkDestroyed();
+    for (Node* child : children) {
+        if (child->IsAlive()) DestroyNodeNow(*child);
+    }
+    if (node.parent_ && node.parent_->IsAlive()) {
+        node.DetachFromParent();
+    } else if (!node.parent_) {
+        RemoveRoot(node);
+    }
+    // Move ownership to the graveyard (swap-remove keeps removal O(1)).
+    const std::size_t index = node.worldIndex_;
+    std::unique_ptr<Node> owned = std::move(nodes_[index]);
+    if (index + 1 != nodes_.size()) {
+        nodes_[index] = std::move(nodes_.back());
+        nodes_[index]->worldIndex_ = index;
+    }
+    nodes_.pop_back();
+    graveyard_.push_back(std::move(owned));
+}
+
+void World::DestroyComponentNow(Component& component) {
+    // It stays in its node's list until the end of the frame, so loops over a node's
+    // components never see the list shift under them.
+    component.OnDestroyed();
+    component.MarkDestroyed();
+    componentsDied_ = true;
+}
+
+void World::RemoveRoot(Node& node) {
+    auto it = std::find(roots_.begin(), roots_.end(), &node);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::UnloadScene() {
+    const std::vector<Node*> roots = roots_;
+    for (Node* root : roots) {
+        if (root->IsAlive() && !root->keepAcrossLoads_) DestroyNodeNow(*root);
+    }
+}
+
+void World::RunDueDestroys() {
+    // OnDestroyed may schedule more destruction; what falls due now runs in this frame.
+    while (true) {
+        std::vector<PendingDestroy> due;
+        auto firstLater = std::stable_partition(pendingDestroys_.begin(), pendingDestroys_.end(),
+                                                [this](const PendingDestroy& pending) {
+                                                    return pending.dueGameTime <= time_.gameTime + FixedStepSlack;
+                                                });
+        due.assign(pendingDestroys_.begin(), firstLater);
+        pendingDestroys_.erase(pendingDestroys_.begin(), firstLater);
+        if (due.empty()) return;
+        for (const PendingDestroy& pending : due) {
+            Object* target = pending.target.Get();
+            if (!target) continue;
+            if (pending.isNode) DestroyNodeNow(static_cast<Node&>(*target));
+            else DestroyComponentNow(static_cast<Component&>(*target));
+        }
+    }
+}
+
+void World::FreeDestroyed() {
+    if (componentsDied_) {
+        for (Component* component : components_) {
+            Node* node = component->node_;
+            // Components of destroyed nodes go with their node; the others leave it here.
+            if (component->IsAlive() || !node->IsAlive()) continue;
+            auto& owned = node->components_;
+            auto it = std::find_if(owned.begin(), owned.end(),
+                                   [component](const auto& entry) { return entry.get() == component; });
+            graveyard_.push_back(std::move(*it));
+            owned.erase(it);
+        }
+        auto dead = [](const Component* component) { return !component->IsAlive(); };
+        components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+        pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
+        componentsDied_ = false;
+    }
+    graveyard_.clear();
+}
+
+Node* World::FindNode(const std::string& name) const {
+    for (Node* root : roots_) {
+        if (root->Name() == name) return root;
+        if (Node* found = root->FindChild(name)) return found;
+    }
+    return nullptr;
+}
+
+bool World::IsFindable(const Component& component, bool includeInactive) {
+    if (!component.IsAlive()) return false;
+    return includeInactive || component.GetNode()->ActiveInHierarchy();
+}
+
+void World::DispatchTrigger(Node& receiver, Node& other, bool entered) {
+    for (std::size_t i = 0; i < receiver.components_.size(); ++i) {
+        Component& component = *receiver.components_[i];
+        if (!component.started_ || !component.IsActiveAndEnabled()) continue;
+        if (entered) component.OnTriggerEnter(other);
+        else component.OnTriggerLeave(other);
+        if (!receiver.IsAlive() || !other.IsAlive()) return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Pointer.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/WorldSystem.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+class Component;
+
+/// Owns every node, component, stepped task and tween, and advances them frame by frame.
+/// One frame, World::Step(delta):
+///   1. input: the pointer latches its queued samples; focus changes are delivered;
+///      systems' OnFrameStart;
+///   2. pending first activations; fixed steps at 50 Hz from an accumulator (at most
+///      MaxFixedStepsPerFrame): components' FixedStep, then systems' OnFixedStep;
+///   3. pending first activations; components' Update; systems' OnUpdate;
+///   4. stepped tasks and delayed/repeating calls;
+///   5. tweens;
+///   6. components' AfterUpdate; systems' OnAfterUpdate;
+///   7. destructions that are due, then freeing of everything destroyed; systems'
+///      OnFrameEnd.
+/// Components are visited in creation order in every phase. The same deltas, inputs and
+/// random seed give the same run.
+class World {
+public:
+    static constexpr int MaxFixedStepsPerFrame = 5;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// Advances one frame by `deltaSeconds` of real time (scaled by the time scale for
+    /// game time).
+    void Step(double deltaSeconds);
+
+    const Time& GetTime() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale; }
+
+    Pointer& GetPointer() { return pointer_; }
+    const Pointer& GetPointer() const { return pointer_; }
+    /// Delivered to every active component at the start of the next frame.
+    void SetFocus(bool focused);
+    bool HasFocus() const { return focused_; }
+    /// Screen size in pixels, set by the window (or the headless runner).
+    void SetScreenSize(const glm::vec2& size) { screenSize_ = size; }
+    const glm::vec2& ScreenSize() const { return screenSize_; }
+
+    TaskScheduler& Tasks() { return tasks_; }
+    TweenManager& Tweens() { return tweens_; }
+
+    // Nodes.
+    Node* CreateNode(std::string name = "Node", Node* parent = nullptr);
+    /// Builds a template as a child of `parent` (nullptr: a root) keeping its local layout.
+    /// Every component of it is created before any receives OnCreate.
+    Node* Instantiate(const Template& source, Node* parent = nullptr);
+    /// Builds a template as a root at a world position and rotation.
+    Node* Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation);
+
+    /// Destroys the node (its children and components) at the end of this frame, or at the
+    /// end of the frame in which `delaySeconds` of game time have passed. Until then it
+    /// lives on as usual.
+    void Destroy(Node* node, double delaySeconds = 0.0);
+    void Destroy(Component* component, double delaySeconds = 0.0);
+    /// Destroys now: OnDestroyed is sent, handles read as gone and the node leaves its
+    /// parent at once; the memory is freed at the end of the frame, so a caller still on
+    /// the stack of a destroyed component is safe.
+    void DestroyImmediate(Node* node);
+    void DestroyImmediate(Component* component);
+    /// Destroys at once every root node not kept across loads.
+    void UnloadScene();
+
+    const std::vector<Node*>& Roots() const { return roots_; }
+    /// Depth-first search of every root and its descendants by name.
+    Node* FindNode(const std::string& name) const;
+    int NodeCount() const { return static_cast<int>(nodes_.size()); }
+
+    /// First component of type T on an active node, in creation order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* component : components_) {
+            if (auto* match = dynamic_cast<T*>(component); match && IsFindable(*component, includeInactive))
+                return match;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* component : components_) {
+            if (auto* match = dynamic_cast<T*>(component); match && IsFindable(*component, includeInactive))
+                found.push_back(match);
+        }
+        return found;
+    }
+
+    // Systems.
+    template <class S, class... Args>
+    S& AddSystem(Args&&... args) {
+        auto system = std::make_unique<S>(std::forward<Args>(args)...);
+        S& raw = *system;
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <class S>
+    S* GetSystem() const {
+        for (const auto& system : systems_) {
+            if (auto* match = dynamic_cast<S*>(system.get())) return match;
+        }
+        return nullptr;
+    }
+
+    /// Sends trigger enter or leave to every enabled component of `receiver` (physics).
+    void DispatchTrigger(Node& receiver, Node& other, bool entered);
+
+private:
+    friend class Node;
+    friend class Component;
+
+    struct PendingDestroy {
+        Handle<Object> target;
+        bool isNode;
+        double dueGameTime;
+    };
+
+    void Register(Component& component);
+    void NotifyCreated(Component& component);
+    void EndInstantiation();
+    void StartPending();
+    void DestroyNodeNow(Node& node);
+    void DestroyComponentNow(Component& component);
+    void RunDueDestroys();
+    void FreeDestroyed();
+    void RemoveRoot(Node& node);
+    static bool IsFindable(const Component& component, bool includeInactive);
+    template <class Call>
+    void ForEachActiveComponent(Call call);
+
+    Time time_;
+    Pointer pointer_;
+    TaskScheduler tasks_;
+    TweenManager tweens_;
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
+    bool focused_ = true;
+    bool focusChanged_ = false;
+    double fixedAccumulator_ = 0.0;
+
+    std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<Node*> roots_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingCreate_;
+    int instantiationDepth_ = 0;
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    bool componentsDied_ = false;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/tasks/TaskScheduler.h"
+
+#include <algorithm>
+#include <cassert>
+#include <iterator>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// Frame deltas such as 1/60 s do not sum to round numbers in binary; without this slack a
+// "wait 0.1 s" at 60 Hz would need a seventh frame now and then.
+constexpr double TimeSlack = 1e-6;
+
+detail::TaskEntry& EntryOf(Task::HandleType task) {
+    assert(task.promise().entry && "co_await on a wait outside a started task; use Component::StartTask");
+    return *task.promise().entry;
+}
+
+void Suspend(Task::HandleType task, detail::WaitKind kind) {
+    detail::TaskEntry& entry = EntryOf(task);
+    entry.leaf = task;
+    entry.wait = kind;
+}
+
+}  // namespace
+
+coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(HandleType finished) noexcept {
+    promise_type& promise = finished.promise();
+    if (promise.continuation) {
+        promise.entry->leaf = promise.continuation;
+        return promise.continuation;
+    }
+    promise.entry->finished = true;
+    return coro::noop_coroutine();
+}
+
+coro::coroutine_handle<> Task::Chain(coro::coroutine_handle<> awaiter, detail::TaskEntry* entry) noexcept {
+    assert(entry && "a Task awaited outside a started task; use Component::StartTask");
+    handle_.promise().continuation = awaiter;
+    handle_.promise().entry = entry;
+    entry->leaf = handle_;
+    return handle_;
+}
+
+void WaitSeconds::await_suspend(Task::HandleType task) const noexcept {
+    Suspend(task, detail::WaitKind::GameUntil);
+    detail::TaskEntry& entry = EntryOf(task);
+    entry.until = entry.scheduler->Clock().gameTime + seconds;
+}
+
+void WaitRealSeconds::await_suspend(Task::HandleType task) const noexcept {
+    Suspend(task, detail::WaitKind::RealUntil);
+    detail::TaskEntry& entry = EntryOf(task);
+    entry.until = entry.scheduler->Clock().realTime + seconds;
+}
+
+void WaitUntilTime::await_suspend(Task::HandleType task) const noexcept {
+    Suspend(task, clock == TimeKind::Game ? detail::WaitKind::GameUntil : detail::WaitKind::RealUntil);
+    EntryOf(task).until = time;
+}
+
+void NextFrame::await_suspend(Task::HandleType task) const noexcept {
+    Suspend(task, detail::WaitKind::NextFrame);
+    detail::TaskEntry& entry = EntryOf(task);
+    entry.frame = entry.scheduler->Clock().frameCount;
+}
+
+void WaitUntil::await_suspend(Task::HandleType task) noexcept {
+    Suspend(task, detail::WaitKind::Predicate);
+    EntryOf(task).predicate = std::move(predicate);
+}
+
+TaskScheduler::TaskScheduler(const Time& time) : time_(time) {}
+
+TaskScheduler::~TaskScheduler() = default;
+
+std::uint64_t TaskScheduler::Start(const Object& owner, Task task) {
+    if (!task.Valid() || task.Done()) return 0;
+    auto entry = std::make_unique<detail::TaskEntry>();
+    entry->id = nextId_++;
+    entry->owner = owner.Token();
+    entry->scheduler = this;
+    entry->leaf = task.handle_;
+    task.handle_.promise().entry = entry.get();
+    entry->root = std::move(task);
+    detail::TaskEntry& started = *entry;
+    entries_.push_back(std::move(entry));
+    Resume(started);
+    return started.id;
+}
+
+void TaskScheduler::Clear() {
+    std::vector<std::unique_ptr<detail::TaskEntry>> ended;
+    ended.swap(entries_);
+}
+
+void TaskScheduler::Cancel(std::uint64_t id) {
+    for (auto& entry : entries_) {
+        if (entry->id == id) entry->cancelled = true;
+    }
+}
+
+bool TaskScheduler::IsRunning(std::uint64_t id) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const auto& entry) { return entry->id == id && !IsOver(*entry); });
+}
+
+int TaskScheduler::Count() const {
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                          [](const auto& entry) { return !IsOver(*entry); }));
+}
+
+bool TaskScheduler::IsOver(const detail::TaskEntry& entry) {
+    return entry.finished || entry.cancelled || !entry.owner->object;
+}
+
+bool TaskScheduler::IsDue(const detail::TaskEntry& entry) const {
+    switch (entry.wait) {
+        case detail::WaitKind::Ready: return true;
+        case detail::WaitKind::GameUntil: return time_.gameTime + TimeSlack >= entry.until;
+        case detail::WaitKind::RealUntil: return time_.realTime + TimeSlack >= entry.until;
+        case detail::WaitKind::NextFrame: return time_.frameCount > entry.frame;
+        case detail::WaitKind::Predicate: return entry.predicate();
+    }
+    return false;
+}
+
+void TaskScheduler::Resume(detail::TaskEntry& entry) {
+    entry.wait = detail::WaitKind::Ready;
+    entry.predicate = nullptr;
+    entry.leaf.resume();
+}
+
+void TaskScheduler::Step() {
+    // Index loop over the count at entry: tasks started while stepping wait for next frame,
+    // and entries_ may grow (reallocating) while a task runs.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        detail::TaskEntry& entry = *entries_[i];
+        if (IsOver(entry) || !IsDue(entry)) continue;
+        Resume(entry);
+    }
+    // Frames are freed only here, never while one of them may be on the call stack. They
+    // leave entries_ before they are destroyed, since a destructor in a frame may start a task.
+    auto firstOver = std::stable_partition(entries_.begin(), entries_.end(),
+                                           [](const auto& entry) { return !IsOver(*entry); });
+    std::vector<std::unique_ptr<detail::TaskEntry>> ended(std::make_move_iterator(firstOver),
+                                                          std::make_move_iterator(entries_.end()));
+    entries_.erase(firstOver, entries_.end());
+}
+
+}  // namespace engine

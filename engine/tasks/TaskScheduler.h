@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TimeKind.h"
+
+namespace engine {
+
+class TaskScheduler;
+
+namespace detail {
+
+enum class WaitKind { Ready, GameUntil, RealUntil, NextFrame, Predicate };
+
+/// One started root task and what it waits for. Sub-tasks share their root's entry.
+struct TaskEntry {
+    std::uint64_t id = 0;
+    std::shared_ptr<LifeToken> owner;
+    Task root;
+    coro::coroutine_handle<> leaf;
+    TaskScheduler* scheduler = nullptr;
+    WaitKind wait = WaitKind::Ready;
+    double until = 0.0;
+    std::uint64_t frame = 0;
+    std::function<bool()> predicate;
+    bool finished = false;
+    bool cancelled = false;
+};
+
+}  // namespace detail
+
+/// Runs the stepped tasks of one world. Step() is called once per frame after the
+/// components' updates: each task whose wait is over resumes once, in the order the tasks
+/// were started. Tasks started during Step() run to their first wait at once and are next
+/// resumed in the following frame.
+class TaskScheduler {
+public:
+    explicit TaskScheduler(const Time& time);
+    ~TaskScheduler();
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+    /// Starts `task` owned by `owner`, running it now until its first wait. Returns an id.
+    std::uint64_t Start(const Object& owner, Task task);
+    /// Ends the task without resuming it again (its frame is freed at the next Step).
+    void Cancel(std::uint64_t id);
+    bool IsRunning(std::uint64_t id) const;
+    void Step();
+    /// Ends every task at once, freeing their frames (the world does this when it closes).
+    void Clear();
+    /// Tasks started and not yet ended (whose owner may already be gone).
+    int Count() const;
+
+    const Time& Clock() const { return time_; }
+
+private:
+    void Resume(detail::TaskEntry& entry);
+    bool IsDue(const detail::TaskEntry& entry) const;
+    static bool IsOver(const detail::TaskEntry& entry);
+
+    const Time& time_;
+    std::vector<std::unique_ptr<detail::TaskEntry>> entries_;
+    std::uint64_t nextId_ = 1;
+};
+
+/// Suspends the task for `seconds` of game time (at least until the next frame).
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::HandleType task) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+/// Suspends the task for `seconds` of real time, ignoring the time scale.
+struct WaitRealSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::HandleType task) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+/// Suspends the task until the clock reads at least `time` (absolute, in seconds).
+struct WaitUntilTime {
+    double time;
+    TimeKind clock = TimeKind::Game;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::HandleType task) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+/// Suspends the task until the next frame's tasks run.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::HandleType task) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+/// Suspends the task until `predicate` holds, testing it once per frame from the next one.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::HandleType task) noexcept;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Rotation.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/ScrambleText.h"
+
+namespace engine {
+namespace {
+
+// Written as a * (1 - t) + b * t so that t == 1 gives b exactly, not a + (b - a).
+glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) { return a * (1.0f - t) + b * t; }
+float Mix(float a, float b, float t) { return a * (1.0f - t) + b * t; }
+
+// Height of the jump arcs at progress t: `jumps` parabolas that touch down at each 1/jumps.
+float JumpArc(float t, int jumps) {
+    const float along = t * static_cast<float>(jumps);
+    const float phase = along - std::floor(along);
+    return 4.0f * phase * (1.0f - phase);
+}
+
+glm::quat FromEuler(const glm::vec3& degrees) { return EulerToRotation(degrees); }
+
+}  // namespace
+
+TweenManager::TweenManager(const Time& time) : time_(time) {}
+
+TweenRef TweenManager::Add(const Object* target, float duration, std::function<void(float)> apply) {
+    auto state = std::make_shared<detail::TweenState>();
+    if (target) state->target = target->Token();
+    state->duration = std::max(0.0f, duration);
+    state->apply = std::move(apply);
+    tweens_.push_back(state);
+    return TweenRef(state);
+}
+
+TweenRef TweenManager::Move(Node& node, const glm::vec3& worldTarget, float duration) {
+    return Add(&node, duration, [&node, worldTarget, from = glm::vec3(), started = false](float t) mutable {
+        if (!std::exchange(started, true)) from = node.Position();
+        node.SetPosition(t == 1.0f ? worldTarget : Mix(from, worldTarget, t));
+    });
+}
+
+TweenRef TweenManager::LocalMove(Node& node, const glm::vec3& localTarget, float duration) {
+    return Add(&node, duration, [&node, localTarget, from = glm::vec3(), started = false](float t) mutable {
+        if (!std::exchange(started, true)) from = node.LocalPosition();
+        node.SetLocalPosition(t == 1.0f ? localTarget : Mix(from, localTarget, t));
+    });
+}
+
+TweenRef TweenManager::Jump(Node& node, const glm::vec3& worldTarget, float power, int jumps, float duration) {
+    jumps = std::max(1, jumps);
+    return Add(&node, duration,
+               [&node, worldTarget, power, jumps, from = glm::vec3(), started = false](float t) mutable {
+                   if (!std::exchange(started, true)) from = node.Position();
+                   glm::vec3 position = t == 1.0f ? worldTarget : Mix(from, worldTarget, t);
+                   position.y += power * JumpArc(t, jumps);
+                   node.SetPosition(position);
+               });
+}
+
+TweenRef TweenManager::LocalJump(Node& node, const glm::vec3& localTarget, float power, int jumps, float duration) {
+    jumps = std::max(1, jumps);
+    return Add(&node, duration,
+               [&node, localTarget, power, jumps, from = glm::vec3(), started = false](float t) mutable {
+                   if (!std::exchange(started, true)) from = node.LocalPosition();
+                   glm::vec3 position = t == 1.0f ? localTarget : Mix(from, localTarget, t);
+                   position.y += power * JumpArc(t, jumps);
+                   node.SetLocalPosition(position);
+               });
+}
+
+TweenRef TweenManager::Scale(Node& node, const glm::vec3& localScale, float duration) {
+    return Add(&node, duration, [&node, localScale, from = glm::vec3(), started = false](float t) mutable {
+        if (!std::exchange(started, true)) from = node.LocalScale();
+        node.SetLocalScale(t == 1.0f ? localScale : Mix(from, localScale, t));
+    });
+}
+
+TweenRef TweenManager::Scale(Node& node, float uniformScale, float duration) {
+    return Scale(node, glm::vec3(uniformScale), duration);
+}
+
+TweenRef TweenManager::LocalRotate(Node& node, const glm::vec3& eulerDegrees, float duration) {
+    const glm::quat to = FromEuler(eulerDegrees);
+    return Add(&node, duration, [&node, to, from = glm::quat(), started = false](float t) mutable {
+        if (!std::exchange(started, true)) from = node.LocalRotation();
+        // glm::slerp takes the short way round; the exact target is set at the end.
+        node.SetLocalRotation(t == 1.0f ? to : glm::slerp(from, to, t));
+    });
+}
+
+TweenRef TweenManager::PunchRotation(Node& node, const glm::vec3& punchDegrees, float duration, int vibrato,
+                                     float elasticity) {
+    const float swings = static_cast<float>(std::max(1, vibrato));
+    elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+    return Add(&node, duration,
+               [&node, punchDegrees, swings, elasticity, from = glm::quat(), started = false](float t) mutable {
+                   if (!std::exchange(started, true)) from = node.LocalRotation();
+                   if (t >= 1.0f || t <= 0.0f) {
+                       node.SetLocalRotation(from);
+                       return;
+                   }
+                   float swing = std::sin(t * swings * 3.14159265f);
+                   if (swing < 0.0f) swing *= elasticity;
+                   node.SetLocalRotation(from * FromEuler(punchDegrees * (swing * (1.0f - t))));
+               });
+}
+
+TweenRef TweenManager::Float(const Object& target, std::function<float()> get, std::function<void(float)> set,
+                             float to, float duration) {
+    return Add(&target, duration,
+               [get = std::move(get), set = std::move(set), to, from = 0.0f, started = false](float t) mutable {
+                   if (!std::exchange(started, true)) from = get();
+                   set(t == 1.0f ? to : Mix(from, to, t));
+               });
+}
+
+TweenRef TweenManager::ScrambleText(const Object& target, std::function<void(const std::string&)> set,
+                                    std::string text, float duration) {
+    return Add(&target, duration,
+               [set = std::move(set), text = std::move(text)](float t) { set(ScrambledReveal(text, t)); })
+        .SetEase(Ease::Linear);
+}
+
+TweenRef TweenManager::DelayedCall(float delay, std::function<void()> call, TimeKind clock) {
+    return Add(nullptr, delay, [](float) {}).SetEase(Ease::Linear).SetClock(clock).OnComplete(std::move(call));
+}
+
+TweenRef TweenManager::DelayedCall(const Object& owner, float delay, std::function<void()> call, TimeKind clock) {
+    return Add(&owner, delay, [](float) {}).SetEase(Ease::Linear).SetClock(clock).OnComplete(std::move(call));
+}
+
+int TweenManager::Kill(const Object& target, bool complete) {
+    int killed = 0;
+    const auto token = target.Token();
+    for (const auto& tween : tweens_) {
+        if (tween->target == token && !tween->finished) {
+            TweenRef(tween).Kill(complete);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
+void TweenManager::Advance(detail::TweenState& tween, float delta) {
+    if (tween.delayElapsed < tween.delay) {
+        tween.delayElapsed += delta;
+        if (tween.delayElapsed < tween.delay) return;
+        delta = tween.delayElapsed - tween.delay;
+    }
+    tween.elapsed += delta;
+    for (;;) {
+        if (tween.duration > 0.0f && tween.elapsed < tween.duration) {
+            const float t = tween.elapsed / tween.duration;
+            tween.apply(Evaluate(tween.ease, tween.forward ? t : 1.0f - t));
+            return;
+        }
+        // A leg ends: land exactly on its end value.
+        tween.apply(tween.forward ? 1.0f : 0.0f);
+        ++tween.completedLoops;
+        if (tween.loops >= 0 && tween.completedLoops >= tween.loops) {
+            tween.finished = true;
+            if (tween.onComplete) tween.onComplete();
+            return;
+        }
+        tween.elapsed = tween.duration > 0.0f ? tween.elapsed - tween.duration : 0.0f;
+        if (tween.loopType == LoopType::Yoyo) tween.forward = !tween.forward;
+        // A zero-length looping tween would spin here for ever; one leg per frame is plenty.
+        if (tween.duration <= 0.0f) return;
+    }
+}
+
+void TweenManager::Step() {
+    // Tweens created by completion callbacks below start advancing next frame.
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Hold a reference: a callback may kill this tween or create others.
+        const std::shared_ptr<detail::TweenState> tween = tweens_[i];
+        if (tween->finished) continue;
+        if (tween->target && !tween->target->object) {
+            tween->finished = true;
+            continue;
+        }
+        Advance(*tween, tween->clock == TimeKind::Game ? time_.deltaTime : time_.unscaledDeltaTime);
+    }
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& tween) { return tween->finished; }),
+                  tweens_.end());
+}
+
+int TweenManager::ActiveCount() const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& tween) {
+        return !tween->finished && (!tween->target || tween->target->object);
+    }));
+}
+
+}  // namespace engine
