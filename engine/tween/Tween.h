@@ -18,8 +18,9 @@ struct TweenState {
     std::shared_ptr<LifeToken> target;  // empty for a tween without a target
     float duration = 0.0f;
     float delay = 0.0f;
-    float delayElapsed = 0.0f;
-    float elapsed = 0.0f;
+    // Doubles: 1/60 s summed in floats drifts enough to miss the frame a duration ends in.
+    double delayElapsed = 0.0;
+    double elapsed = 0.0;
     Ease ease = Ease::Default;
     int loops = 1;  // -1: for ever
     LoopType loopType = LoopType::Restart;

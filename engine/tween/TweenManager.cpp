@@ -25,6 +25,10 @@ float JumpArc(float t, int jumps) {
     return 4.0f * phase * (1.0f - phase);
 }
 
+// Frame deltas such as 1/60 s do not sum to round numbers in binary; a tween that should
+// end in its 18th frame must not slip to the 19th over a rounding error.
+constexpr double TimeSlack = 1e-6;
+
 glm::quat FromEuler(const glm::vec3& degrees) { return EulerToRotation(degrees); }
 
 }  // namespace
@@ -37,6 +41,7 @@ TweenRef TweenManager::Add(const Object* target, float duration, std::function<v
     state->duration = std::max(0.0f, duration);
     state->apply = std::move(apply);
     tweens_.push_back(state);
+    if (target) byTarget_[state->target.get()].push_back(state);
     return TweenRef(state);
 }
 
@@ -138,27 +143,29 @@ TweenRef TweenManager::DelayedCall(const Object& owner, float delay, std::functi
 }
 
 int TweenManager::Kill(const Object& target, bool complete) {
+    auto found = byTarget_.find(target.Token().get());
+    if (found == byTarget_.end()) return 0;
+    // A copy: completion callbacks may start new tweens on the same target.
+    const auto tweens = found->second;
     int killed = 0;
-    const auto token = target.Token();
-    for (const auto& tween : tweens_) {
-        if (tween->target == token && !tween->finished) {
-            TweenRef(tween).Kill(complete);
-            ++killed;
-        }
+    for (const auto& tween : tweens) {
+        if (tween->finished) continue;
+        TweenRef(tween).Kill(complete);
+        ++killed;
     }
     return killed;
 }
 
-void TweenManager::Advance(detail::TweenState& tween, float delta) {
-    if (tween.delayElapsed < tween.delay) {
+void TweenManager::Advance(detail::TweenState& tween, double delta) {
+    if (tween.delayElapsed + TimeSlack < tween.delay) {
         tween.delayElapsed += delta;
-        if (tween.delayElapsed < tween.delay) return;
-        delta = tween.delayElapsed - tween.delay;
+        if (tween.delayElapsed + TimeSlack < tween.delay) return;
+        delta = std::max(0.0, tween.delayElapsed - tween.delay);
     }
     tween.elapsed += delta;
     for (;;) {
-        if (tween.duration > 0.0f && tween.elapsed < tween.duration) {
-            const float t = tween.elapsed / tween.duration;
+        if (tween.duration > 0.0f && tween.elapsed + TimeSlack < tween.duration) {
+            const float t = static_cast<float>(tween.elapsed / tween.duration);
             tween.apply(Evaluate(tween.ease, tween.forward ? t : 1.0f - t));
             return;
         }
@@ -170,7 +177,7 @@ void TweenManager::Advance(detail::TweenState& tween, float delta) {
             if (tween.onComplete) tween.onComplete();
             return;
         }
-        tween.elapsed = tween.duration > 0.0f ? tween.elapsed - tween.duration : 0.0f;
+        tween.elapsed = tween.duration > 0.0f ? std::max(0.0, tween.elapsed - tween.duration) : 0.0;
         if (tween.loopType == LoopType::Yoyo) tween.forward = !tween.forward;
         // A zero-length looping tween would spin here for ever; one leg per frame is plenty.
         if (tween.duration <= 0.0f) return;
@@ -189,6 +196,14 @@ void TweenManager::Step() {
             continue;
         }
         Advance(*tween, tween->clock == TimeKind::Game ? time_.deltaTime : time_.unscaledDeltaTime);
+    }
+    for (const auto& tween : tweens_) {
+        if (!tween->finished || !tween->target) continue;
+        auto found = byTarget_.find(tween->target.get());
+        if (found == byTarget_.end()) continue;
+        auto& list = found->second;
+        list.erase(std::remove(list.begin(), list.end(), tween), list.end());
+        if (list.empty()) byTarget_.erase(found);
     }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& tween) { return tween->finished; }),
                   tweens_.end());

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -57,10 +58,13 @@ public:
 
 private:
     TweenRef Add(const Object* target, float duration, std::function<void(float)> apply);
-    void Advance(detail::TweenState& tween, float delta);
+    void Advance(detail::TweenState& tween, double delta);
 
     const Time& time_;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
+    // Kill(target) is frequent (every hand-over restarts an item's tweens); this keeps it
+    // from scanning every tween in the world.
+    std::unordered_map<const LifeToken*, std::vector<std::shared_ptr<detail::TweenState>>> byTarget_;
 };
 
 }  // namespace engine

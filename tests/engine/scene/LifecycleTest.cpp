@@ -1,0 +1,182 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using testing_support::Recorder;
+constexpr double Frame = 1.0 / 60.0;
+
+std::vector<std::string> Without(const std::vector<std::string>& journal, const std::string& suffix) {
+    std::vector<std::string> kept;
+    for (const auto& line : journal) {
+        if (line.size() < suffix.size() || line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0)
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+TEST(Lifecycle, NotificationsFollowTheDocumentedOrder) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    engine::Node* node = world.CreateNode("a");
+    node->AddComponent<Recorder>(journal, "a");
+    world.Step(0.02);
+    world.SetFocus(false);
+    world.Step(0.02);
+    world.DestroyImmediate(node);
+    world.Step(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:first-active", "a:fixed", "a:update",
+                                                 "a:after-update", "a:blur", "a:fixed", "a:update",
+                                                 "a:after-update", "a:destroyed"}));
+}
+
+TEST(Lifecycle, InstantiationCreatesEveryComponentBeforeNotifyingAny) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    struct Probe : engine::Component {
+        std::vector<std::string>* journal;
+        void OnCreate() override {
+            // The sibling built after us must already exist when we are told of our creation.
+            journal->push_back(GetNode()->Parent()->ChildCount() == 2 ? "probe:sees-both" : "probe:alone");
+        }
+    };
+    engine::FunctionTemplate pair("pair", [&](engine::World& w, engine::Node* parent) {
+        engine::Node* root = w.CreateNode("root", parent);
+        w.CreateNode("first", root)->AddComponent<Probe>()->journal = &journal;
+        w.CreateNode("second", root)->AddComponent<Recorder>(journal, "second");
+        return root;
+    });
+    world.Instantiate(pair);
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe:sees-both", "second:create"}));
+}
+
+TEST(Lifecycle, InactiveNodesWaitForActivationAndGetNoUpdates) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    engine::Node* parent = world.CreateNode("parent");
+    engine::Node* child = world.CreateNode("child", parent);
+    auto* recorder = child->AddComponent<Recorder>(journal, "c");
+    parent->SetActive(false);
+    world.Step(Frame);
+    world.Step(Frame);
+    EXPECT_EQ(recorder->updates, 0);
+    EXPECT_EQ(journal, std::vector<std::string>{"c:create"});
+    parent->SetActive(true);
+    world.Step(Frame);
+    EXPECT_EQ(Without(journal, "fixed"),
+              (std::vector<std::string>{"c:create", "c:first-active", "c:update", "c:after-update"}));
+}
+
+TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    struct Spawner : engine::Component {
+        std::vector<std::string>* journal;
+        void Update() override {
+            if (!spawned) GetNode()->AddComponent<Recorder>(*journal, "late");
+            spawned = true;
+        }
+        bool spawned = false;
+    };
+    world.CreateNode()->AddComponent<Spawner>()->journal = &journal;
+    world.Step(Frame);
+    EXPECT_EQ(Without(journal, "fixed"), std::vector<std::string>{"late:create"});
+    world.Step(Frame);
+    EXPECT_EQ(Without(journal, "fixed"),
+              (std::vector<std::string>{"late:create", "late:first-active", "late:update", "late:after-update"}));
+}
+
+TEST(Lifecycle, DeferredDestroyWaitsForTheEndOfTheFrameOrItsDelay) {
+    engine::World world;
+    engine::Node* now = world.CreateNode("now");
+    engine::Node* soon = world.CreateNode("soon");
+    engine::Node* later = world.CreateNode("later");
+    engine::Handle<engine::Node> nowHandle(now), soonHandle(soon), laterHandle(later);
+    world.Destroy(soon);
+    world.Destroy(later, 0.5);
+    world.DestroyImmediate(now);
+    EXPECT_FALSE(nowHandle);
+    EXPECT_TRUE(soonHandle);  // lives until the end of the frame
+    world.Step(Frame);
+    EXPECT_FALSE(soonHandle);
+    EXPECT_TRUE(laterHandle);
+    for (int i = 0; i < 29; ++i) world.Step(Frame);  // 0.5 s at 60 Hz
+    EXPECT_FALSE(laterHandle);
+    EXPECT_EQ(world.NodeCount(), 0);
+}
+
+TEST(Lifecycle, DestroyingANodeTakesItsChildrenAndIsNeverNotifiedAgain) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    engine::Node* parent = world.CreateNode("parent");
+    engine::Node* child = world.CreateNode("child", parent);
+    parent->AddComponent<Recorder>(journal, "p");
+    child->AddComponent<Recorder>(journal, "c");
+    world.Step(Frame);
+    journal.clear();
+    engine::Handle<engine::Node> childHandle(child);
+    world.DestroyImmediate(parent);
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p:destroyed", "c:destroyed"}));
+    world.Step(Frame);
+    world.Step(Frame);
+    EXPECT_EQ(journal.size(), 2u);
+    EXPECT_TRUE(world.Roots().empty());
+}
+
+TEST(Lifecycle, ComponentDestroyedByASiblingMidUpdateIsSkipped) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    struct Killer : engine::Component {
+        engine::Component* victim = nullptr;
+        void Update() override { GetWorld().DestroyImmediate(victim); }
+    };
+    auto* killer = node->AddComponent<Killer>();
+    killer->victim = node->AddComponent<Recorder>(journal, "victim");
+    world.Step(Frame);
+    EXPECT_EQ(Without(journal, "fixed"),
+              (std::vector<std::string>{"victim:create", "victim:first-active", "victim:destroyed"}));
+    EXPECT_EQ(node->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(node->Components().size(), 1u);
+}
+
+TEST(Lifecycle, LookupsFollowCreationOrder) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    engine::Node* a = world.CreateNode("a");
+    engine::Node* b = world.CreateNode("b", a);
+    engine::Node* c = world.CreateNode("c");
+    auto* first = c->AddComponent<Recorder>(journal, "1");
+    auto* second = b->AddComponent<Recorder>(journal, "2");
+    auto* third = a->AddComponent<Recorder>(journal, "3");
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{first, second, third}));
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), first);
+    EXPECT_EQ(b->GetComponentInParent<Recorder>(), second);
+    EXPECT_EQ(a->GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{third, second}));
+    b->SetActive(false);
+    EXPECT_EQ(a->GetComponentsInChildren<Recorder>(), std::vector<Recorder*>{third});
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 2u);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(true).size(), 3u);
+}
+
+TEST(Lifecycle, UnloadSceneKeepsOnlyNodesMarkedToSurvive) {
+    engine::World world;
+    engine::Node* kept = world.CreateNode("kept");
+    engine::Node* child = world.CreateNode("child", world.CreateNode("scene"));
+    child->KeepAcrossLoads();  // becomes a root of its own
+    kept->KeepAcrossLoads();
+    engine::Handle<engine::Node> scene(world.FindNode("scene"));
+    world.UnloadScene();
+    EXPECT_FALSE(scene);
+    EXPECT_EQ(world.Roots().size(), 2u);
+    EXPECT_EQ(world.FindNode("child"), child);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+struct Host : engine::Component {};
+
+engine::Task TickEvery(double seconds, int& ticks) {
+    for (;;) {
+        ++ticks;
+        co_await engine::WaitSeconds{seconds};
+    }
+}
+
+TEST(Task, WaitOfATenthRunsTenStepsPerSecond) {
+    for (double hertz : {60.0, 30.0}) {
+        engine::World world;
+        auto* host = world.CreateNode()->AddComponent<Host>();
+        int ticks = 0;
+        host->StartTask(TickEvery(0.1, ticks));  // first step runs at once
+        for (int frame = 0; frame < static_cast<int>(hertz) * 3; ++frame) world.Step(1.0 / hertz);
+        EXPECT_EQ(ticks, 31) << hertz << " Hz";
+    }
+}
+
+TEST(Task, ResumesAfterUpdatesAndBeforeAfterUpdates) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    struct Probe : engine::Component {
+        std::vector<std::string>* journal;
+        void Update() override { journal->push_back("update"); }
+        void AfterUpdate() override { journal->push_back("after-update"); }
+    };
+    auto* probe = world.CreateNode()->AddComponent<Probe>();
+    probe->journal = &journal;
+    probe->StartTask([](std::vector<std::string>& out) -> engine::Task {
+        out.push_back("start");
+        co_await engine::NextFrame{};
+        out.push_back("resumed");
+    }(journal));
+    world.Step(0.02);
+    world.Step(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "update", "after-update", "update", "resumed",
+                                                 "after-update"}));
+}
+
+TEST(Task, EndsWithoutResumingWhenItsOwnerIsDestroyed) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    auto* host = node->AddComponent<Host>();
+    auto alive = std::make_shared<int>(0);
+    int resumed = 0;
+    host->StartTask([](std::shared_ptr<int> keep, int& count) -> engine::Task {
+        co_await engine::WaitSeconds{0.05};
+        ++count;
+        (void)keep;
+    }(alive, resumed));
+    EXPECT_EQ(alive.use_count(), 2);  // the frame holds its argument
+    world.DestroyImmediate(node);
+    for (int i = 0; i < 10; ++i) world.Step(0.02);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(alive.use_count(), 1);  // the frame was freed
+    EXPECT_EQ(world.Tasks().Count(), 0);
+}
+
+TEST(Task, SubTaskRunsToItsEndBeforeTheAwaiterContinues) {
+    engine::World world;
+    auto* host = world.CreateNode()->AddComponent<Host>();
+    std::vector<std::string> steps;
+    auto inner = [](std::vector<std::string>& out) -> engine::Task {
+        out.push_back("inner-start");
+        co_await engine::WaitSeconds{0.1};
+        out.push_back("inner-end");
+    };
+    host->StartTask([](std::vector<std::string>& out, auto makeInner) -> engine::Task {
+        out.push_back("outer-start");
+        co_await makeInner(out);
+        out.push_back("outer-end");
+    }(steps, inner));
+    EXPECT_EQ(steps, (std::vector<std::string>{"outer-start", "inner-start"}));
+    for (int i = 0; i < 6; ++i) world.Step(1.0 / 60.0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
+}
+
+TEST(Task, RealTimeWaitIgnoresTheTimeScaleAndPredicatesAreTestedEachFrame) {
+    engine::World world;
+    world.SetTimeScale(0.0f);
+    auto* host = world.CreateNode()->AddComponent<Host>();
+    bool realDone = false;
+    bool gameDone = false;
+    bool flag = false;
+    bool predicateDone = false;
+    host->StartTask([](bool& done) -> engine::Task {
+        co_await engine::WaitRealSeconds{0.1};
+        done = true;
+    }(realDone));
+    host->StartTask([](bool& done) -> engine::Task {
+        co_await engine::WaitSeconds{0.1};
+        done = true;
+    }(gameDone));
+    host->StartTask([](bool& done, bool& when) -> engine::Task {
+        co_await engine::WaitUntil{[&when] { return when; }};
+        done = true;
+    }(predicateDone, flag));
+    for (int i = 0; i < 10; ++i) world.Step(0.02);
+    EXPECT_TRUE(realDone);
+    EXPECT_FALSE(gameDone);
+    EXPECT_FALSE(predicateDone);
+    flag = true;
+    world.Step(0.02);
+    EXPECT_TRUE(predicateDone);
+}
+
+TEST(Task, RepeatingCallKeepsAFixedScheduleAndEndsWithItsComponent) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    auto* host = node->AddComponent<Host>();
+    std::vector<double> calls;
+    host->InvokeRepeating([&] { calls.push_back(world.GetTime().gameTime); }, 3.0, 3.0);
+    for (int i = 0; i < 60 * 10; ++i) world.Step(1.0 / 60.0);
+    ASSERT_EQ(calls.size(), 3u);
+    for (std::size_t k = 0; k < calls.size(); ++k) EXPECT_NEAR(calls[k], 3.0 * static_cast<double>(k + 1), 1e-3);
+    world.DestroyImmediate(node);
+    for (int i = 0; i < 60 * 4; ++i) world.Step(1.0 / 60.0);
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST(Task, CancelledInvokesNeverRun) {
+    engine::World world;
+    auto* host = world.CreateNode()->AddComponent<Host>();
+    int once = 0;
+    int repeated = 0;
+    const auto onceId = host->Invoke([&] { ++once; }, 0.1);
+    host->InvokeRepeating([&] { ++repeated; }, 0.0, 0.1);
+    world.Step(0.05);
+    host->CancelInvoke(onceId);
+    host->CancelInvokes();
+    const int repeatedSoFar = repeated;
+    for (int i = 0; i < 20; ++i) world.Step(0.05);
+    EXPECT_EQ(once, 0);
+    EXPECT_EQ(repeated, repeatedSoFar);
+}
+
+}  // namespace

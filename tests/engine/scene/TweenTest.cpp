@@ -1,0 +1,154 @@
+#include <string>
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/ScrambleText.h"
+
+namespace {
+
+constexpr double Frame = 1.0 / 60.0;
+
+TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
+    using engine::Ease;
+    for (Ease ease : {Ease::Default, Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::OutCubic,
+                      Ease::InBack, Ease::OutBack, Ease::OutBounce, Ease::InOutBounce, Ease::InOutSine}) {
+        EXPECT_NEAR(engine::Evaluate(ease, 0.0f), 0.0f, 1e-6f) << static_cast<int>(ease);
+        EXPECT_NEAR(engine::Evaluate(ease, 1.0f), 1.0f, 1e-6f) << static_cast<int>(ease);
+    }
+    EXPECT_LT(engine::Evaluate(Ease::InBack, 0.3f), 0.0f);  // backs up before it goes
+    EXPECT_FLOAT_EQ(engine::Evaluate(Ease::Default, 0.5f), 0.75f);  // out-quad
+}
+
+TEST(Tween, LandsExactlyOnItsEndInTheFrameThatCrossesItsDuration) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    const glm::vec3 end(0.1f, 0.35f, -7.3f);
+    bool completed = false;
+    world.Tweens().LocalMove(*node, end, 0.3f).SetEase(engine::Ease::InBack).OnComplete([&] { completed = true; });
+    for (int i = 0; i < 17; ++i) world.Step(Frame);
+    EXPECT_FALSE(completed);
+    EXPECT_NE(node->LocalPosition(), end);
+    world.Step(Frame);  // 18 frames = 0.3 s
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(node->LocalPosition(), end);  // bit for bit, not merely near
+}
+
+TEST(Tween, LocalJumpArcsAboveTheLineAndLands) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    world.Tweens().LocalJump(*node, {0, 0.5f, 0}, 1.0f, 1, 0.3f).SetEase(engine::Ease::Linear);
+    float highest = 0.0f;
+    for (int i = 0; i < 18; ++i) {
+        world.Step(Frame);
+        highest = std::max(highest, node->LocalPosition().y);
+    }
+    EXPECT_GT(highest, 1.2f);  // line at 0.25 plus the arc's top of 1
+    EXPECT_EQ(node->LocalPosition(), glm::vec3(0, 0.5f, 0));
+}
+
+TEST(Tween, YoyoLoopsEndOnTheStartAfterAnEvenCount) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    int completions = 0;
+    world.Tweens().Scale(*node, 2.0f, 0.1f).SetLoops(2, engine::LoopType::Yoyo).OnComplete([&] { ++completions; });
+    for (int i = 0; i < 6; ++i) world.Step(Frame);
+    EXPECT_EQ(node->LocalScale(), glm::vec3(2.0f));
+    for (int i = 0; i < 6; ++i) world.Step(Frame);
+    EXPECT_EQ(node->LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST(Tween, KillCompletesOnlyWhenAsked) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    int completions = 0;
+    auto first = world.Tweens().LocalMove(*node, {5, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
+    world.Step(Frame);
+    first.Kill();
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_EQ(completions, 0);
+    auto second = world.Tweens().LocalMove(*node, {5, 0, 0}, 1.0f).OnComplete([&] { ++completions; });
+    world.Step(Frame);
+    second.Kill(true);
+    EXPECT_EQ(node->LocalPosition(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(completions, 1);
+    world.Step(Frame);
+    EXPECT_EQ(world.Tweens().ActiveCount(), 0);
+}
+
+TEST(Tween, TargetDestroyedMidwayEndsSilently) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    int completions = 0;
+    auto tween = world.Tweens().Move(*node, {1, 1, 1}, 0.2f).OnComplete([&] { ++completions; });
+    world.Step(Frame);
+    world.DestroyImmediate(node);
+    for (int i = 0; i < 20; ++i) world.Step(Frame);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_EQ(completions, 0);
+}
+
+TEST(Tween, DelayedStartReadsItsStartValueWhenItStarts) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    world.Tweens().LocalMove(*node, {1, 0, 0}, 0.1f).SetDelay(0.1f).SetEase(engine::Ease::Linear);
+    world.Step(Frame);
+    node->SetLocalPosition({-1, 0, 0});  // moved before the tween starts
+    for (int i = 0; i < 5; ++i) world.Step(Frame);
+    world.Step(Frame);  // 0.1 s of delay plus one frame of motion
+    EXPECT_NEAR(node->LocalPosition().x, -1.0f + 2.0f / 6.0f, 1e-3f);
+}
+
+TEST(Tween, RealTimeDelayedCallIgnoresTheTimeScale) {
+    engine::World world;
+    world.SetTimeScale(0.0f);
+    bool gameCalled = false;
+    bool realCalled = false;
+    world.Tweens().DelayedCall(0.1f, [&] { gameCalled = true; });
+    world.Tweens().DelayedCall(0.1f, [&] { realCalled = true; }, engine::TimeKind::Real);
+    for (int i = 0; i < 10; ++i) world.Step(Frame);
+    EXPECT_FALSE(gameCalled);
+    EXPECT_TRUE(realCalled);
+}
+
+TEST(Tween, PunchRotationSwingsAndReturnsToTheStart) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    node->SetLocalEulerAngles({0, 30, 0});
+    const glm::quat start = node->LocalRotation();
+    world.Tweens().PunchRotation(*node, {0, 0, 20}, 0.5f, 5, 1.0f);
+    float largestSwing = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        world.Step(Frame);
+        largestSwing = std::max(largestSwing, glm::angle(glm::inverse(start) * node->LocalRotation()));
+    }
+    EXPECT_GT(glm::degrees(largestSwing), 5.0f);
+    EXPECT_EQ(node->LocalRotation(), start);
+}
+
+TEST(Tween, LocalRotateTakesTheShortWayToItsEulerAngles) {
+    engine::World world;
+    engine::Node* node = world.CreateNode();
+    node->SetLocalEulerAngles({0, 350, 0});
+    world.Tweens().LocalRotate(*node, {0, 10, 0}, 0.2f).SetEase(engine::Ease::Linear);
+    world.Step(0.1);  // halfway: through 0, not back through 180
+    EXPECT_NEAR(node->LocalEulerAngles().y, 0.0f, 0.5f);
+}
+
+TEST(ScrambleText, RevealsInOrderAndKeepsTagsWhole) {
+    engine::Random::Seed(5);
+    const std::string text = "<b>+25</b> coins";
+    EXPECT_EQ(engine::ScrambledReveal(text, 1.0f), text);
+    const std::string half = engine::ScrambledReveal(text, 0.5f);
+    EXPECT_EQ(half.substr(0, 7), "<b>+25<");  // first 4 of 8 visible characters as they are
+    EXPECT_NE(half.find("</b>"), std::string::npos);
+    EXPECT_EQ(half.size(), text.size());
+    const std::string none = engine::ScrambledReveal("abc", 0.0f);
+    EXPECT_EQ(none.size(), 3u);
+}
+
+}  // namespace
