@@ -16,7 +16,8 @@ struct Time {
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
-    /// Frames completed before this one; the first frame is frame 0.
+    /// The current frame's number, counting from 1; 0 before the first frame. Between
+    /// frames it names the last one, so "the next frame" is always frameCount + 1.
     std::uint64_t frameCount = 0;
 };
 

@@ -50,6 +50,7 @@ void World::Step(double deltaSeconds) {
     time_.deltaTime = static_cast<float>(deltaSeconds) * time_.timeScale;
     time_.realTime += time_.unscaledDeltaTime;
     time_.gameTime += time_.deltaTime;
+    ++time_.frameCount;
 
     pointer_.Latch();
     if (focusChanged_) {
@@ -86,7 +87,6 @@ void World::Step(double deltaSeconds) {
     RunDueDestroys();
     FreeDestroyed();
     for (const auto& system : systems_) system->OnFrameEnd(*this);
-    ++time_.frameCount;
 }
 
 Node* World::CreateNode(std::string name, Node* parent) {

@@ -22,7 +22,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(HandleType finished) noexcept;
+        void await_suspend(HandleType finished) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -56,10 +56,11 @@ public:
     bool Done() const { return !handle_ || handle_.done(); }
 
     // Awaiting a task runs it as a sub-task of the awaiting one, resuming the awaiter
-    // when it ends. It shares the awaiter's owner and ends with it.
+    // when it ends. It shares the awaiter's owner and ends with it. No symmetric transfer:
+    // it needs WebAssembly tail calls, which the browser build cannot count on.
     bool await_ready() const noexcept { return Done(); }
     template <class Promise>
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<Promise> awaiter) noexcept {
+    bool await_suspend(coro::coroutine_handle<Promise> awaiter) noexcept {
         return Chain(awaiter, awaiter.promise().entry);
     }
     void await_resume() const noexcept {}
@@ -67,7 +68,9 @@ public:
 private:
     friend class TaskScheduler;
     explicit Task(HandleType handle) : handle_(handle) {}
-    coro::coroutine_handle<> Chain(coro::coroutine_handle<> awaiter, detail::TaskEntry* entry) noexcept;
+    /// Runs the sub-task until its first wait; false when it already ended, so the awaiter
+    /// goes straight on.
+    bool Chain(coro::coroutine_handle<> awaiter, detail::TaskEntry* entry) noexcept;
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -25,22 +25,26 @@ void Suspend(Task::HandleType task, detail::WaitKind kind) {
 
 }  // namespace
 
-coro::coroutine_handle<> Task::FinalAwaiter::await_suspend(HandleType finished) noexcept {
+void Task::FinalAwaiter::await_suspend(HandleType finished) noexcept {
     promise_type& promise = finished.promise();
     if (promise.continuation) {
         promise.entry->leaf = promise.continuation;
-        return promise.continuation;
+        promise.entry->continuationReady = true;
+    } else {
+        promise.entry->finished = true;
     }
-    promise.entry->finished = true;
-    return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> Task::Chain(coro::coroutine_handle<> awaiter, detail::TaskEntry* entry) noexcept {
+bool Task::Chain(coro::coroutine_handle<> awaiter, detail::TaskEntry* entry) noexcept {
     assert(entry && "a Task awaited outside a started task; use Component::StartTask");
     handle_.promise().continuation = awaiter;
     handle_.promise().entry = entry;
     entry->leaf = handle_;
-    return handle_;
+    handle_.resume();
+    if (!handle_.done()) return true;
+    entry->continuationReady = false;
+    entry->leaf = awaiter;
+    return false;
 }
 
 void WaitSeconds::await_suspend(Task::HandleType task) const noexcept {
@@ -130,6 +134,11 @@ void TaskScheduler::Resume(detail::TaskEntry& entry) {
     entry.wait = detail::WaitKind::Ready;
     entry.predicate = nullptr;
     entry.leaf.resume();
+    // Each ended sub-task hands over to its awaiter, which may itself be a sub-task.
+    while (entry.continuationReady && !entry.cancelled && entry.owner->object) {
+        entry.continuationReady = false;
+        entry.leaf.resume();
+    }
 }
 
 void TaskScheduler::Step() {

@@ -30,6 +30,8 @@ struct TaskEntry {
     std::function<bool()> predicate;
     bool finished = false;
     bool cancelled = false;
+    // A sub-task ended and its awaiter (now `leaf`) is to continue at once.
+    bool continuationReady = false;
 };
 
 }  // namespace detail

@@ -30,23 +30,25 @@ TEST(Task, WaitOfATenthRunsTenStepsPerSecond) {
 }
 
 TEST(Task, ResumesAfterUpdatesAndBeforeAfterUpdates) {
-    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    std::vector<std::string> journal;
     engine::World world;
     struct Probe : engine::Component {
         std::vector<std::string>* journal;
-        void Update() override { journal->push_back("update"); }
+        void Update() override {
+            journal->push_back("update");
+            if (GetWorld().GetTime().frameCount == 1) StartTask(Waiter(*journal));
+        }
         void AfterUpdate() override { journal->push_back("after-update"); }
+        static engine::Task Waiter(std::vector<std::string>& out) {
+            out.push_back("start");
+            co_await engine::NextFrame{};
+            out.push_back("resumed");
+        }
     };
-    auto* probe = world.CreateNode()->AddComponent<Probe>();
-    probe->journal = &journal;
-    probe->StartTask([](std::vector<std::string>& out) -> engine::Task {
-        out.push_back("start");
-        co_await engine::NextFrame{};
-        out.push_back("resumed");
-    }(journal));
+    world.CreateNode()->AddComponent<Probe>()->journal = &journal;
     world.Step(0.02);
     world.Step(0.02);
-    EXPECT_EQ(journal, (std::vector<std::string>{"start", "update", "after-update", "update", "resumed",
+    EXPECT_EQ(journal, (std::vector<std::string>{"update", "start", "after-update", "update", "resumed",
                                                  "after-update"}));
 }
 
@@ -86,6 +88,32 @@ TEST(Task, SubTaskRunsToItsEndBeforeTheAwaiterContinues) {
     EXPECT_EQ(steps, (std::vector<std::string>{"outer-start", "inner-start"}));
     for (int i = 0; i < 6; ++i) world.Step(1.0 / 60.0);
     EXPECT_EQ(steps, (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
+}
+
+TEST(Task, NestedSubTasksThatEndAtOnceOrLaterBothHandBack) {
+    engine::World world;
+    auto* host = world.CreateNode()->AddComponent<Host>();
+    std::vector<std::string> steps;
+    auto instant = [](std::vector<std::string>& out) -> engine::Task {
+        out.push_back("instant");
+        co_return;
+    };
+    auto middle = [](std::vector<std::string>& out) -> engine::Task {
+        co_await engine::NextFrame{};
+        out.push_back("middle");
+    };
+    auto outer = [](std::vector<std::string>& out, auto first, auto second) -> engine::Task {
+        co_await first(out);
+        out.push_back("after-instant");
+        // Two levels: a task awaiting a task that waits.
+        co_await [](std::vector<std::string>& o, auto inner) -> engine::Task { co_await inner(o); }(out, second);
+        out.push_back("done");
+    };
+    host->StartTask(outer(steps, instant, middle));
+    EXPECT_EQ(steps, (std::vector<std::string>{"instant", "after-instant"}));
+    world.Step(0.02);
+    EXPECT_EQ(steps, (std::vector<std::string>{"instant", "after-instant", "middle", "done"}));
+    EXPECT_EQ(world.Tasks().Count(), 0);
 }
 
 TEST(Task, RealTimeWaitIgnoresTheTimeScaleAndPredicatesAreTestedEachFrame) {
