@@ -1,0 +1,86 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/prefs/PreferenceValue.h"
+
+namespace engine {
+
+class PreferenceBackend;
+
+/// The game's persistent preferences: 32-bit integers and texts under text keys, in one key
+/// space (a key holds either kind; reading the other kind gives the caller's default, and a
+/// write of either kind replaces what the key held).
+///
+/// Every value lives in memory, loaded once at open, so reads and writes cost a map lookup
+/// and a write is visible to the next read at once. The frame loop calls CommitFrame() at
+/// the end of each frame; it saves each key changed in that frame once, with its last
+/// value, in one transaction. A crash of the process therefore loses at most the writes of
+/// the frame in progress, and the file always holds every key as of one completed frame.
+///
+/// Problems with the file never reach the caller: a corrupt or unreadable file is logged,
+/// moved aside under a timestamped name and replaced by a fresh store; a place that cannot
+/// be written is logged and the store runs on memory only. Main thread only.
+class PreferenceStore {
+public:
+    /// Opens the store file at `path` (see ResolvePreferencePath), creating it if missing.
+    /// Never fails: on trouble it logs one line and returns a store that works on memory.
+    static std::unique_ptr<PreferenceStore> OpenFile(const std::string& path);
+    /// A store that starts empty and is forgotten when destroyed; for tests and tools.
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+    /// Saves the frame in progress (as CommitFrame) before closing.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// The integer under `key`, or `defaultValue` when the key is missing or holds a text.
+    int GetInt(std::string_view key, int defaultValue) const;
+    /// Stores an integer under `key`, replacing a text stored there.
+    void SetInt(std::string_view key, int value);
+    /// The text under `key`, or `defaultValue` when the key is missing or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    /// Stores a text under `key` (any bytes, empty included), replacing an integer there.
+    void SetString(std::string_view key, std::string_view value);
+    /// True when `key` holds a value of either kind.
+    bool HasKey(std::string_view key) const;
+    /// Removes `key` (and its value); nothing happens when it is missing.
+    void DeleteKey(std::string_view key);
+    /// Removes every key.
+    void DeleteAll();
+
+    /// Saves what changed since the last commit, in one transaction; does nothing when
+    /// nothing changed. A save that fails is logged and retried by the next commit.
+    void CommitFrame();
+
+    /// The file path given at open; empty for a store opened in memory.
+    const std::string& Path() const { return path_; }
+    /// True while commits reach the file; false for memory stores and after a fallback.
+    bool IsPersistent() const;
+
+private:
+    struct Entry {
+        PreferenceValue value;
+        bool dirty = false;
+    };
+    using Entries = std::map<std::string, Entry, std::less<>>;
+
+    explicit PreferenceStore(std::string path);
+    Entries::iterator FindOrAdd(std::string_view key);
+    void MarkDirty(Entries::iterator entry);
+    void MarkAllDirty();
+    void ForgetChanges();
+
+    std::string path_;
+    std::unique_ptr<PreferenceBackend> backend_;
+    Entries entries_;
+    // Keys changed since the last commit, in the order they first changed; Absent values
+    // stay in entries_ as deletions until they are committed.
+    std::vector<Entries::iterator> dirty_;
+    bool deleteAll_ = false;
+};
+
+}  // namespace engine

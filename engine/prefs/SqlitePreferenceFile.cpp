@@ -1,0 +1,393 @@
+// The desktop persistence of PreferenceStore: one SQLite database in WAL mode.
+//
+// Durability: WAL with synchronous=NORMAL. Each commit appends the frame's pages to the
+// -wal file with write() before COMMIT returns, and from then on they live in the kernel's
+// page cache, which outlives a killed or crashed process; an fsync (FULL) would only add
+// protection against power loss or a kernel crash, at the price of a flash-storage flush
+// every frame. NORMAL still never corrupts the file on power loss; the last few frames
+// may roll back then.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/MoveAside.h"
+#include "engine/prefs/PreferenceBackend.h"
+
+namespace engine {
+namespace {
+
+// Stored in PRAGMA user_version (kCreateSchema writes it); any other number than 0 (a new
+// file) or this one means a newer game wrote the file.
+constexpr int kSchemaVersion = 1;
+// Opening may wait for another process's brief lock; a frame's commit must not stall.
+constexpr int kOpenBusyMilliseconds = 1000;
+constexpr int kCommitBusyMilliseconds = 10;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  int_value INTEGER,"
+    "  text_value TEXT,"
+    "  CHECK ((int_value IS NULL) <> (text_value IS NULL))"
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+bool IsCorruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Describe(sqlite3* db, int code) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    // The operating system's reason only belongs to failures of the file itself.
+    const int primary = code & 0xff;
+    const bool fileFailure = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL;
+    const int systemError = db && fileFailure ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0) text += std::string(": ") + std::strerror(systemError);
+    return text;
+}
+
+// Steps a statement to its end and rewinds it for the next use.
+int Run(sqlite3_stmt* statement) {
+    int code = sqlite3_step(statement);
+    while (code == SQLITE_ROW) code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // A null pointer would bind SQL NULL, not an empty text.
+    const char* bytes = text.data() ? text.data() : "";
+    return sqlite3_bind_text64(statement, index, bytes, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                 : std::string();
+}
+
+// An open store database with its statements prepared once and reused every frame.
+class Connection {
+public:
+    enum class Status {
+        Opened,
+        Unreadable,   // corrupt, not a database, or not a file: move it aside
+        Unavailable,  // locked, full or failing for now: leave it alone
+        Newer,        // written by a newer schema: leave it alone
+        ReadOnly,     // readable but cannot be written
+    };
+    struct Opening {
+        std::unique_ptr<Connection> connection;  // set only when Opened
+        Status status = Status::Unavailable;
+        std::string error;
+    };
+
+    // Opens or creates the database at `path` (":memory:" for a scratch one), checks it
+    // and loads every stored value into `values`.
+    static Opening Open(const std::string& path, PreferenceValues& values);
+
+    // Writes the batch in one transaction; returns the SQLite code of the first failure
+    // (with its description in `error`), or SQLITE_OK.
+    int Write(const PreferenceBatch& batch, std::string& error);
+
+    // When set, closing neither checkpoints nor removes the -wal and -shm files.
+    void KeepFilesOnClose(bool keep) {
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
+    }
+
+private:
+    int Prepare(const char* sql, Statement& statement);
+    // The first column of the first row; SQLITE_DONE when there is no row.
+    int QueryText(const char* sql, std::string& result);
+    int Load(PreferenceValues& values);
+    Opening Failure(int code) const;
+
+    Database db_;
+    Statement begin_, commit_, rollback_, upsert_, deleteKey_, deleteAll_;
+};
+
+Connection::Opening Connection::Failure(int code) const {
+    Opening opening;
+    const int primary = code & 0xff;
+    const bool unreadable = IsCorruption(code) || primary == SQLITE_CANTOPEN || primary == SQLITE_ERROR;
+    opening.status = unreadable ? Status::Unreadable : Status::Unavailable;
+    opening.error = Describe(db_.get(), code);
+    return opening;
+}
+
+Connection::Opening Connection::Open(const std::string& path, PreferenceValues& values) {
+    std::unique_ptr<Connection> connection(new Connection);
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+    connection->db_.reset(raw);
+    if (code != SQLITE_OK) return connection->Failure(code);
+    sqlite3* db = raw;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kOpenBusyMilliseconds);
+    // Until the file has passed every check, closing must leave it and its -wal exactly
+    // as they are, to be moved aside; SQLite would otherwise checkpoint and delete the -wal.
+    connection->KeepFilesOnClose(true);
+    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+
+    // Nothing is written before the file has shown it is ours and sound: a file that is
+    // moved aside must stay exactly as it was found. Reading the header and the first
+    // pages is not enough, as a damaged page deeper in would only show at a later commit.
+    std::string verdict;
+    if ((code = connection->QueryText("PRAGMA quick_check", verdict)) != SQLITE_OK) return connection->Failure(code);
+    if (verdict != "ok") return {nullptr, Status::Unreadable, "quick_check: " + verdict};
+    std::string schemaVersion;
+    if ((code = connection->QueryText("PRAGMA user_version", schemaVersion)) != SQLITE_OK) {
+        return connection->Failure(code);
+    }
+    const bool fresh = schemaVersion == "0";
+    if (fresh) {
+        std::string objects;
+        if ((code = connection->QueryText("SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+            return connection->Failure(code);
+        }
+        if (objects != "0") return {nullptr, Status::Unreadable, "another program's database"};
+    } else if (schemaVersion != std::to_string(kSchemaVersion)) {
+        return {nullptr, Status::Newer, "schema version " + schemaVersion};
+    } else if ((code = connection->Load(values)) != SQLITE_OK) {
+        values.clear();
+        return connection->Failure(code);
+    }
+    if (readOnly) return {nullptr, Status::ReadOnly, "the file is read-only"};
+
+    code = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK && fresh) code = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return connection->Failure(code);
+
+    const char* const upsert =
+        "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = excluded.text_value";
+    for (auto [sql, statement] : {std::pair{"BEGIN IMMEDIATE", &connection->begin_},
+                                  std::pair{"COMMIT", &connection->commit_},
+                                  std::pair{"ROLLBACK", &connection->rollback_},
+                                  std::pair{upsert, &connection->upsert_},
+                                  std::pair{"DELETE FROM prefs WHERE key = ?1", &connection->deleteKey_},
+                                  std::pair{"DELETE FROM prefs", &connection->deleteAll_}}) {
+        if ((code = connection->Prepare(sql, *statement)) != SQLITE_OK) return connection->Failure(code);
+    }
+    sqlite3_busy_timeout(db, kCommitBusyMilliseconds);
+    connection->KeepFilesOnClose(false);
+    return {std::move(connection), Status::Opened, std::string()};
+}
+
+int Connection::Prepare(const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int code = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return code;
+}
+
+int Connection::QueryText(const char* sql, std::string& result) {
+    Statement statement;
+    int code = Prepare(sql, statement);
+    if (code == SQLITE_OK && (code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        result = ColumnText(statement.get(), 0);
+        code = SQLITE_OK;
+    }
+    return code;
+}
+
+int Connection::Load(PreferenceValues& values) {
+    Statement select;
+    int code = Prepare("SELECT key, int_value, text_value FROM prefs", select);
+    if (code != SQLITE_OK) return code;
+    int ignored = 0;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        PreferenceValue value;
+        if (sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER) {
+            const std::int64_t number = sqlite3_column_int64(select.get(), 1);
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+                ++ignored;
+                continue;
+            }
+            value.kind = PreferenceValue::Kind::Int;
+            value.intValue = static_cast<int>(number);
+        } else if (sqlite3_column_type(select.get(), 2) == SQLITE_TEXT) {
+            value.kind = PreferenceValue::Kind::Text;
+            value.text = ColumnText(select.get(), 2);
+        } else {
+            ++ignored;
+            continue;
+        }
+        values.insert_or_assign(ColumnText(select.get(), 0), std::move(value));
+    }
+    if (code != SQLITE_DONE) return code;
+    if (ignored > 0) {
+        Log::Warning("prefs: ignored " + std::to_string(ignored) +
+                     " stored values that are neither a 32-bit integer nor a text");
+    }
+    return SQLITE_OK;
+}
+
+int Connection::Write(const PreferenceBatch& batch, std::string& error) {
+    int code = Run(begin_.get());
+    if (code == SQLITE_OK && batch.deleteAll) code = Run(deleteAll_.get());
+    for (const auto& change : batch.changes) {
+        if (code != SQLITE_OK) break;
+        const PreferenceValue& value = *change.value;
+        if (value.kind == PreferenceValue::Kind::Absent) {
+            BindText(deleteKey_.get(), 1, change.key);
+            code = Run(deleteKey_.get());
+            continue;
+        }
+        sqlite3_stmt* upsert = upsert_.get();
+        BindText(upsert, 1, change.key);
+        if (value.kind == PreferenceValue::Kind::Int) {
+            sqlite3_bind_int(upsert, 2, value.intValue);
+            sqlite3_bind_null(upsert, 3);
+        } else {
+            sqlite3_bind_null(upsert, 2);
+            BindText(upsert, 3, value.text);
+        }
+        code = Run(upsert);
+    }
+    if (code == SQLITE_OK) code = Run(commit_.get());
+    if (code != SQLITE_OK) {
+        error = Describe(db_.get(), code);
+        if (!sqlite3_get_autocommit(db_.get())) Run(rollback_.get());
+    }
+    return code;
+}
+
+class SqlitePreferenceFile final : public PreferenceBackend {
+public:
+    SqlitePreferenceFile(std::string path, std::unique_ptr<Connection> connection)
+        : path_(std::move(path)), connection_(std::move(connection)) {}
+
+    PreferenceWriteResult Write(const PreferenceBatch& batch) override;
+
+private:
+    PreferenceWriteResult Recreate(const std::string& error);
+
+    std::string path_;
+    std::unique_ptr<Connection> connection_;
+    // Set while saves fail, so a full disk logs once rather than every frame.
+    bool failing_ = false;
+};
+
+PreferenceWriteResult SqlitePreferenceFile::Write(const PreferenceBatch& batch) {
+    std::string error;
+    const int code = connection_->Write(batch, error);
+    if (code == SQLITE_OK) {
+        if (failing_) Log::Info("prefs: saving to " + path_ + " works again");
+        failing_ = false;
+        return PreferenceWriteResult::Written;
+    }
+    if (IsCorruption(code)) return Recreate(error);
+    if (!failing_) {
+        Log::Error("prefs: cannot save to " + path_ + " (" + error +
+                   "); the changes are kept in memory and saving is retried every frame");
+    }
+    failing_ = true;
+    return PreferenceWriteResult::Failed;
+}
+
+PreferenceWriteResult SqlitePreferenceFile::Recreate(const std::string& error) {
+    const std::string problem = "prefs: " + path_ + " became corrupt while saving (" + error + ")";
+    connection_->KeepFilesOnClose(true);
+    connection_.reset();  // closed before its files move
+    const MovedAside aside = MoveAside(path_);
+    if (aside.path.empty()) {
+        Log::Error(problem + " and cannot be moved aside (" + aside.error +
+                   "); running on memory only, nothing more will be saved");
+        return PreferenceWriteResult::Lost;
+    }
+    PreferenceValues leftovers;
+    Connection::Opening fresh = Connection::Open(path_, leftovers);
+    if (!fresh.connection) {
+        Log::Error(problem + "; moved it to " + aside.path + " but cannot start a fresh store (" + fresh.error +
+                   "); running on memory only, nothing more will be saved");
+        return PreferenceWriteResult::Lost;
+    }
+    connection_ = std::move(fresh.connection);
+    failing_ = false;
+    Log::Error(problem + "; moved it to " + aside.path + " and saved every preference into a fresh store");
+    return PreferenceWriteResult::Recreated;
+}
+
+}  // namespace
+
+std::unique_ptr<PreferenceBackend> OpenPreferenceFile(const std::string& path, PreferenceValues& values) {
+    using Status = Connection::Status;
+    std::error_code statusError;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, statusError));
+    Connection::Opening opening = Connection::Open(path, values);
+    switch (opening.status) {
+        case Status::Opened: return std::make_unique<SqlitePreferenceFile>(path, std::move(opening.connection));
+        case Status::Newer:
+            Log::Error("prefs: " + path + " comes from a newer version of the game (" + opening.error +
+                       "); it is left untouched and preferences are kept in memory only");
+            return nullptr;
+        case Status::ReadOnly:
+            Log::Error("prefs: cannot write " + path + " (" + opening.error +
+                       "); its values are loaded but changes are kept in memory only");
+            return nullptr;
+        case Status::Unavailable:
+            Log::Error("prefs: cannot use " + path + " (" + opening.error +
+                       "); preferences are kept in memory only, nothing will be saved");
+            return nullptr;
+        case Status::Unreadable: break;
+    }
+    if (!existed) {
+        Log::Error("prefs: cannot create " + path + " (" + opening.error +
+                   "); preferences are kept in memory only, nothing will be saved");
+        return nullptr;
+    }
+    // Whatever was read before the file failed a later check came from a file that is no
+    // longer the store; keeping it would show values that are not saved anywhere.
+    values.clear();
+    const MovedAside aside = MoveAside(path);
+    if (aside.path.empty()) {
+        Log::Error("prefs: cannot read " + path + " (" + opening.error + ") nor move it aside (" + aside.error +
+                   "); preferences are kept in memory only, nothing will be saved");
+        return nullptr;
+    }
+    Connection::Opening fresh = Connection::Open(path, values);
+    if (!fresh.connection) {
+        values.clear();
+        Log::Error("prefs: cannot read " + path + " (" + opening.error + "); moved it to " + aside.path +
+                   " but cannot start a fresh store (" + fresh.error +
+                   "); preferences are kept in memory only, nothing will be saved");
+        return nullptr;
+    }
+    Log::Error("prefs: " + path + " is corrupt or unreadable (" + opening.error + "); moved it to " + aside.path +
+               " and started a fresh store");
+    return std::make_unique<SqlitePreferenceFile>(path, std::move(fresh.connection));
+}
+
+std::unique_ptr<PreferenceBackend> OpenPreferenceScratch() {
+    PreferenceValues none;
+    Connection::Opening opening = Connection::Open(":memory:", none);
+    if (!opening.connection) {
+        Log::Error("prefs: cannot open a scratch database (" + opening.error + "); keeping preferences in memory");
+        return nullptr;
+    }
+    return std::make_unique<SqlitePreferenceFile>(":memory:", std::move(opening.connection));
+}
+
+}  // namespace engine

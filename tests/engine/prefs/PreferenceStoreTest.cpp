@@ -1,0 +1,341 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/engine/prefs/PrefsTestSupport.h"
+
+namespace {
+
+using engine::PreferenceStore;
+using prefs_test::LogCapture;
+using prefs_test::RawDatabase;
+using prefs_test::TempFolder;
+
+TEST(PreferenceStore, MissingKeysReadAsTheCallersDefault) {
+    auto store = PreferenceStore::OpenInMemory();
+    EXPECT_EQ(store->GetInt("TotalMoney", 0), 0);
+    EXPECT_EQ(store->GetInt("Level", 1), 1);
+    EXPECT_EQ(store->GetString("APP", "fallback"), "fallback");
+    EXPECT_FALSE(store->HasKey("isFocusToCustomer"));
+}
+
+// What one key reads after a sequence of writes, both at once and after a save and reopen.
+TEST(PreferenceStore, IntegersAndTextsShareOneKeySpace) {
+    struct Case {
+        const char* name;
+        std::function<void(PreferenceStore&)> write;
+        bool has;
+        int asInt;          // read with default -7
+        const char* asText; // read with default "none"
+    };
+    const std::vector<Case> cases = {
+        {"int", [](PreferenceStore& s) { s.SetInt("k", 5); }, true, 5, "none"},
+        {"text", [](PreferenceStore& s) { s.SetString("k", "Enble"); }, true, -7, "Enble"},
+        {"empty text", [](PreferenceStore& s) { s.SetString("k", ""); }, true, -7, ""},
+        {"text that looks like a number", [](PreferenceStore& s) { s.SetString("k", "12"); }, true, -7, "12"},
+        {"int over text", [](PreferenceStore& s) { s.SetString("k", "a"); s.SetInt("k", 3); }, true, 3, "none"},
+        {"text over int", [](PreferenceStore& s) { s.SetInt("k", 3); s.SetString("k", "b"); }, true, -7, "b"},
+        {"deleted", [](PreferenceStore& s) { s.SetInt("k", 3); s.DeleteKey("k"); }, false, -7, "none"},
+        {"set again after delete",
+         [](PreferenceStore& s) { s.SetInt("k", 3); s.DeleteKey("k"); s.SetInt("k", 4); }, true, 4, "none"},
+        {"delete all", [](PreferenceStore& s) { s.SetInt("k", 3); s.DeleteAll(); }, false, -7, "none"},
+        {"set after delete all", [](PreferenceStore& s) { s.DeleteAll(); s.SetString("k", "c"); }, true, -7, "c"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder / "prefs.sqlite3";
+        auto check = [&](const PreferenceStore& store, const char* when) {
+            EXPECT_EQ(store.HasKey("k"), c.has) << c.name << ", " << when;
+            EXPECT_EQ(store.GetInt("k", -7), c.asInt) << c.name << ", " << when;
+            EXPECT_EQ(store.GetString("k", "none"), c.asText) << c.name << ", " << when;
+        };
+        {
+            auto store = PreferenceStore::OpenFile(path);
+            // An earlier frame's value under the key must not show through either.
+            store->SetInt("k", 99);
+            store->CommitFrame();
+            c.write(*store);
+            check(*store, "before saving");
+            store->CommitFrame();
+        }
+        check(*PreferenceStore::OpenFile(path), "after reopening");
+    }
+}
+
+TEST(PreferenceStore, ValuesSurviveReopeningTheFile) {
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite3";
+    const std::string longText(100000, 'x');
+    const std::string withNul("a\0b", 3);
+    {
+        auto store = PreferenceStore::OpenFile(path);
+        EXPECT_TRUE(store->IsPersistent());
+        store->SetInt("min", INT_MIN);
+        store->SetInt("max", INT_MAX);
+        store->SetInt("zero", 0);
+        store->SetString("long", longText);
+        store->SetString("nul", withNul);
+        store->SetString("unicode", "Pizzéria 🍕");
+        store->CommitFrame();
+        // Not committed by hand: closing the store saves the frame in progress.
+        store->SetInt("TotalMoney", 1234);
+    }
+    auto store = PreferenceStore::OpenFile(path);
+    EXPECT_EQ(store->GetInt("min", 0), INT_MIN);
+    EXPECT_EQ(store->GetInt("max", 0), INT_MAX);
+    EXPECT_TRUE(store->HasKey("zero"));
+    EXPECT_EQ(store->GetString("long", ""), longText);
+    EXPECT_EQ(store->GetString("nul", ""), withNul);
+    EXPECT_EQ(store->GetString("unicode", ""), "Pizzéria 🍕");
+    EXPECT_EQ(store->GetInt("TotalMoney", 0), 1234);
+}
+
+TEST(PreferenceStore, DeleteAllIsSavedAndKeysWrittenAfterItInTheSameFrameStay) {
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite3";
+    {
+        auto store = PreferenceStore::OpenFile(path);
+        store->SetInt("TotalMoney", 500);
+        store->SetString("APP", "id");
+        store->CommitFrame();
+        store->DeleteAll();
+        store->SetInt("Level", 2);
+        store->CommitFrame();
+    }
+    {
+        auto store = PreferenceStore::OpenFile(path);
+        EXPECT_FALSE(store->HasKey("TotalMoney"));
+        EXPECT_FALSE(store->HasKey("APP"));
+        EXPECT_EQ(store->GetInt("Level", 1), 2);
+        store->DeleteAll();
+    }
+    EXPECT_EQ(RawDatabase(path).Query("SELECT count(*) FROM prefs"), "0");
+}
+
+TEST(PreferenceStore, CommitWritesEachChangedKeyOnceWithItsLastValue) {
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite3";
+    auto store = PreferenceStore::OpenFile(path);
+    store->SetInt("TotalMoney", 0);
+    store->SetInt("Sound", 1);
+    store->SetString("APP", "old");
+    store->SetInt("Gone", 1);
+    store->CommitFrame();
+
+    // Every row the store inserts, updates or deletes from now on leaves a line here.
+    RawDatabase spy(path);
+    ASSERT_EQ(spy.Exec("CREATE TABLE writes(key, value);"
+                       "CREATE TRIGGER on_insert AFTER INSERT ON prefs BEGIN"
+                       "  INSERT INTO writes VALUES(new.key, coalesce(new.int_value, new.text_value)); END;"
+                       "CREATE TRIGGER on_update AFTER UPDATE ON prefs BEGIN"
+                       "  INSERT INTO writes VALUES(new.key, coalesce(new.int_value, new.text_value)); END;"
+                       "CREATE TRIGGER on_delete AFTER DELETE ON prefs BEGIN"
+                       "  INSERT INTO writes VALUES(old.key, 'deleted'); END;"),
+              "");
+    const std::string versionBefore = spy.Query("PRAGMA data_version");
+
+    store->CommitFrame();
+    EXPECT_EQ(spy.Query("PRAGMA data_version"), versionBefore) << "a commit with no changes touched the file";
+
+    for (int money = 1; money <= 5000; ++money) store->SetInt("TotalMoney", money);
+    store->SetInt("Sound", 1);  // the value it already holds
+    store->SetString("APP", "new");
+    store->DeleteKey("Gone");
+    store->SetInt("Fresh", 7);
+    store->DeleteKey("Fresh");  // added and removed within the frame
+    store->CommitFrame();
+    EXPECT_EQ(spy.Query("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM writes ORDER BY key)"),
+              "APP=new Gone=deleted TotalMoney=5000");
+
+    const std::string versionAfter = spy.Query("PRAGMA data_version");
+    store->CommitFrame();
+    EXPECT_EQ(spy.Query("PRAGMA data_version"), versionAfter) << "a commit with no changes touched the file";
+}
+
+TEST(PreferenceStore, HostileKeysAndTextsAreStoredVerbatim) {
+    const std::vector<std::string> keys = {
+        "", "'", "\"", "''", "'; DROP TABLE prefs; --", "Robert'); DROP TABLE prefs;--", "?1", "%s%n",
+        "line\nbreak", std::string("nul\0inside", 10), "ключ", "ピザ🍕", "(1, 2, 3)", "\\",
+    };
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite3";
+    {
+        auto store = PreferenceStore::OpenFile(path);
+        for (const std::string& key : keys) store->SetString(key, key);
+        store->CommitFrame();
+    }
+    auto store = PreferenceStore::OpenFile(path);
+    for (const std::string& key : keys) EXPECT_EQ(store->GetString(key, "<missing>"), key) << key;
+    EXPECT_EQ(RawDatabase(path).Query("SELECT count(*) FROM prefs"), std::to_string(keys.size()));
+}
+
+// The store files moved aside in the folder, without their -wal and -shm companions.
+std::vector<std::filesystem::path> FilesMovedAside(const TempFolder& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.starts_with("prefs.sqlite3.corrupt-") && !companion) found.push_back(entry.path());
+    }
+    return found;
+}
+
+std::string Garbage(int size, int seed) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    for (int i = 0; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((i * 131 + seed * 17) % 251);
+    return bytes;
+}
+
+TEST(PreferenceStore, UnreadableFileIsMovedAsideWithOneLogLineAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> spoil;
+        bool withCompanions;  // a -wal and -shm that must move along, unchanged
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes", [](const std::string& path) { prefs_test::WriteBytes(path, Garbage(8192, 1)); }, {}},
+        {"garbage with its -wal and -shm",
+         [](const std::string& path) {
+             prefs_test::WriteBytes(path, Garbage(8192, 1));
+             prefs_test::WriteBytes(path + "-wal", Garbage(4000, 2));
+             prefs_test::WriteBytes(path + "-shm", Garbage(32768, 3));
+         },
+         true},
+        {"truncated store",
+         [](const std::string& path) {
+             {
+                 auto store = PreferenceStore::OpenFile(path);
+                 for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+             }
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+         },
+         false},
+        {"another program's database",
+         [](const std::string& path) { RawDatabase(path).Exec("CREATE TABLE other(x);"); }, false},
+        {"store without its table",
+         [](const std::string& path) { RawDatabase(path).Exec("CREATE TABLE other(x); PRAGMA user_version = 1;"); },
+         false},
+        {"directory",
+         [](const std::string& path) {
+             std::filesystem::create_directory(path);
+             prefs_test::WriteBytes(std::filesystem::path(path) / "inside", "kept");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder / "prefs.sqlite3";
+        c.spoil(path);
+        const std::string before = std::filesystem::is_regular_file(path) ? prefs_test::ReadBytes(path) : "";
+        const std::string walBefore = prefs_test::ReadBytes(path + "-wal");
+        {
+            LogCapture log;
+            auto store = PreferenceStore::OpenFile(path);
+            ASSERT_EQ(log.lines.size(), 1u) << c.name;
+            EXPECT_NE(log.lines[0].find(path), std::string::npos) << c.name << ": " << log.lines[0];
+            EXPECT_TRUE(store->IsPersistent()) << c.name;
+            EXPECT_FALSE(store->HasKey("key1")) << c.name;
+            store->SetInt("TotalMoney", 25);
+        }
+        const auto moved = FilesMovedAside(folder);
+        ASSERT_EQ(moved.size(), 1u) << c.name;
+        if (!before.empty()) {
+            EXPECT_TRUE(prefs_test::ReadBytes(moved[0]) == before) << c.name << ": changed when moved";
+        }
+        if (c.withCompanions) {
+            EXPECT_TRUE(prefs_test::ReadBytes(moved[0].string() + "-wal") == walBefore) << c.name << ": -wal changed";
+            EXPECT_TRUE(std::filesystem::exists(moved[0].string() + "-shm")) << c.name;
+        }
+        LogCapture log;
+        EXPECT_EQ(PreferenceStore::OpenFile(path)->GetInt("TotalMoney", 0), 25) << c.name;
+        EXPECT_TRUE(log.lines.empty()) << c.name << ": " << log.lines.front();
+    }
+}
+
+TEST(PreferenceStore, CorruptionFoundWhileSavingMovesTheFileAsideAndLosesNothing) {
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite3";
+    auto store = PreferenceStore::OpenFile(path);
+    store->SetInt("TotalMoney", 100);
+    store->SetString("APP", "id");
+    store->CommitFrame();
+    {
+        // Points the table at a page past the end of the file, as a damaged schema would.
+        RawDatabase vandal(path);
+        const int version = std::stoi(vandal.Query("PRAGMA schema_version"));
+        ASSERT_EQ(vandal.Exec("PRAGMA writable_schema = ON;"
+                              "UPDATE sqlite_schema SET rootpage = 9999 WHERE name = 'prefs';"
+                              "PRAGMA schema_version = " + std::to_string(version + 1) + ";"),
+                  "");
+    }
+    LogCapture log;
+    store->SetInt("TotalMoney", 105);
+    store->CommitFrame();
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
+    EXPECT_EQ(FilesMovedAside(folder).size(), 1u);
+    EXPECT_TRUE(store->IsPersistent());
+    store->SetInt("Level", 2);
+    store.reset();
+
+    auto reopened = PreferenceStore::OpenFile(path);
+    EXPECT_EQ(reopened->GetInt("TotalMoney", 0), 105);
+    EXPECT_EQ(reopened->GetString("APP", ""), "id");
+    EXPECT_EQ(reopened->GetInt("Level", 1), 2);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(PreferenceStore, SaveThatFailsIsLoggedOnceAndRetriedByTheNextCommit) {
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite3";
+    auto store = PreferenceStore::OpenFile(path);
+    store->SetInt("TotalMoney", 1);
+    store->CommitFrame();
+    LogCapture log;
+    {
+        // Another process holding the write lock for a few frames.
+        RawDatabase other(path);
+        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), "");
+        store->SetInt("TotalMoney", 2);
+        store->CommitFrame();
+        store->SetString("APP", "id");
+        store->CommitFrame();
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(store->GetInt("TotalMoney", 0), 2);
+        ASSERT_EQ(other.Exec("COMMIT"), "");
+    }
+    store->CommitFrame();
+    EXPECT_EQ(RawDatabase(path).Query("SELECT group_concat(coalesce(int_value, text_value), ' ') "
+                                     "FROM (SELECT * FROM prefs ORDER BY key)"),
+              "id 2");
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(PreferenceStore, PlaceThatCannotBeWrittenRunsOnMemoryWithOneLogLine) {
+    TempFolder folder;
+    // A plain file where the store's folder should be: no one, not even root, can create
+    // the store inside it.
+    prefs_test::WriteBytes(folder.Path() / "not-a-folder", "x");
+    const std::string path = folder / "not-a-folder/prefs.sqlite3";
+    LogCapture log;
+    auto store = PreferenceStore::OpenFile(path);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
+    EXPECT_FALSE(store->IsPersistent());
+    store->SetInt("TotalMoney", 5);
+    store->CommitFrame();
+    EXPECT_EQ(store->GetInt("TotalMoney", 0), 5);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(prefs_test::ReadBytes(folder.Path() / "not-a-folder"), "x");
+}
+
+}  // namespace
