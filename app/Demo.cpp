@@ -8,6 +8,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PreferenceCommitter.h"
+#include "engine/prefs/PreferencePath.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
@@ -85,7 +88,12 @@ private:
 
 int RunDemo(const Options& options) {
     engine::Random::Seed(options.seed);
+    // The store outlives the world, whose last frame commits to it.
+    const auto store = engine::PreferenceStore::OpenFile(engine::ResolvePreferencePath(options.prefsPath));
+    const int runs = store->GetInt("DemoRuns", 0) + 1;
+    store->SetInt("DemoRuns", runs);
     engine::World world;
+    world.AddSystem<engine::PreferenceCommitter>(*store);
     engine::Node* kitchen = world.CreateNode("kitchen");
     engine::Node* shelf = world.CreateNode("shelf", kitchen);
     shelf->SetLocalPosition({-3, 1, 0});
@@ -97,8 +105,9 @@ int RunDemo(const Options& options) {
     courier->shelf = shelf;
     courier->counter = counter;
 
-    std::printf("demo: %.2f s of game time at %.4f s per frame, seed %llu\n", options.seconds, options.frameDelta,
-                static_cast<unsigned long long>(options.seed));
+    std::printf("demo run %d on %s: %.2f s of game time at %.4f s per frame, seed %llu\n", runs,
+                store->IsPersistent() ? store->Path().c_str() : "a memory-only store", options.seconds,
+                options.frameDelta, static_cast<unsigned long long>(options.seed));
     std::vector<double> costs;
     using Clock = std::chrono::steady_clock;
     while (world.GetTime().gameTime + 1e-9 < options.seconds) {
@@ -127,5 +136,7 @@ int RunDemo(const Options& options) {
                     sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)]);
     }
     std::printf("delivered %d pizzas; %d nodes alive at the end\n", courier->delivered, world.NodeCount());
+    store->SetInt("DemoDelivered", store->GetInt("DemoDelivered", 0) + courier->delivered);
+    std::printf("delivered over all demo runs: %d\n", store->GetInt("DemoDelivered", 0));
     return 0;
 }
