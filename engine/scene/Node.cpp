@@ -56,11 +56,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     assert(IsAlive() && "SetParent on a destroyed node");
     assert(parent != this && (!parent || !parent->IsDescendantOf(this)) && "a node cannot become its own descendant");
     assert((!parent || parent->world_ == world_) && "nodes of different worlds cannot be joined");
-    if (parent == parent_) {
-        // Same parent: only the sibling order changes, as with a fresh attach.
-        SetSiblingIndex(parent ? parent->ChildCount() - 1 : static_cast<int>(world_->roots_.size()) - 1);
-        return;
-    }
+    if (parent == parent_) return;  // placement and sibling order stay as they are
     const glm::vec3 position = Position();
     const glm::quat rotation = Rotation();
     const glm::vec3 scale = LossyScale();

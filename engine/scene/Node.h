@@ -45,7 +45,7 @@ public:
     Node* Parent() const { return parent_; }
     /// Re-parents the node (nullptr makes it a root). With keepWorld the node keeps its
     /// world position, rotation and scale; otherwise it keeps its local ones. The node goes
-    /// last among its new siblings.
+    /// last among its new siblings; re-parenting to the current parent changes nothing.
     void SetParent(Node* parent, bool keepWorld = true);
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Node* Child(int index) const { return children_.at(static_cast<std::size_t>(index)); }

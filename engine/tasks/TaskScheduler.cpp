@@ -80,7 +80,8 @@ TaskScheduler::TaskScheduler(const Time& time) : time_(time) {}
 TaskScheduler::~TaskScheduler() = default;
 
 std::uint64_t TaskScheduler::Start(const Object& owner, Task task) {
-    if (!task.Valid() || task.Done()) return 0;
+    // A destroyed owner never runs anything, not even up to a first wait.
+    if (!task.Valid() || task.Done() || !owner.IsAlive()) return 0;
     auto entry = std::make_unique<detail::TaskEntry>();
     entry->id = nextId_++;
     entry->owner = owner.Token();

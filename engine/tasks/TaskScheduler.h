@@ -47,7 +47,8 @@ public:
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    /// Starts `task` owned by `owner`, running it now until its first wait. Returns an id.
+    /// Starts `task` owned by `owner`, running it now until its first wait. Returns an id,
+    /// or 0 (and runs nothing) when the owner is already destroyed.
     std::uint64_t Start(const Object& owner, Task task);
     /// Ends the task without resuming it again (its frame is freed at the next Step).
     void Cancel(std::uint64_t id);
