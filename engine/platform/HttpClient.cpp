@@ -1,0 +1,129 @@
+#include "engine/platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct HttpClient::Impl {
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::atomic<bool> aborting{false};
+    std::vector<Worker> workers;
+
+    // Joins the workers that have finished, so a long run does not pile up threads.
+    void ReapFinished() {
+        for (Worker& worker : workers) {
+            if (worker.finished->load() && worker.thread.joinable()) worker.thread.join();
+        }
+        std::erase_if(workers, [](const Worker& worker) { return !worker.thread.joinable(); });
+    }
+};
+
+namespace {
+
+struct Transfer {
+    std::string* body;
+    std::size_t limit;
+    bool tooLarge = false;
+    const std::atomic<bool>* aborting;
+};
+
+std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer->body->size() + bytes > transfer->limit) {
+        transfer->tooLarge = true;
+        return 0;  // anything but `bytes` makes libcurl stop the transfer
+    }
+    transfer->body->append(data, bytes);
+    return bytes;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->aborting->load() ? 1 : 0;
+}
+
+HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& aborting) {
+    HttpResponse response;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = "cannot start an HTTP transfer";
+        return response;
+    }
+    Transfer transfer{&response.body, request.sizeLimit, false, &aborting};
+    const long timeoutMs = std::max(1L, static_cast<long>(request.timeoutSeconds * 1000.0));
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    // Only the web: no file://, no other protocol, also not through a redirect.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    // Signals cannot reach worker threads safely; timeouts then rely on the threaded resolver.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.sizeLimit));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Pizzeria");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    curl_easy_cleanup(curl);
+
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = "the response is larger than " + std::to_string(request.sizeLimit) + " bytes";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        response.error = "no complete response within " + std::to_string(timeoutMs) + " ms";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = "the transfer was abandoned at shutdown";
+    } else if (code != CURLE_OK) {
+        response.error = curl_easy_strerror(code);
+    } else if (response.status < 200 || response.status > 299) {
+        response.error = "HTTP status " + std::to_string(response.status);
+    }
+    if (!response.Ok()) response.body.clear();
+    return response;
+}
+
+}  // namespace
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+    // curl_global_init is not safe to race with other threads, so it runs once, here,
+    // on the thread that makes the first client.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpClient::~HttpClient() {
+    impl_->aborting = true;
+    for (Impl::Worker& worker : impl_->workers) {
+        if (worker.thread.joinable()) worker.thread.join();
+    }
+}
+
+void HttpClient::Get(HttpRequest request, std::function<void(HttpResponse)> onDone) {
+    impl_->ReapFinished();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    const std::atomic<bool>& aborting = impl_->aborting;
+    std::thread thread([request = std::move(request), onDone = std::move(onDone), finished, &aborting] {
+        HttpResponse response = Perform(request, aborting);
+        if (onDone) onDone(std::move(response));
+        finished->store(true);
+    });
+    impl_->workers.push_back(Impl::Worker{std::move(thread), std::move(finished)});
+}
+
+}  // namespace engine
