@@ -8,7 +8,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Random.h"
-#include "engine/prefs/PreferenceCommitter.h"
+#include "engine/prefs/PreferenceSystem.h"
 #include "engine/prefs/PreferencePath.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
@@ -93,7 +93,7 @@ int RunDemo(const Options& options) {
     const int runs = store->GetInt("DemoRuns", 0) + 1;
     store->SetInt("DemoRuns", runs);
     engine::World world;
-    world.AddSystem<engine::PreferenceCommitter>(*store);
+    world.AddSystem<engine::PreferenceSystem>(*store);
     engine::Node* kitchen = world.CreateNode("kitchen");
     engine::Node* shelf = world.CreateNode("shelf", kitchen);
     shelf->SetLocalPosition({-3, 1, 0});
