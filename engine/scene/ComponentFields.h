@@ -20,7 +20,7 @@
 //       std::vector<glm::vec3> slots;                 // "slots": [[0, 0, 1], [0, 0, 2]]
 //       engine::Handle<engine::Node> PizzaPosition1;  // "PizzaPosition1": "Kitchen/Maker/Line1"
 //       engine::Handle<DiningTable> table;            // "table": "Hall/Table1" (its DiningTable)
-//       engine::TemplateRef pizza;                    // "pizza": {"template": "Pizza"}
+//       engine::TemplateRef pizza;                    // "pizza": "Pizza" (a template's name)
 //       engine::Event OnBaked;                        // "OnBaked": [{"node": "Hall/Table1",
 //                                                     //   "component": "DiningTable", "call": "Wake"}]
 //   };

@@ -1,0 +1,161 @@
+#pragma once
+// Components with one field of every kind, a folder of files for one test, and a registry
+// that knows the test components.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+
+namespace data_test {
+
+/// Notes who was created and started, in order, across every test component.
+inline std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+/// A target of references and of scene-wired calls.
+class Target : public engine::Component {
+public:
+    static void DescribeFields(engine::FieldTable<Target>& fields) {
+        fields.Add("label", &Target::label).Method("Ping", &Target::Ping);
+    }
+    void Ping() { ++pings; }
+    std::string label;
+    int pings = 0;
+};
+
+/// Derived from Target: accepted where a Target is expected, with the base's fields.
+class SpecialTarget final : public Target {
+public:
+    static void DescribeFields(engine::FieldTable<SpecialTarget>& fields) {
+        fields.Inherit<Target>().Add("bonus", &SpecialTarget::bonus);
+    }
+    int bonus = 0;
+};
+
+enum class Flavour { Plain, Cheese, Pepperoni };
+inline engine::EnumNames<Flavour> FieldEnumNames(Flavour) {
+    return {{"Plain", Flavour::Plain}, {"Cheese", Flavour::Cheese}, {"Pepperoni", Flavour::Pepperoni}};
+}
+
+/// One field of every kind; records at creation what it saw then.
+class Everything final : public engine::Component {
+public:
+    static void DescribeFields(engine::FieldTable<Everything>& fields) {
+        fields.Add("count", &Everything::count)
+            .Add("speed", &Everything::SetSpeed)
+            .Add("enabledFlag", &Everything::flag)
+            .Add("title", &Everything::title)
+            .Add("offset", &Everything::offset)
+            .Add("direction", &Everything::direction)
+            .Add("tint", &Everything::tint)
+            .Add("flavour", &Everything::flavour)
+            .Add("weights", &Everything::weights)
+            .Add("grid", &Everything::grid)
+            .Add("flavours", &Everything::flavours)
+            .Add("anchor", &Everything::anchor)
+            .Add("anchors", &Everything::anchors)
+            .Add("target", &Everything::target)
+            .Add("pizza", &Everything::pizza)
+            .Add("OnDone", &Everything::OnDone);
+    }
+    void SetSpeed(float value) { speed = value < 0.0f ? 0.0f : value; }
+
+    int count = 0;
+    float speed = 0.0f;
+    bool flag = false;
+    std::string title;
+    glm::vec2 offset{0.0f};
+    glm::vec3 direction{0.0f};
+    glm::vec4 tint{0.0f};
+    Flavour flavour = Flavour::Plain;
+    std::vector<float> weights;
+    std::vector<std::vector<int>> grid;
+    std::vector<Flavour> flavours;
+    engine::Handle<engine::Node> anchor;
+    std::vector<engine::Handle<engine::Node>> anchors;
+    engine::Handle<Target> target;
+    engine::TemplateRef pizza;
+    engine::Event OnDone;
+
+    int countAtCreate = -1;
+    bool targetAtCreate = false;
+
+protected:
+    void OnCreate() override {
+        countAtCreate = count;
+        targetAtCreate = static_cast<bool>(target);
+        Journal().push_back("create:" + GetNode()->Name());
+    }
+    void OnFirstActive() override { Journal().push_back("start:" + GetNode()->Name()); }
+};
+
+/// Keeps the first of its kind across loads; a later one removes its own node at creation.
+class Keeper final : public engine::Component {
+public:
+    static inline engine::Handle<Keeper> instance;
+
+protected:
+    void OnCreate() override {
+        if (instance && instance.Get() != this) {
+            GetWorld().DestroyImmediate(GetNode());
+            return;
+        }
+        instance = this;
+        GetNode()->KeepAcrossLoads();
+    }
+};
+
+inline void RegisterTestComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Target>("Target");
+    registry.Register<SpecialTarget>("SpecialTarget");
+    registry.Register<Everything>("Everything");
+    registry.Register<Keeper>("Keeper");
+}
+
+inline const engine::ComponentRegistry& TestRegistry() {
+    static const engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry made;
+        RegisterTestComponents(made);
+        return made;
+    }();
+    return registry;
+}
+
+/// A fresh folder for one test, removed with everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pizzeria-data-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string Path() const { return path_.string(); }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories((path_ / name).parent_path());
+        std::ofstream(File(name), std::ios::binary) << text;
+        return File(name);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace data_test
