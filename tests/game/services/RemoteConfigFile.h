@@ -2,13 +2,22 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
 
-/// Writes a remote configuration document for one test and returns its path.
+/// Writes a remote configuration document for one test and returns its path. The file is
+/// named after the running test and process, since ctest runs tests side by side.
 inline std::string WriteRemoteConfig(const std::string& name, const std::string& json) {
-    const std::string path = ::testing::TempDir() + "/" + name + ".json";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string unique = test ? std::string(test->test_suite_name()) + "." + test->name() : "static";
+    for (char& c : unique) {
+        if (c == '/') c = '_';
+    }
+    const std::string path =
+        ::testing::TempDir() + "/" + unique + "-" + std::to_string(::getpid()) + "-" + name + ".json";
     std::ofstream(path) << json;
     return path;
 }
