@@ -1,0 +1,55 @@
+#pragma once
+#include <glm/vec4.hpp>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
+#include "engine/ui/Image.h"
+
+namespace engine {
+
+/// A pressable screen node. A press is a pointer going down and coming up again over the
+/// button (UiInput routes it), or a call of Press(); either raises onClick, but only while
+/// the button can be pressed. It tints its image by state: normal, pressed, or disabled
+/// while it cannot be pressed.
+class Button final : public Component {
+public:
+    static void DescribeFields(FieldTable<Button>& fields);
+
+    /// The press handlers, called in the order they were added.
+    Event onClick;
+
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool interactable);
+    /// Interactable, active and enabled, and inside screen groups that are all interactable.
+    bool CanBePressed() const;
+    /// Raises onClick if the button can be pressed; returns whether it did.
+    bool Press();
+
+    /// The image it tints; the Image on its own node unless the scene names another.
+    Image* TargetImage() const { return image_.Get(); }
+    void SetTargetImage(Image* image) { image_ = image; }
+
+    glm::vec4 normalColour{1.0f};
+    glm::vec4 pressedColour{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabledColour{0.78f, 0.78f, 0.78f, 0.5f};
+    /// The state colour now.
+    const glm::vec4& CurrentTint() const;
+    /// Held down by the pointer (UiInput sets it).
+    bool IsHeld() const { return held_; }
+    void SetHeld(bool held);
+
+protected:
+    void OnCreate() override;
+    void Update() override { RefreshTint(); }
+
+private:
+    void RefreshTint();
+
+    bool interactable_ = true;
+    bool held_ = false;
+    Handle<Image> image_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
+
+namespace engine {
+
+/// The root of a screen-space interface, on a root node. Its units are the pixels of a
+/// reference resolution (portrait 1080 x 1920 by default) scaled to the screen: the scale
+/// factor blends the width and height ratios (geometric mean weighted by
+/// matchWidthOrHeight: 0 follows the width, 1 the height). The canvas places its node at
+/// the screen centre with that scale, so that the world position of any node under it is
+/// its place on screen in pixels (origin bottom-left), and its rectangle covers the screen.
+class Canvas final : public Component {
+public:
+    static void DescribeFields(FieldTable<Canvas>& fields);
+
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.5f;
+    /// Canvases with a higher order are in front of (and take presses before) lower ones;
+    /// equal orders go by creation, later in front.
+    int sortOrder = 0;
+
+    /// Screen pixels per canvas unit for the current screen size.
+    float ScaleFactor() const;
+    /// The canvas rectangle in canvas units: the screen size over the scale factor.
+    glm::vec2 Size() const;
+    /// Places the node for the current screen size. Done at creation and by UiInput at the
+    /// start of every frame.
+    void LayOut();
+
+protected:
+    void OnCreate() override { LayOut(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+/// A group of screen nodes (its node and everything under it) shown and hidden together.
+/// Its alpha multiplies the colours drawn under it; when not interactable, no button under
+/// it takes a press; when not blocking input, nothing under it is hit by a press, which
+/// passes to whatever lies behind. Nested groups combine: alphas multiply, and the flags
+/// hold only where every group above agrees.
+class ScreenGroup final : public Component {
+public:
+    static void DescribeFields(FieldTable<ScreenGroup>& fields);
+
+    /// 0..1; values outside are clamped.
+    float Alpha() const { return alpha_; }
+    void SetAlpha(float alpha);
+    bool interactable = true;
+    bool blocksInput = true;
+
+    /// Shows the group: makes it interactable and blocking at once and fades its alpha to
+    /// 1 over `seconds` (at once when not above 0), with the tweens' default easing.
+    void Show(float seconds);
+    /// Hides the group at once: alpha 0, neither interactable nor blocking; a fade still
+    /// running from Show is stopped.
+    void Hide();
+
+    /// The product of the alphas of the groups on `node` and its ancestors.
+    static float AlphaAt(const Node& node);
+    /// Whether every group on `node` and its ancestors is interactable.
+    static bool InteractableAt(const Node& node);
+    /// Whether every group on `node` and its ancestors blocks input.
+    static bool BlocksInputAt(const Node& node);
+
+private:
+    float alpha_ = 1.0f;
+    TweenRef fade_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+class Button;
+class Node;
+class World;
+
+/// Lays out the canvases and routes the pointer to buttons, at the start of every frame
+/// (right after input is latched). Add it once: `world.AddSystem<UiInput>()`.
+///
+/// What a pointer position hits: among the canvases on active nodes, front first (sort
+/// order, then creation), the last drawn (depth first, children after their parent, in
+/// sibling order) screen node under it that has a UiRect and an enabled Graphic with
+/// raycastTarget or a Button, on an active node, outside any screen group that does not
+/// block input. So a hidden group in front lets the press through to what lies behind.
+/// The press belongs to the nearest Button on the hit node or above it; if that button
+/// cannot be pressed (not interactable, or in a group that is not), the press is taken and
+/// goes nowhere. A button is pressed when the pointer goes down on it and comes up on it.
+class UiInput final : public WorldSystem {
+public:
+    void OnFrameStart(World& world) override;
+
+    /// The node a press at `pixel` would hit, or nullptr when it hits no screen node.
+    static Node* Raycast(const World& world, const glm::vec2& pixel);
+    /// The button a press at `pixel` would belong to (pressable or not), or nullptr.
+    static Button* ButtonAt(const World& world, const glm::vec2& pixel);
+    /// Lays out every canvas for the current screen size and keeps every screen node at
+    /// its anchored position.
+    static void LayOut(World& world);
+
+    /// The button the pointer went down on and still holds, if any.
+    Button* HeldButton() const { return held_.Get(); }
+
+private:
+    Handle<Button> held_;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/ui/UiInput.h"
+
+namespace {
+
+using namespace ui_test;
+
+void ExpectRect(const engine::Rect& rect, glm::vec2 min, glm::vec2 max) {
+    EXPECT_NEAR(rect.min.x, min.x, 1e-3f);
+    EXPECT_NEAR(rect.min.y, min.y, 1e-3f);
+    EXPECT_NEAR(rect.max.x, max.x, 1e-3f);
+    EXPECT_NEAR(rect.max.y, max.y, 1e-3f);
+}
+
+TEST(UiRect, AnchorsPivotAndSizePlaceTheRectangleOnScreen) {
+    engine::World world;  // 1080 x 1920: the reference resolution, one pixel per unit
+    engine::Node* canvas = MakeCanvas(world)->GetNode();
+    // 200 x 100, pivot at its top-right corner, 20 units in from the screen's top-right corner.
+    engine::UiRect* corner = MakeRect(world, canvas, "Corner", {200, 100});
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetPivot({1, 1});
+    corner->SetAnchoredPosition({-20, -20});
+    ExpectRect(corner->ScreenRect(), {860, 1800}, {1060, 1900});
+    // Stretched along the bottom edge, 10 units in from each side, 50 high.
+    engine::UiRect* bar = MakeRect(world, canvas, "Bar", {-20, 50});
+    bar->SetAnchors({0, 0}, {1, 0});
+    bar->SetPivot({0.5f, 0});
+    bar->SetAnchoredPosition({0, 10});
+    ExpectRect(bar->ScreenRect(), {10, 10}, {1070, 60});
+    // A child frames itself in its parent's rectangle.
+    engine::UiRect* icon = MakeRect(world, bar->GetNode(), "Icon", {30, 30});
+    icon->SetAnchors({0, 0.5f}, {0, 0.5f});
+    icon->SetPivot({0, 0.5f});
+    ExpectRect(icon->ScreenRect(), {10, 20}, {40, 50});
+}
+
+TEST(UiRect, ScalesWithTheScreenAndKeepsItsAnchoredPlace) {
+    engine::World world;
+    world.AddSystem<engine::UiInput>();
+    engine::Canvas* canvas = MakeCanvas(world);
+    engine::UiRect* corner = MakeRect(world, canvas->GetNode(), "Corner", {200, 100});
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetPivot({1, 1});
+    corner->SetAnchoredPosition({-20, -20});
+    // Half the reference resolution but wider: the scale blends the width and height ratios.
+    world.SetScreenSize({720, 960});
+    world.Step(0.02);
+    const float scale = canvas->ScaleFactor();
+    EXPECT_NEAR(scale, std::sqrt((720.0f / 1080.0f) * (960.0f / 1920.0f)), 1e-5f);
+    ExpectRect(corner->ScreenRect(), {720 - 220 * scale, 960 - 120 * scale}, {720 - 20 * scale, 960 - 20 * scale});
+    EXPECT_NEAR(corner->AnchoredPosition().x, -20.0f, 1e-3f);
+}
+
+TEST(UiRect, MovingTheNodeMovesTheRectangle) {
+    engine::World world;
+    engine::Node* canvas = MakeCanvas(world)->GetNode();
+    engine::UiRect* note = MakeRect(world, canvas, "Note", {10, 10});
+    note->GetNode()->SetPosition({100, 200, 0});  // world positions under a canvas are screen pixels
+    ExpectRect(note->ScreenRect(), {95, 195}, {105, 205});
+    EXPECT_NEAR(note->AnchoredPosition().x, 100.0f - 540.0f, 1e-3f);
+    note->GetNode()->SetLocalScale(glm::vec3(2.0f));
+    ExpectRect(note->ScreenRect(), {90, 190}, {110, 210});
+}
+
+}  // namespace
