@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/platform/AudioChannel.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
+
+enum class SoundName { PUT = 0, EARNING = 1, REWARD = 2 };
+
+inline engine::EnumNames<SoundName> FieldEnumNames(SoundName) {
+    return {{"PUT", SoundName::PUT}, {"EARNING", SoundName::EARNING}, {"REWARD", SoundName::REWARD}};
+}
+
+/// One entry of the sound table: a named clip with its playback settings and, once the
+/// manager is active, its own channel.
+struct Sound {
+    SoundName soundName = SoundName::PUT;
+    /// The clip by name: "Thump", "Chime" or "Arpeggio" (synthesised at start-up).
+    std::string clip;
+    float Volume = 1.0f;
+    float Pitch = 1.0f;
+    bool Loop = false;
+    std::shared_ptr<engine::AudioChannel> source;
+
+    /// Copies clip, volume, pitch and loop flag onto the channel.
+    void AddToSource();
+};
+
+/// The game's one sound player and haptics trigger. Plays by name and vibrates, each only
+/// while the player has that feedback switched on. Survives scene loads; a manager made
+/// by a later scene removes itself.
+class AudioManager final : public engine::Component {
+public:
+    inline static engine::Handle<AudioManager> Instance;
+
+    std::vector<Sound> sounds;
+
+    void Play(SoundName name);
+    void Vibrate();
+    void PlayAndVibrate(SoundName name);
+
+    static void DescribeFields(engine::FieldTable<AudioManager>& fields);
+
+protected:
+    void OnCreate() override;
+    void OnFirstActive() override;
+    void OnDestroyed() override;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/platform/AudioClip.h"
+
+/// The game's clips by the names the sound table uses ("Thump", "Chime", "Arpeggio"),
+/// synthesised once on first use and shared. nullptr for an unknown name.
+std::shared_ptr<const engine::AudioClip> FindSoundClip(const std::string& name);
