@@ -1,0 +1,36 @@
+#include "game/GameComponents.h"
+
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/core/GameManager.h"
+#include "game/core/PrefabHolder.h"
+#include "game/economy/MoneySpwner.h"
+#include "game/services/AdManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/RemoteData.h"
+#include "game/ui/MoreApps.h"
+#include "game/ui/Notification.h"
+#include "game/ui/PlayerDialog.h"
+#include "game/ui/RewardMiter.h"
+#include "game/ui/UIManager.h"
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterNavComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterUiComponents(registry);
+
+    registry.Register<GameManager>("GameManager");
+    registry.Register<PrefabHolder>("PrefabHolder");
+    registry.Register<UIManager>("UIManager");
+    registry.Register<PlayerDialog>("PlayerDialog");
+    registry.Register<RewardMiter>("RewardMiter");
+    registry.Register<MoneySpwner>("MoneySpwner");
+    registry.Register<MoreApps>("MoreApps");
+    registry.Register<Notification>("Notification");
+    registry.Register<AudioManager>("AudioManager");
+    registry.Register<AdManager>("AdManager");
+    registry.Register<RemoteData>("RemoteData");
+}
