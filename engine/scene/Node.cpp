@@ -80,6 +80,12 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     RefreshActiveInHierarchy();
 }
 
+Node* Node::Root() {
+    Node* root = this;
+    while (root->parent_) root = root->parent_;
+    return root;
+}
+
 int Node::SiblingIndex() const {
     const auto& siblings = parent_ ? parent_->children_ : world_->roots_;
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());

@@ -43,6 +43,8 @@ public:
 
     // Hierarchy.
     Node* Parent() const { return parent_; }
+    /// The topmost ancestor (this node when it is a root).
+    Node* Root();
     /// Re-parents the node (nullptr makes it a root). With keepWorld the node keeps its
     /// world position, rotation and scale; otherwise it keeps its local ones. The node goes
     /// last among its new siblings; re-parenting to the current parent changes nothing.

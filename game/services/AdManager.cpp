@@ -50,7 +50,8 @@ void AdManager::OnCreate() {
     }
     instance = this;
     // Level objects and the surviving screens manager call it from every scene.
-    GetNode()->KeepAcrossLoads();
+    // The whole tree it sits in goes along (a screen manager lives inside its canvas).
+    GetNode()->Root()->KeepAcrossLoads();
 }
 
 void AdManager::OnFirstActive() {

@@ -1,5 +1,7 @@
 #include "game/services/AudioManager.h"
 
+#include <utility>
+
 #include "engine/platform/AudioSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
@@ -20,10 +22,21 @@ void AudioManager::OnCreate() {
         return;
     }
     Instance = this;
-    GetNode()->KeepAcrossLoads();
+    // The whole tree it sits in goes along (a screen manager lives inside its canvas).
+    GetNode()->Root()->KeepAcrossLoads();
 }
 
 void AudioManager::OnFirstActive() {
+    if (sounds.empty()) {
+        // The game's own three sounds, when the scene gives no table of its own.
+        for (auto [name, clip] : {std::pair{SoundName::PUT, "Thump"}, std::pair{SoundName::EARNING, "Chime"},
+                                  std::pair{SoundName::REWARD, "Arpeggio"}}) {
+            Sound sound;
+            sound.soundName = name;
+            sound.clip = clip;
+            sounds.push_back(std::move(sound));
+        }
+    }
     engine::AudioSystem& audio = Platform(GetWorld()).Audio();
     for (Sound& sound : sounds) {
         sound.source = audio.CreateChannel();

@@ -36,13 +36,12 @@ class AudioManager final : public engine::Component {
 public:
     inline static engine::Handle<AudioManager> Instance;
 
+    /// The sound table; when a scene leaves it empty, the game's three sounds are used.
     std::vector<Sound> sounds;
 
     void Play(SoundName name);
     void Vibrate();
     void PlayAndVibrate(SoundName name);
-
-    static void DescribeFields(engine::FieldTable<AudioManager>& fields);
 
 protected:
     void OnCreate() override;

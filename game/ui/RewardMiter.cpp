@@ -1,0 +1,49 @@
+#include "game/ui/RewardMiter.h"
+
+#include <cmath>
+
+#include "engine/core/Rotation.h"
+#include "engine/scene/World.h"
+
+void RewardMiter::OnFirstActive() {
+    if (auto* button = RewardBTN.Get()) button->onClick.Add(*this, [this] { OnClickReward(); });
+}
+
+void RewardMiter::TurnOnMovement() {
+    isRotating = true;
+    StartTask(startMovement());
+}
+
+engine::Task RewardMiter::startMovement() {
+    while (isRotating) {
+        // The phase comes from the game clock, not from when the swing was turned on.
+        const double t = GetWorld().GetTime().gameTime;
+        const float angle = AnglesMovement * static_cast<float>(std::sin(t * static_cast<double>(speed)));
+        if (auto* needle = Sui.Get()) needle->SetRotation(engine::EulerToRotation({0.0f, 0.0f, angle}));
+        co_await engine::NextFrame{};
+    }
+}
+
+void RewardMiter::OnClickReward() {
+    const engine::Node* needle = Sui.Get();
+    if (!needle) return;
+    const float z = engine::RotationToEuler(needle->Rotation()).z;
+    SuiAngle = z > 48.0f ? 360.0f - z : z;
+}
+
+int RewardMiter::RecivedReward() {
+    isRotating = false;
+    if (SuiAngle < 10.0f) return 500;
+    if (SuiAngle < 30.0f) return 300;
+    return 100;
+}
+
+void RewardMiter::DescribeFields(engine::FieldTable<RewardMiter>& fields) {
+    fields.Add("AnglesMovement", &RewardMiter::AnglesMovement)
+        .Add("Sui", &RewardMiter::Sui)
+        .Add("speed", &RewardMiter::speed)
+        .Add("RewardBTN", &RewardMiter::RewardBTN)
+        .Method("TurnOnMovement", &RewardMiter::TurnOnMovement)
+        .Method("TurnOffMovement", &RewardMiter::TurnOffMovement)
+        .Method("OnClickReward", &RewardMiter::OnClickReward);
+}

@@ -1,0 +1,291 @@
+#include "game/ui/UIManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/Services.h"
+#include "game/economy/MoneySpwner.h"
+#include "game/services/AdManager.h"
+#include "game/services/AudioManager.h"
+#include "game/ui/PlayerDialog.h"
+#include "game/ui/RewardMiter.h"
+
+namespace {
+
+constexpr int Level2Price = 10000;
+// The level-2 button asks for a margin above the price before it can be pressed.
+constexpr int Level2PressableTotal = 10300;
+constexpr int HomeSceneIndex = 0;
+
+const char* const Suffixes[] = {
+    "",   "k",  "M",  "B",  "T",  "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "aj", "ak", "al", "am", "an",
+    "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw", "ax", "ay", "az", "ba", "bb", "bc", "bd", "be", "bf", "bg",
+    "bh", "bi", "bj", "bk", "bl", "bm", "bn", "bo", "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz",
+};
+constexpr int SuffixCount = static_cast<int>(sizeof(Suffixes) / sizeof(Suffixes[0]));
+static_assert(SuffixCount == 57);
+
+engine::SceneLoader* Loader(const engine::World& world) { return world.GetSystem<engine::SceneLoader>(); }
+
+}  // namespace
+
+std::string UIManager::ScoreShow(int Score) {
+    float value = static_cast<float>(Score);
+    int suffix = 0;
+    if (Score >= 900) {
+        do {
+            ++suffix;
+            value = std::floor(value / 100.0f) / 10.0f;
+        } while (suffix < SuffixCount - 1 && value >= 900.0f);
+    }
+    char text[64];
+    // %.1f follows the device's number format (LC_NUMERIC) for the decimal separator.
+    if (value == std::floor(value)) std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    else std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return std::string(text) + Suffixes[suffix];
+}
+
+void UIManager::OnCreate() {
+    if (Instance && Instance.Get() != this) {
+        // The home scene made again: the first screens manager stays.
+        GetWorld().DestroyImmediate(GetNode());
+        return;
+    }
+    Instance = this;
+    // The whole tree it sits in goes along (a screen manager lives inside its canvas).
+    GetNode()->Root()->KeepAcrossLoads();
+}
+
+void UIManager::OnDestroyed() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void UIManager::OnFirstActive() {
+    AddMoney(TotalMoney());
+    SetClickListner();
+    const engine::SceneLoader* loader = Loader(GetWorld());
+    if (loader && loader->ActiveSceneBuildIndex() == HomeSceneIndex) {
+        ShowScreen(LevelSelectionScreen.Get(), 0.5f);
+        OnLoadingScreenEnable();
+    }
+}
+
+int UIManager::TotalMoney() const { return Prefs(GetWorld()).GetInt("TotalMoney", 0); }
+
+void UIManager::SetTotalMoney(int total) {
+    Prefs(GetWorld()).SetInt("TotalMoney", total);
+    AddMoney(total);
+}
+
+void UIManager::AddMoney(int value) {
+    const std::string text = ScoreShow(value);
+    for (const auto& label : MoneyTxts) {
+        if (auto* target = label.Get()) target->text = text;
+    }
+}
+
+void UIManager::ShowScreen(engine::ScreenGroup* group, float timeToShow) {
+    if (group) group->Show(timeToShow);
+}
+
+void UIManager::HideScreen(engine::ScreenGroup* group) {
+    if (group) group->Hide();
+}
+
+void UIManager::ShowToggle(engine::Button* button, bool on) const {
+    if (!button) return;
+    if (engine::Image* image = button->TargetImage()) image->picture = on ? ToggleON : ToggleOFF;
+}
+
+void UIManager::SetClickListner() {
+    if (AdManager* ads = AdManager::instance.Get()) {
+        ads->OnRewardAdsLoad.Add(*this, [this] { EnableWithRewardAds(); });
+        ads->OnRewardAdsFail.Add(*this, [this] { DisableWithRewardAds(); });
+    }
+    const engine::PreferenceStore& prefs = Prefs(GetWorld());
+    Sound = prefs.GetInt("Sound", 1) == 1;
+    Vibrate = prefs.GetInt("Vibrate", 1) == 1;
+    ShowToggle(MusicBTN.Get(), Sound);
+    ShowToggle(VibBTN.Get(), Vibrate);
+
+    auto wire = [this](const engine::Handle<engine::Button>& button, std::function<void()> press) {
+        if (auto* target = button.Get()) target->onClick.Add(*this, std::move(press));
+    };
+    wire(SettingCloseBTN, [this] { HideScreen(SettingScreen.Get()); });
+    wire(MusicBTN, [this] { OnClickMusic(); });
+    wire(VibBTN, [this] { OnClickVibrate(); });
+    wire(MeterScreenBTN, [this] {
+        ShowScreen(MeterScreen.Get(), 0.5f);
+        if (auto* meter = rewardMiter.Get()) meter->TurnOnMovement();
+    });
+    wire(BackToMeterBTN, [this] {
+        HideScreen(MeterScreen.Get());
+        if (auto* meter = rewardMiter.Get()) meter->TurnOffMovement();
+    });
+    wire(RewardXBTN, [this] { OnClickRewardX(); });
+    wire(SettingGamePlayBTN, [this] { ShowScreen(SettingScreen.Get(), 0.5f); });
+    wire(SettingBTN, [this] { ShowScreen(SettingScreen.Get(), 0.5f); });
+    wire(HomeBTN, [this] { StartTask(_LoadHomeScreen()); });
+    wire(LevelSelectBTN, [this] {
+        ShowScreen(LevelSelectionScreen.Get(), 0.5f);
+        HideScreen(StartScreen.Get());
+        OnLoadingScreenEnable();
+    });
+    wire(LevelScreenCloseBTN, [this] {
+        ShowScreen(StartScreen.Get(), 0.5f);
+        HideScreen(LevelSelectionScreen.Get());
+    });
+    wire(Lvl1Select, [this] { StartTask(LoadScene(1)); });
+    wire(Lvl2Select, [this] {
+        if (Lvl2Unlock) {
+            StartTask(LoadScene(2));
+            return;
+        }
+        // A purchase only unlocks; the next press loads.
+        SetTotalMoney(TotalMoney() - Level2Price);
+        Prefs(GetWorld()).SetInt("Lvl2Select", 1);
+        OnLoadingScreenEnable();
+    });
+}
+
+void UIManager::OnLoadingScreenEnable() {
+    Lvl2Unlock = Prefs(GetWorld()).GetInt("Lvl2Select", 0) == 1;
+    engine::Button* button = Lvl2Select.Get();
+    if (!button) return;
+    engine::Node* node = button->GetNode();
+    if (node->ChildCount() > 1) node->Child(1)->SetActive(!Lvl2Unlock);
+    if (node->ChildCount() > 0) node->Child(0)->SetActive(Lvl2Unlock);
+    button->SetInteractable(TotalMoney() >= Level2PressableTotal || Lvl2Unlock);
+}
+
+engine::Task UIManager::FollowLoad(int buildIndex) {
+    engine::SceneLoader* loader = Loader(GetWorld());
+    if (!loader) {
+        engine::Log::Error("no scene loader in this world; cannot load scene " + std::to_string(buildIndex));
+        co_return;
+    }
+    const std::shared_ptr<const engine::SceneLoadOperation> load = loader->LoadSceneAsync(buildIndex);
+    while (!load->IsDone()) {
+        if (auto* bar = LoadingIMG.Get()) bar->SetFillAmount(load->Progress());
+        engine::Log::Info(std::to_string(LoadingIMG ? LoadingIMG->FillAmount() : load->Progress()));
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Task UIManager::LoadScene(int buildIndex) {
+    ShowScreen(LoadingScreen.Get(), 0.01f);
+    HideScreen(LevelSelectionScreen.Get());
+    co_await FollowLoad(buildIndex);
+    HideScreen(LoadingScreen.Get());
+    ShowScreen(StartScreen.Get(), 0.5f);
+}
+
+engine::Task UIManager::_LoadHomeScreen() {
+    ShowScreen(LoadingScreen.Get(), 0.01f);
+    HideScreen(GamePlayScreen.Get());
+    co_await FollowLoad(HomeSceneIndex);
+    ShowScreen(LevelSelectionScreen.Get(), 0.5f);
+    HideScreen(LoadingScreen.Get());
+    OnLoadingScreenEnable();
+}
+
+void UIManager::LoadHomeScreen() { StartTask(_LoadHomeScreen()); }
+
+void UIManager::OnClickTapToPlay() {
+    // The home scene's start screen has no game to start (its close button leads there):
+    // a tap there takes the player back to the level selection instead of doing nothing.
+    GameManager* game = GameManager::Instance.Get();
+    if (!game) {
+        HideScreen(StartScreen.Get());
+        ShowScreen(LevelSelectionScreen.Get(), 0.5f);
+        OnLoadingScreenEnable();
+        return;
+    }
+    HideScreen(StartScreen.Get());
+    ShowScreen(GamePlayScreen.Get(), 0.5f);
+    game->OnGameStartEvent();
+}
+
+void UIManager::OnClickMusic() {
+    Sound = !Sound;
+    Prefs(GetWorld()).SetInt("Sound", Sound ? 1 : 0);
+    ShowToggle(MusicBTN.Get(), Sound);
+    if (Sound) {
+        if (AudioManager* audio = AudioManager::Instance.Get()) audio->Play(SoundName::EARNING);
+    }
+}
+
+void UIManager::OnClickVibrate() {
+    Vibrate = !Vibrate;
+    Prefs(GetWorld()).SetInt("Vibrate", Vibrate ? 1 : 0);
+    ShowToggle(VibBTN.Get(), Vibrate);
+    if (Vibrate) {
+        if (AudioManager* audio = AudioManager::Instance.Get()) audio->Vibrate();
+    }
+}
+
+void UIManager::OnClickRewardX() {
+    RewardMiter* meter = rewardMiter.Get();
+    const int amount = meter ? meter->RecivedReward() : 0;
+    if (AdManager* ads = AdManager::instance.Get()) {
+        ads->ShowVideo(*this, [this, amount] {
+            auto pay = [this, amount] { SetTotalMoney(TotalMoney() + amount); };
+            if (MoneySpwner* spawner = moneySpwner.Get()) spawner->ShowAddMoney(pay);
+            else pay();
+        });
+    }
+    HideScreen(MeterScreen.Get());
+}
+
+void UIManager::EnableWithRewardAds() {
+    if (auto* button = MeterScreenBTN.Get()) button->GetNode()->SetActive(true);
+}
+
+void UIManager::DisableWithRewardAds() {
+    if (auto* button = MeterScreenBTN.Get()) button->GetNode()->SetActive(false);
+}
+
+void UIManager::DescribeFields(engine::FieldTable<UIManager>& fields) {
+    fields.Add("LoadingScreen", &UIManager::LoadingScreen)
+        .Add("LoadingIMG", &UIManager::LoadingIMG)
+        .Add("LevelSelectionScreen", &UIManager::LevelSelectionScreen)
+        .Add("Lvl1Select", &UIManager::Lvl1Select)
+        .Add("Lvl2Select", &UIManager::Lvl2Select)
+        .Add("LevelScreenCloseBTN", &UIManager::LevelScreenCloseBTN)
+        .Add("SettingBTN", &UIManager::SettingBTN)
+        .Add("StartScreen", &UIManager::StartScreen)
+        .Add("LevelSelectBTN", &UIManager::LevelSelectBTN)
+        .Add("GamePlayScreen", &UIManager::GamePlayScreen)
+        .Add("playerDialog", &UIManager::playerDialog)
+        .Add("MoneyTxts", &UIManager::MoneyTxts)
+        .Add("MaxTextParent", &UIManager::MaxTextParent)
+        .Add("HomeBTN", &UIManager::HomeBTN)
+        .Add("SettingGamePlayBTN", &UIManager::SettingGamePlayBTN)
+        .Add("MeterScreenBTN", &UIManager::MeterScreenBTN)
+        .Add("moneySpwner", &UIManager::moneySpwner)
+        .Add("NextLevelScreen", &UIManager::NextLevelScreen)
+        .Add("NextLevel", &UIManager::NextLevel)
+        .Add("NextWith10K", &UIManager::NextWith10K)
+        .Add("CloseNextScreen", &UIManager::CloseNextScreen)
+        .Add("SettingScreen", &UIManager::SettingScreen)
+        .Add("SettingCloseBTN", &UIManager::SettingCloseBTN)
+        .Add("MusicBTN", &UIManager::MusicBTN)
+        .Add("VibBTN", &UIManager::VibBTN)
+        .Add("ToggleON", &UIManager::ToggleON)
+        .Add("ToggleOFF", &UIManager::ToggleOFF)
+        .Add("MeterScreen", &UIManager::MeterScreen)
+        .Add("RewardXBTN", &UIManager::RewardXBTN)
+        .Add("BackToMeterBTN", &UIManager::BackToMeterBTN)
+        .Add("rewardMiter", &UIManager::rewardMiter)
+        .Method("OnClickTapToPlay", &UIManager::OnClickTapToPlay)
+        .Method("LoadHomeScreen", &UIManager::LoadHomeScreen)
+        .Method("OnLoadingScreenEnable", &UIManager::OnLoadingScreenEnable)
+        .Method("OnClickMusic", &UIManager::OnClickMusic)
+        .Method("OnClickVibrate", &UIManager::OnClickVibrate)
+        .Method("OnClickRewardX", &UIManager::OnClickRewardX);
+}
