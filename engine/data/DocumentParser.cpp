@@ -1,5 +1,7 @@
 #include "engine/data/DocumentParser.h"
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 #include "engine/data/DataTemplate.h"
@@ -230,6 +232,11 @@ private:
             FieldSetting setting;
             if (ReadFieldSetting(value, *binding, at, *this, diagnostics_, setting)) out.push_back(std::move(setting));
         }
+        // Set in the order the class declares its fields, whatever the file's order, so a
+        // setter may rely on the fields declared before it (the bindings are one array).
+        std::stable_sort(out.begin(), out.end(), [](const FieldSetting& a, const FieldSetting& b) {
+            return std::less<const FieldBinding*>()(a.binding, b.binding);
+        });
     }
 
     void ReadOverrides(const PendingOverrides& pending) {

@@ -46,6 +46,8 @@
 //   registry.Register<PizzaMaker>("PizzaMaker");
 //
 // A class derived from another component starts its table with fields.Inherit<Base>().
+// Fields are set in the order they are declared here, whatever the order in the file, so a
+// setter may rely on the fields declared before it.
 // Kinds: int, float, bool, std::string, glm::vec2, glm::vec3, glm::vec4 (a colour, RGBA
 // 0..1), enumerations by name, std::vector of any kind (nested too), Handle<Node>,
 // Handle<SomeComponent>, TemplateRef and Event (a list of calls that replaces the event's
