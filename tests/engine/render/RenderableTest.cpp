@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/RenderBounds.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Renderable.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+TEST(Renderable, RenderedBoundsFollowTheShapeSizeAndNode) {
+    struct Case { engine::PrimitiveShape shape; glm::vec3 size; glm::vec3 boundsSize; };
+    for (auto [shape, size, boundsSize] : std::initializer_list<Case>{
+             {engine::PrimitiveShape::Box, {1, 2, 3}, {2, 4, 6}},
+             {engine::PrimitiveShape::Sphere, {1, 9, 9}, {2, 2, 2}},
+             {engine::PrimitiveShape::Capsule, {1, 2, 1}, {2, 4, 2}},
+             {engine::PrimitiveShape::Plane, {4, 9, 2}, {8, 0, 4}}}) {
+        engine::World world;
+        engine::Node* node = world.CreateNode("Shape");
+        node->SetPosition({10, 0, 0});
+        node->SetLocalScale(glm::vec3(2.0f));
+        auto* renderable = node->AddComponent<engine::Renderable>();
+        renderable->shape = shape;
+        renderable->size = size;
+        const auto bounds = engine::RenderBounds(*node);
+        ASSERT_TRUE(bounds);
+        EXPECT_EQ(bounds->Size(), boundsSize);
+        EXPECT_EQ(bounds->Center(), glm::vec3(10, 0, 0));
+    }
+}
+
+TEST(Renderable, ACompositeIsTheSumOfItsChildren) {
+    engine::World world;
+    engine::Node* customer = world.CreateNode("Customer");
+    customer->AddComponent<engine::Renderable>()->shape = engine::PrimitiveShape::Composite;
+    engine::Node* body = world.CreateNode("Body", customer);
+    body->SetLocalPosition({0, 1, 0});
+    auto* capsule = body->AddComponent<engine::Renderable>();
+    capsule->shape = engine::PrimitiveShape::Capsule;
+    capsule->size = {0.6f, 2.0f, 0.6f};
+    engine::Node* head = world.CreateNode("Head", customer);
+    head->SetLocalPosition({0, 2.3f, 0});
+    auto* sphere = head->AddComponent<engine::Renderable>();
+    sphere->shape = engine::PrimitiveShape::Sphere;
+    sphere->size = glm::vec3(0.6f);
+    const auto bounds = engine::RenderBounds(*customer);
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->min.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(bounds->max.y, 2.6f, 1e-5f);
+    EXPECT_NEAR(bounds->Size().x, 0.6f, 1e-5f);
+}
+
+TEST(Renderable, CodeCanChangeItsOwnColour) {
+    engine::World world;
+    auto* a = world.CreateNode("A")->AddComponent<engine::Renderable>();
+    auto* b = world.CreateNode("B")->AddComponent<engine::Renderable>();
+    a->SetColour({1, 0, 0, 1});
+    EXPECT_EQ(a->Colour(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(b->Colour(), glm::vec4(1)) << "each renderable has its own material colour";
+}
+
+TEST(Animator, IntegerParametersRestartThePlaybackWhichRunsAtThePlaybackSpeed) {
+    engine::World world;
+    auto* animator = world.CreateNode("Player")->AddComponent<engine::Animator>();
+    EXPECT_EQ(animator->GetInteger("state"), 0);
+    animator->SetSpeed(2.0f);
+    world.Step(0.1);
+    EXPECT_NEAR(animator->PlaybackTime(), 0.2f, 1e-5f);
+    animator->SetInteger("state", 0);
+    EXPECT_NEAR(animator->PlaybackTime(), 0.2f, 1e-5f) << "setting the same value changes nothing";
+    animator->SetInteger("state", 1);
+    EXPECT_EQ(animator->GetInteger("state"), 1);
+    EXPECT_EQ(animator->PlaybackTime(), 0.0f);
+    animator->SetSpeed(0.0f);
+    world.Step(0.1);
+    EXPECT_EQ(animator->PlaybackTime(), 0.0f);
+}
+
+}  // namespace
