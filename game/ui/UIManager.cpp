@@ -231,6 +231,9 @@ void UIManager::OnClickVibrate() {
 
 void UIManager::OnClickRewardX() {
     RewardMiter* meter = rewardMiter.Get();
+    // The amount comes from the angle at this very press, whichever of the claim and the
+    // meter's own button handler runs first.
+    if (meter) meter->OnClickReward();
     const int amount = meter ? meter->RecivedReward() : 0;
     if (AdManager* ads = AdManager::instance.Get()) {
         ads->ShowVideo(*this, [this, amount] {
