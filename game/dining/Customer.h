@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Renderable.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
+#include "engine/ui/Text.h"
+
+class CustomerSpwner;
+class TableController;
+
+enum class CUSTOMER_STATE { LinePoint = 0, Waiting = 1, Walk = 2, Eat = 3, Exit = 4 };
+enum class ANIMATION_STATE { IDLE = 0, WALK = 1, SIT = 2 };
+
+/// One guest: walks to the waiting area, waits for a free chair, sits, eats 3 to 9 pizzas
+/// from its table one at a time, then leaves past the two exit points and removes itself.
+/// Every walk is a straight line of its own (no path graph).
+class Customer final : public engine::Component {
+public:
+    CUSTOMER_STATE Customer_State = CUSTOMER_STATE::LinePoint;
+    ANIMATION_STATE Animation_State = ANIMATION_STATE::IDLE;
+    /// World units per second; also the turning rate factor.
+    float Speed = 3.0f;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::Node> bubble;
+    engine::Handle<engine::Text> DialogText;
+    engine::Handle<CustomerSpwner> customerSpwner;
+    engine::Handle<TableController> tableController;
+    /// Seconds spent on each pizza.
+    float PizzaEatSpeed = 1.8f;
+    engine::Handle<engine::Renderable> meshRenderer;
+    std::vector<glm::vec4> colors;
+
+    void SendCustomerForEat();
+    void UpdatePlayerVar();
+    void ShowDialog(const std::string& Text);
+    void HideDialog();
+    void SetAnimation(ANIMATION_STATE state);
+    std::vector<engine::Node*> FindEmptyChair() const;
+    void GotoLinePoint();
+
+    static void DescribeFields(engine::FieldTable<Customer>& fields);
+
+protected:
+    void OnFirstActive() override;
+};

@@ -1,0 +1,63 @@
+#pragma once
+#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
+
+class MoneyController;
+class Player;
+class SleeperTable;
+class Waiter;
+
+/// A pizza machine: bakes one pizza on a fixed beat, straight into the stack of whoever
+/// stands in its serving zone or onto one of its two output lines (alternating) until both
+/// hold twice one line's capacity; then shows its warning and pauses. Empties its lines
+/// into the stack of a player or waiter in the zone, one pizza every 0.1 s. On request of
+/// a sleeper table it sends pizzas through the air to it and pays a note for each.
+class PizzaMaker final : public engine::Component {
+public:
+    bool isMax = false;
+    /// Capacity of one output line; the machine is full at twice this.
+    int MaxPizzaInOneLine = 5;
+    /// Shown while the machine is full.
+    engine::Handle<engine::Node> MaxWarning;
+    engine::Handle<engine::Node> PizzaPosition1;
+    engine::Handle<engine::Node> PizzaPosition2;
+    /// The line of the next pizza: true gives line 1, false line 2.
+    bool isRightSide = false;
+    /// The production interval is this plus 1 second (fixed at first activation).
+    float PizzaMakingSpeed = 2.0f;
+    /// The player who last entered the zone (kept after the player leaves).
+    engine::Handle<Player> player;
+    engine::Handle<Waiter> waiter;
+    /// The character being served; none when nobody is.
+    engine::Handle<engine::Node> Server;
+    /// Where waiters stand to be served.
+    engine::Handle<engine::Node> WaiterStopPoint;
+    /// An automatic service to a sleeper table is running; production pauses.
+    bool isAutoServe = false;
+
+    /// Both lines are empty.
+    bool isPizzaZero() const;
+    /// Starts the automatic service of `remainPizza` pizzas to a sleeper table.
+    void CustomerAutoServe(SleeperTable* sl, engine::Node* SendPizzaPos, MoneyController* moneyController,
+                           float remainPizza);
+
+    static void DescribeFields(engine::FieldTable<PizzaMaker>& fields);
+
+protected:
+    void OnFirstActive() override;
+    void OnTriggerEnter(engine::Node& other) override;
+    void OnTriggerLeave(engine::Node& other) override;
+
+private:
+    int GetTotalPizza() const;
+    void CheckWarning();
+    /// Runs CheckWarning, then returns the top pizza of the fuller line (line 1 on a tie),
+    /// leaving it there; only called while the machine holds a pizza.
+    engine::Node* LoadLastPizza();
+    void BuildPizza();
+    engine::Task GivePizzaToPlayer();
+    engine::Task GivePizzaToWaiter(engine::Handle<Waiter> target);
+    engine::Task _CustomerAutoServe(engine::Handle<SleeperTable> sl, engine::Handle<engine::Node> SendPizzaPos,
+                                    engine::Handle<MoneyController> moneyController, float remainPizza);
+};
