@@ -228,23 +228,4 @@ bool ReadFieldSetting(const json& json, const FieldBinding& binding, const std::
     return reader.Read(json, binding.type, path, setting.value);
 }
 
-std::string DescribeFieldType(const FieldType& type, const ComponentRegistry& registry) {
-    switch (type.kind) {
-        case FieldKind::Int: return "an integer";
-        case FieldKind::Float: return "a number";
-        case FieldKind::Bool: return "a boolean";
-        case FieldKind::String: return "a string";
-        case FieldKind::Vec2: return "a 2-vector";
-        case FieldKind::Vec3: return "a 3-vector";
-        case FieldKind::Colour: return "a colour";
-        case FieldKind::Enum: return "an enumeration name";
-        case FieldKind::List: return "a list of (" + DescribeFieldType(*type.element, registry) + ")";
-        case FieldKind::NodeRef: return "a node path";
-        case FieldKind::ComponentRef: return "a path to a " + registry.ClassName(*type.componentClass);
-        case FieldKind::TemplateRef: return "a template name";
-        case FieldKind::Calls: return "a list of calls";
-    }
-    return "a value";
-}
-
 }  // namespace engine

@@ -29,7 +29,4 @@ public:
 bool ReadFieldSetting(const nlohmann::json& json, const FieldBinding& binding, const std::string& path,
                       ReferenceScope& scope, Diagnostics& diagnostics, FieldSetting& setting);
 
-/// "an integer", "a list of 3-vectors", ... as messages name a field's type.
-std::string DescribeFieldType(const FieldType& type, const ComponentRegistry& registry);
-
 }  // namespace engine

@@ -25,7 +25,9 @@ class Diagnostics {
 public:
     explicit Diagnostics(std::string file) : file_(std::move(file)) {}
 
+    /// A value at `jsonPath` (empty: the whole file) is not what was expected.
     void Error(const std::string& jsonPath, std::string message);
+    /// The text is not JSON; the position is 1-based.
     void SyntaxError(int line, int column, std::string message);
 
     const std::string& File() const { return file_; }

@@ -24,10 +24,9 @@ public:
     const std::vector<NodeDescription>& Roots() const { return roots_; }
 
     /// Builds every root of the scene into `world` in one step: every component exists,
-    /// with its fields set, before any receives OnCreate, and all OnCreate calls come before
-    /// any first activation. Returns the roots in file order (a root whose component
-    /// destroyed it at creation reads as gone in its handle, but stays in this list only
-    /// until the end of the frame; use Handles to keep them).
+    /// with its fields set, before any receives OnCreate, and every OnCreate comes before
+    /// any first activation. Returns the roots in file order; valid for this frame (a root
+    /// may destroy itself at creation, a duplicate singleton say, so keep Handles).
     std::vector<Node*> Instantiate(World& world) const;
 
     struct Result {

@@ -23,6 +23,7 @@ public:
     static void DescribeFields(FieldTable<Renderable>& fields);
 
     PrimitiveShape shape = PrimitiveShape::Box;
+    /// The shape's extents as described above, metres.
     glm::vec3 size{1.0f};
     /// Offset of the shape's centre from the node, in the node's local space.
     glm::vec3 center{0.0f};

@@ -81,6 +81,7 @@ using TemplateRef = std::shared_ptr<const Template>;
 template <class E>
 using EnumNames = std::vector<std::pair<const char*, E>>;
 
+/// What a field holds: one per supported member type (see the list above).
 enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Colour, Enum, List, NodeRef, ComponentRef, TemplateRef, Calls };
 
 /// The type of a scene-set field, as the loader checks values against it.
@@ -126,6 +127,7 @@ struct FieldBinding {
     std::function<void(Component&, const FieldValue&)> assign;
 };
 
+/// Always false: lets the primary FieldTraits fail only when it is instantiated.
 template <class>
 inline constexpr bool UnsupportedFieldType = false;
 

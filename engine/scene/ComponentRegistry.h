@@ -10,6 +10,8 @@
 
 namespace engine {
 
+/// The class whose FieldTable a DescribeFields function takes: the class itself, or the
+/// base it inherits DescribeFields from.
 template <class F>
 struct DescribedClass;
 template <class B>
@@ -52,8 +54,9 @@ private:
 class ComponentRegistry {
 public:
     /// Registers T (default-constructible) under `name`, with the fields of its
-    /// DescribeFields when it has one (inherited or its own). Registering a name twice is a
-    /// programmer error.
+    /// DescribeFields when it has one (inherited or its own). One T is constructed here and
+    /// kept detached, so T's constructor must not reach for a node or the world.
+    /// Registering a name twice is a programmer error.
     template <class T>
         requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
     void Register(std::string name) {

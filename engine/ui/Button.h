@@ -20,6 +20,7 @@ public:
     /// The press handlers, called in the order they were added.
     Event onClick;
 
+    /// The button's own flag; groups above may still stop presses (see CanBePressed).
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
     /// Interactable, active and enabled, and inside screen groups that are all interactable.
@@ -31,6 +32,7 @@ public:
     Image* TargetImage() const { return image_.Get(); }
     void SetTargetImage(Image* image) { image_ = image; }
 
+    /// The tints for each state, RGBA 0..1.
     glm::vec4 normalColour{1.0f};
     glm::vec4 pressedColour{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColour{0.78f, 0.78f, 0.78f, 0.5f};

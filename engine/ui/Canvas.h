@@ -16,7 +16,9 @@ class Canvas final : public Component {
 public:
     static void DescribeFields(FieldTable<Canvas>& fields);
 
+    /// The screen size, in pixels, at which one canvas unit is one pixel.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    /// 0 scales with the width ratio, 1 with the height ratio, between blends them.
     float matchWidthOrHeight = 0.5f;
     /// Canvases with a higher order are in front of (and take presses before) lower ones;
     /// equal orders go by creation, later in front.

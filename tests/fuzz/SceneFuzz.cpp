@@ -11,6 +11,8 @@
 #include "engine/data/JsonText.h"
 #include "engine/data/SceneAsset.h"
 #include "engine/data/TemplateLibrary.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/engine/data/DataTestSupport.h"
@@ -21,19 +23,31 @@ const engine::ComponentRegistry& Registry() {
     static const engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry made;
         data_test::RegisterTestComponents(made);
+        engine::RegisterPhysicsComponents(made);
+        engine::RegisterRenderComponents(made);
         engine::RegisterUiComponents(made);
         return made;
     }();
     return registry;
 }
 
+// Two small templates of the test components, and the game's own asset templates.
 const std::vector<engine::TemplateLibrary::Source>& FixedTemplates() {
-    static const std::vector<engine::TemplateLibrary::Source> sources{
-        {"pizza.json", R"({"type": "template", "name": "Pizza", "root": {"name": "Pizza", "components": [
-            {"type": "Everything", "fields": {"anchor": "Pizza/Top", "target": "Pizza/Top", "pizza": "Pizza"}}],
-            "children": [{"name": "Top", "components": [{"type": "Target"}]}]}})"},
-        {"box.json", R"({"type": "template", "name": "Box", "root": {"name": "Box", "children": [{"instance": "Pizza"}]}})"},
-    };
+    static const std::vector<engine::TemplateLibrary::Source> sources = [] {
+        std::vector<engine::TemplateLibrary::Source> made{
+            {"pizza.json", R"({"type": "template", "name": "TestPizza", "root": {"name": "Pizza", "components": [
+                {"type": "Everything", "fields": {"anchor": "Pizza/Top", "target": "Pizza/Top", "pizza": "TestPizza"}}],
+                "children": [{"name": "Top", "components": [{"type": "Target"}]}]}})"},
+            {"box.json", R"({"type": "template", "name": "Box", "root": {"name": "Box", "children": [{"instance": "TestPizza"}]}})"},
+        };
+        const std::string folder = std::string(PIZZERIA_SOURCE_DIR) + "/assets/templates";
+        for (const char* name : {"pizza.json", "customer.json", "table.json"}) {
+            engine::TemplateLibrary::Source source{folder + "/" + name, {}};
+            std::string why;
+            if (engine::ReadTextFile(source.file, source.text, why)) made.push_back(std::move(source));
+        }
+        return made;
+    }();
     return sources;
 }
 
