@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/nav/GridLayout.h"
+
+namespace engine {
+
+/// The cells of a walkable grid: walkable or not, the floor height under each, and the
+/// connected regions that agents can walk between (cells joined through their four sides;
+/// with corners never cut, the diagonal steps join nothing more).
+class GridMap {
+public:
+    /// Lays the grid out anew, every cell blocked.
+    void Reset(const GridLayout& layout);
+    const GridLayout& Layout() const { return layout_; }
+
+    /// False outside the grid.
+    bool Walkable(int x, int z) const { return layout_.InGrid(x, z) && walkable_[Padded(x, z)] != 0; }
+    bool Walkable(int index) const { return walkable_[Padded(layout_.X(index), layout_.Z(index))] != 0; }
+    void SetWalkable(int x, int z, bool walkable) { walkable_[Padded(x, z)] = walkable ? 1 : 0; }
+    void SetWalkable(int index, bool walkable) { SetWalkable(layout_.X(index), layout_.Z(index), walkable); }
+    /// The walkable flags framed by a border of blocked cells one cell wide, for loops that
+    /// walk the grid without bounds tests: cell (x, z) is at Padded(x, z), x and z from -1 to
+    /// width and depth.
+    const std::uint8_t* PaddedCells() const { return walkable_.data(); }
+    int PaddedWidth() const { return layout_.width + 2; }
+    int Padded(int x, int z) const { return (z + 1) * PaddedWidth() + x + 1; }
+    /// World height of the floor the cell's downward ray met (meaningful on walkable cells).
+    float FloorHeight(int index) const { return floor_[index]; }
+    void SetFloorHeight(int index, float height) { floor_[index] = height; }
+    int WalkableCount() const;
+
+    /// Region number of a walkable cell (from 0), -1 for a blocked one. Valid after Relabel.
+    int Region(int index) const { return region_[Padded(layout_.X(index), layout_.Z(index))]; }
+    /// Recomputes the regions after cells changed.
+    void Relabel();
+
+    /// True when the straight line between two ground points crosses only walkable cells,
+    /// passing a corner only where both cells beside it are walkable.
+    bool LineOfSight(const glm::vec2& from, const glm::vec2& to) const;
+    /// The walkable cell whose centre is nearest to a ground point (inside the grid or not),
+    /// among the cells of `region`, or of any region when `region` is negative; ties go to the
+    /// lower index. -1 when there is none.
+    int NearestWalkable(const glm::vec2& point, int region) const;
+
+private:
+    GridLayout layout_;
+    std::vector<std::uint8_t> walkable_;  // framed, see PaddedCells
+    std::vector<float> floor_;
+    std::vector<int> region_;             // framed too
+    std::vector<int> stack_;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/nav/GridPathfinder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/nav/GridMap.h"
+
+namespace engine {
+namespace {
+
+constexpr float Diagonal = 1.41421356f;
+
+float Octile(int dx, int dz) {
+    const int a = std::abs(dx);
+    const int b = std::abs(dz);
+    return static_cast<float>(std::max(a, b) - std::min(a, b)) + Diagonal * static_cast<float>(std::min(a, b));
+}
+
+}  // namespace
+
+int GridPathfinder::Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) {
+    const int sideX = dx;
+    const int sideZ = dz * rowStride;
+    const int step = sideX + sideZ;
+    const bool diagonal = dx != 0 && dz != 0;
+    for (int cell = from;;) {
+        if (diagonal && (!cells[cell + sideX] || !cells[cell + sideZ])) return -1;
+        cell += step;
+        if (!cells[cell]) return -1;
+        if (cell == goal) return cell;
+        if (diagonal) {
+            // A diagonal run stops where one of its straight runs finds a jump point.
+            if (Jump(cells, rowStride, cell, dx, 0, goal) >= 0 || Jump(cells, rowStride, cell, 0, dz, goal) >= 0)
+                return cell;
+        } else {
+            // A wall beside the run has just ended: the cell past its end may be reached best
+            // from here. `across` is one cell sideways from the run, either way.
+            const int across = dx != 0 ? rowStride : 1;
+            if ((cells[cell + across] && !cells[cell + across - step]) ||
+                (cells[cell - across] && !cells[cell - across - step]))
+                return cell;
+        }
+    }
+}
+
+bool GridPathfinder::Search(const GridMap& map, int start, int goal, std::vector<int>& path) {
+    path.clear();
+    const GridLayout& layout = map.Layout();
+    const std::uint8_t* cells = map.PaddedCells();
+    const int stride = map.PaddedWidth();
+    const auto count = static_cast<std::size_t>(stride * (layout.depth + 2));
+    if (cost_.size() != count || ++stamp_ == 0) {
+        cost_.assign(count, 0.0f);
+        parent_.assign(count, -1);
+        reached_.assign(count, 0);
+        closed_.assign(count, 0);
+        stamp_ = 1;
+    }
+    expanded_ = 0;
+    auto xOf = [stride](int cell) { return cell % stride - 1; };
+    auto zOf = [stride](int cell) { return cell / stride - 1; };
+    const int source = map.Padded(layout.X(start), layout.Z(start));
+    const int target = map.Padded(layout.X(goal), layout.Z(goal));
+    const int goalX = layout.X(goal);
+    const int goalZ = layout.Z(goal);
+    // A min-heap through std::push_heap with "greater"; the order is total, so which of two
+    // entries comes first never depends on the heap's layout.
+    auto later = [](const Open& a, const Open& b) {
+        if (a.f != b.f) return a.f > b.f;
+        if (a.h != b.h) return a.h > b.h;
+        return a.cell > b.cell;
+    };
+    open_.clear();
+    const float startH = Octile(layout.X(start) - goalX, layout.Z(start) - goalZ);
+    cost_[source] = 0.0f;
+    parent_[source] = -1;
+    reached_[source] = stamp_;
+    open_.push_back({startH, startH, source});
+    int directions[8][2];
+    while (!open_.empty()) {
+        std::pop_heap(open_.begin(), open_.end(), later);
+        const Open current = open_.back();
+        open_.pop_back();
+        if (closed_[current.cell] == stamp_) continue;
+        closed_[current.cell] = stamp_;
+        ++expanded_;
+        if (current.cell == target) break;
+        const int x = xOf(current.cell);
+        const int z = zOf(current.cell);
+        // The directions worth walking from here: all eight at the start; otherwise onward
+        // from the way we came, and sideways where a side may be open (the jump rules for a
+        // grid whose corners are never cut).
+        int directionCount = 0;
+        auto add = [&](int dx, int dz) {
+            directions[directionCount][0] = dx;
+            directions[directionCount][1] = dz;
+            ++directionCount;
+        };
+        const int parent = parent_[current.cell];
+        if (parent < 0) {
+            for (int dz = -1; dz <= 1; ++dz) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (dx != 0 || dz != 0) add(dx, dz);
+                }
+            }
+        } else {
+            const int dx = (x > xOf(parent)) - (x < xOf(parent));
+            const int dz = (z > zOf(parent)) - (z < zOf(parent));
+            if (dx != 0 && dz != 0) {
+                add(0, dz);
+                add(dx, 0);
+                add(dx, dz);
+            } else if (dx != 0) {
+                add(dx, 0);
+                add(dx, 1);
+                add(dx, -1);
+                add(0, 1);
+                add(0, -1);
+            } else {
+                add(0, dz);
+                add(1, dz);
+                add(-1, dz);
+                add(1, 0);
+                add(-1, 0);
+            }
+        }
+        for (int i = 0; i < directionCount; ++i) {
+            const int next = Jump(cells, stride, current.cell, directions[i][0], directions[i][1], target);
+            if (next < 0 || closed_[next] == stamp_) continue;
+            const int nx = xOf(next);
+            const int nz = zOf(next);
+            const float cost = cost_[current.cell] + Octile(nx - x, nz - z);
+            if (reached_[next] == stamp_ && cost >= cost_[next]) continue;
+            reached_[next] = stamp_;
+            cost_[next] = cost;
+            parent_[next] = current.cell;
+            const float h = Octile(nx - goalX, nz - goalZ);
+            open_.push_back({cost + h, h, next});
+            std::push_heap(open_.begin(), open_.end(), later);
+        }
+    }
+    if (closed_[target] != stamp_) return false;
+    // Back from the goal through the jump points, filling in the straight or diagonal run
+    // between each two.
+    for (int cell = target; cell >= 0; cell = parent_[cell]) {
+        const int from = parent_[cell];
+        path.push_back(layout.Index(xOf(cell), zOf(cell)));
+        if (from < 0) break;
+        const int dx = (xOf(from) > xOf(cell)) - (xOf(from) < xOf(cell));
+        const int dz = (zOf(from) > zOf(cell)) - (zOf(from) < zOf(cell));
+        for (int x = xOf(cell) + dx, z = zOf(cell) + dz; map.Padded(x, z) != from; x += dx, z += dz)
+            path.push_back(layout.Index(x, z));
+    }
+    std::reverse(path.begin(), path.end());
+    return true;
+}
+
+void GridPathfinder::PullString(const GridMap& map, const glm::vec2& start, const std::vector<int>& cells,
+                                const glm::vec2& goal, std::vector<glm::vec2>& corners) {
+    corners.clear();
+    // The points to straighten: the start, every cell centre, the goal.
+    auto point = [&](std::size_t i) {
+        if (i == 0) return start;
+        if (i == cells.size() + 1) return goal;
+        return map.Layout().CellCenter(cells[i - 1]);
+    };
+    const std::size_t last = cells.size() + 1;
+    glm::vec2 anchor = start;
+    for (std::size_t i = 1; i < last; ++i) {
+        if (map.LineOfSight(anchor, point(i + 1))) continue;
+        anchor = point(i);
+        corners.push_back(anchor);
+    }
+    corners.push_back(goal);
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/nav/NavAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavGrid.h"
+#include "engine/nav/Navigation.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+glm::vec2 Ground(const glm::vec3& point) { return {point.x, point.z}; }
+
+constexpr float Pi = 3.14159265358979f;
+
+}  // namespace
+
+void NavAgent::DescribeFields(FieldTable<NavAgent>& fields) {
+    fields.Add("maxSpeed", &NavAgent::maxSpeed)
+        .Add("acceleration", &NavAgent::acceleration)
+        .Add("angularSpeed", &NavAgent::angularSpeed)
+        .Add("stoppingDistance", &NavAgent::stoppingDistance)
+        .Add("canMove", &NavAgent::canMove);
+}
+
+void NavAgent::OnCreate() {
+    if (Navigation* navigation = GetWorld().GetSystem<Navigation>()) navigation->Add(*this);
+}
+
+void NavAgent::OnDestroyed() {
+    if (Navigation* navigation = GetWorld().GetSystem<Navigation>()) navigation->Remove(*this);
+}
+
+void NavAgent::SetDestination(const glm::vec3& destination) {
+    destination_ = destination;
+    hasDestination_ = true;
+    needsPath_ = true;
+    reached_ = false;
+}
+
+std::vector<glm::vec3> NavAgent::RemainingCorners() const {
+    return {corners_.begin() + static_cast<std::ptrdiff_t>(next_), corners_.end()};
+}
+
+void NavAgent::Repath(const glm::vec3& position, NavGrid* grid) {
+    needsPath_ = false;
+    pathGrid_ = grid;
+    next_ = 0;
+    if (!grid) {
+        if (!warnedNoGrid_) {
+            warnedNoGrid_ = true;
+            Log::Warning("NavAgent on '" + GetNode()->Name() + "': no NavGrid in the world; walking straight");
+        }
+        corners_.assign(1, destination_);
+        status_ = PathStatus::Complete;
+        return;
+    }
+    NavPath path = grid->FindPath(position, destination_);
+    pathVersion_ = grid->Version();
+    corners_ = std::move(path.corners);
+    status_ = path.status;
+}
+
+float NavAgent::PathLength(const glm::vec2& from) const {
+    float length = 0.0f;
+    glm::vec2 at = from;
+    for (std::size_t i = next_; i < corners_.size(); ++i) {
+        const glm::vec2 corner = Ground(corners_[i]);
+        length += glm::length(corner - at);
+        at = corner;
+    }
+    return length;
+}
+
+glm::vec2 NavAgent::Advance(glm::vec2 from, float distance) {
+    while (next_ < corners_.size()) {
+        const glm::vec2 corner = Ground(corners_[next_]);
+        const float gap = glm::length(corner - from);
+        if (gap > distance) return from + (corner - from) * (distance / gap);
+        from = corner;
+        distance -= gap;
+        ++next_;
+    }
+    return from;
+}
+
+void NavAgent::Turn(const glm::vec2& heading, float dt) {
+    Node& node = *GetNode();
+    const glm::vec3 forward = node.Forward();
+    // Yaw about +Y: +Z forward turns toward +X as the angle grows.
+    const float current = std::atan2(forward.x, forward.z);
+    const float wanted = std::atan2(heading.x, heading.y);
+    float turn = std::remainder(wanted - current, 2.0f * Pi);
+    const float limit = angularSpeed * (Pi / 180.0f) * dt;
+    turn = std::clamp(turn, -limit, limit);
+    node.SetRotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void NavAgent::Step(float dt, NavGrid* grid) {
+    Node& node = *GetNode();
+    const glm::vec3 position = node.Position();
+    if (!hasDestination_) {
+        speed_ = 0.0f;
+        velocity_ = glm::vec3(0.0f);
+        remaining_ = 0.0f;
+        reached_ = true;
+        return;
+    }
+    if (needsPath_ || !(pathGrid_ == grid) || (grid && grid->Version() != pathVersion_)) Repath(position, grid);
+    const glm::vec2 from = Ground(position);
+    remaining_ = PathLength(from);
+    const float travelable = remaining_ - stoppingDistance;
+    if (!canMove || travelable <= 0.0f) {
+        speed_ = 0.0f;
+        velocity_ = glm::vec3(0.0f);
+        reached_ = travelable <= 0.0f;
+        return;
+    }
+    if (acceleration > 0.0f) {
+        // Never faster than what still allows stopping at the stopping distance.
+        const float braking = std::sqrt(2.0f * acceleration * travelable);
+        speed_ = std::min({speed_ + acceleration * dt, maxSpeed, braking});
+    } else {
+        speed_ = maxSpeed;
+    }
+    const float travel = std::min(std::max(speed_, 0.0f) * dt, travelable);
+    const glm::vec2 to = Advance(from, travel);
+    node.SetPosition({to.x, position.y, to.y});
+    velocity_ = glm::vec3(to.x - from.x, 0.0f, to.y - from.y) / dt;
+    remaining_ -= travel;
+    reached_ = travel >= travelable;
+    if (angularSpeed > 0.0f && travel > 0.0f) Turn(to - from, dt);
+}
+
+}  // namespace engine

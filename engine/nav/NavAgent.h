@@ -1,0 +1,93 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/nav/NavPath.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
+
+namespace engine {
+
+class NavGrid;
+
+/// Walks its node along paths of the walkable grid to a destination. The Navigation system
+/// moves every agent in the systems' update phase, in whole steps of Navigation::AgentStep
+/// of game time, so a run does not depend on the frame rate. An agent:
+///  - plans a path when given a destination, and again whenever its grid is rescanned with
+///    a change or it crosses into another grid; a destination that cannot be reached leads
+///    to the nearest reachable walkable cell (a Partial path);
+///  - moves only on the ground plane: its height stays its own, whatever the floor's;
+///  - keeps to the path's polyline exactly, its speed rising by `acceleration` up to
+///    `maxSpeed` and falling in time to stop `stoppingDistance` short of the end;
+///  - turns its node toward the way it moves at `angularSpeed` (facing only: the motion
+///    never depends on it);
+///  - does not avoid other agents: bodies may overlap.
+/// The public fields may change at any time and count from the next step.
+class NavAgent final : public Component {
+public:
+    /// Metres per second.
+    float maxSpeed = 3.5f;
+    /// Metres per second squared; 0 or less: full speed at once, and a dead stop at the end.
+    float acceleration = 40.0f;
+    /// Degrees per second; 0 leaves the node's rotation alone.
+    float angularSpeed = 720.0f;
+    /// Metres short of the path's end at which the agent stops and reports it reached.
+    float stoppingDistance = 0.1f;
+    /// The movement switch: while off the agent stands still (and keeps its path).
+    bool canMove = true;
+
+    /// Scene fields: "maxSpeed", "acceleration", "angularSpeed", "stoppingDistance",
+    /// "canMove".
+    static void DescribeFields(FieldTable<NavAgent>& fields);
+
+    /// Walks to `destination` (its height is ignored). The path is planned at the next step;
+    /// ReachedEndOfPath reads false from now until the agent gets there.
+    void SetDestination(const glm::vec3& destination);
+    const glm::vec3& Destination() const { return destination_; }
+    bool HasDestination() const { return hasDestination_; }
+
+    /// True when the agent stands within the stopping distance of the end of its path (the
+    /// destination, or the nearest reachable point to it), or has no destination, or has no
+    /// walkable cell to go to; false from SetDestination until it arrives.
+    bool ReachedEndOfPath() const { return reached_; }
+    /// Metres per second on the ground plane over the last step (zero while standing).
+    const glm::vec3& Velocity() const { return velocity_; }
+    PathStatus Status() const { return status_; }
+    /// The corners still ahead, the next first, the end of the path last.
+    std::vector<glm::vec3> RemainingCorners() const;
+    /// Metres left along the path as of the last step.
+    float RemainingDistance() const { return remaining_; }
+
+protected:
+    void OnCreate() override;
+    void OnDestroyed() override;
+
+private:
+    friend class Navigation;
+    /// One step of `dt` seconds on `grid` (nullptr: none covers the agent).
+    void Step(float dt, NavGrid* grid);
+    void Repath(const glm::vec3& position, NavGrid* grid);
+    float PathLength(const glm::vec2& from) const;
+    glm::vec2 Advance(glm::vec2 from, float distance);
+    void Turn(const glm::vec2& heading, float dt);
+
+    glm::vec3 destination_{0.0f};
+    bool hasDestination_ = false;
+    bool needsPath_ = false;
+    bool reached_ = true;
+    std::vector<glm::vec3> corners_;
+    std::size_t next_ = 0;
+    PathStatus status_ = PathStatus::None;
+    Handle<NavGrid> pathGrid_;
+    std::uint64_t pathVersion_ = 0;
+    float speed_ = 0.0f;
+    float remaining_ = 0.0f;
+    glm::vec3 velocity_{0.0f};
+    bool warnedNoGrid_ = false;
+};
+
+}  // namespace engine

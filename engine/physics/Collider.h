@@ -1,0 +1,67 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/Bounds.h"
+#include "engine/physics/WorldShape.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentFields.h"
+
+namespace engine {
+
+/// Base of BoxCollider, SphereCollider and CapsuleCollider: a shape carried by its node
+/// (moved, turned and scaled with it) on the node's layer. A collider plays one of three
+/// roles:
+///  - a zone (`isTrigger`): reports the bodies that enter and leave it (see Physics);
+///  - a moving body (`movingBody`, not a trigger): the player, a waiter, a customer; the
+///    zones report it. A node may carry a zone and a body at once;
+///  - static (neither): floor, tables, counters, walls. Ray casts and the walkable grid see
+///    it; the trigger pass never looks at it, so static colliders cost nothing per step.
+/// SetEnabled(false), or an inactive node, takes the collider out of everything; the trigger
+/// pass notices at its next step. The public fields are read each time they are used, so
+/// they may change at any moment.
+class Collider : public Component {
+public:
+    /// Offset of the shape's centre from the node, in the node's local space (scaled with it).
+    glm::vec3 center{0.0f};
+    /// A zone rather than a solid shape: ray casts ignore it unless asked.
+    bool isTrigger = false;
+    /// The shape of a moving body, which zones report. Ignored on a trigger.
+    bool movingBody = false;
+
+    /// Scene fields shared by every collider: "center", "isTrigger", "movingBody".
+    static void DescribeFields(FieldTable<Collider>& fields);
+
+    /// The node's layer, 0..31.
+    int Layer() const;
+    /// The shape in the world now, from the node's current placement.
+    virtual WorldShape Shape() const = 0;
+    /// The world-space axis-aligned box around the shape now.
+    Bounds WorldBounds() const { return Shape().Aabb(); }
+    /// A zone, in the trigger pass.
+    bool IsZone() const { return isTrigger; }
+    /// A moving body, in the trigger pass.
+    bool IsBody() const { return movingBody && !isTrigger; }
+    /// Serial number from the Physics that knows this collider, in the order colliders were
+    /// taken in (creation order); it orders trigger notifications and breaks ray-cast ties.
+    /// 0 while no Physics knows it.
+    std::uint64_t Id() const { return id_; }
+
+protected:
+    void OnCreate() override;
+    void OnFirstActive() override;
+    void OnDestroyed() override;
+
+private:
+    friend class Physics;
+
+    std::uint64_t id_ = 0;
+    std::size_t index_ = 0;  // place in the Physics list
+    // Zones and bodies join the trigger pass only once their node's components have started,
+    // because notifications reach started components only.
+    bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/TriggerContacts.h"
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+
+class Collider;
+class World;
+
+/// Where a ray cast met a collider.
+struct RaycastHit {
+    /// The collider hit. A raw pointer, valid within the current frame; keep a
+    /// Handle<Collider> to hold on to it longer.
+    Collider* collider = nullptr;
+    /// World point of the hit and the surface normal there.
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    /// Metres from the ray's origin.
+    float distance = 0.0f;
+};
+
+/// Whether a ray cast sees trigger zones.
+enum class TriggerQuery { Ignore, Collide };
+
+/// The world's colliders: ray casts, and the trigger pass that tells zones and bodies when
+/// they begin and stop overlapping. Add it once at start-up, outside the frame loop:
+/// `world.AddSystem<Physics>(world)`; it takes in the colliders that already exist, and
+/// every collider created later registers itself.
+///
+/// Trigger pass, at every fixed step after the components' FixedStep:
+///  - it pairs every zone (an enabled trigger collider on an active node) with every
+///    moving body (an enabled non-trigger collider marked movingBody) that overlaps it,
+///    touching included, and notifies both nodes' components with the other node when a
+///    pair of nodes begins or stops overlapping (TriggerContacts: once per node pair, the
+///    zone's node first, leaves before entries, in creation order);
+///  - it compares positions at the step, not paths between steps: a body that crosses a
+///    thin zone within one step is not seen;
+///  - a zone or body created, enabled or activated where they already overlap reports the
+///    entry at the next step at which its components have started;
+///  - a zone or body switched off (SetEnabled(false), its node made inactive, its trigger
+///    or body flag cleared) ends its pairs at the next step: both nodes hear the leave
+///    (an inactive node's own components hear nothing, since only active components are
+///    notified);
+///  - a zone or body destroyed, alone or with its node, ends its pairs at once: the other
+///    node hears the leave right away, from within the destruction, while the departing
+///    node still exists and its tag can be read; the departing collider's own node, if it
+///    lives on, hears it at the next step. So no flag set on entry stays set by a body or a
+///    zone that no longer exists.
+/// Handlers may create, destroy, move and switch colliders; the changes count from the next
+/// step.
+class Physics final : public WorldSystem {
+public:
+    explicit Physics(World& world);
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    /// The nearest collider met by a ray from `origin` along `direction` (normalised here)
+    /// within `maxDistance` metres, among enabled colliders on active nodes whose layer is in
+    /// `layerMask`; triggers only with TriggerQuery::Collide. A ray that starts inside a
+    /// shape does not hit that shape. A zero direction or a distance not above 0 hits nothing.
+    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                      LayerMask layerMask = AllLayers,
+                                      TriggerQuery triggers = TriggerQuery::Ignore) const;
+
+    /// Every collider this physics knows, enabled or not, in no particular order. Valid
+    /// until a collider is created or destroyed.
+    const std::vector<Collider*>& Colliders() const { return colliders_; }
+
+    /// One trigger pass (what each fixed step runs).
+    void StepTriggers();
+    /// Zone-body collider pairs overlapping as of the last pass.
+    std::size_t ContactCount() const { return contacts_.Count(); }
+
+    void OnFixedStep(World& world) override;
+
+private:
+    friend class Collider;
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+
+    World& world_;
+    std::vector<Collider*> colliders_;
+    std::uint64_t nextId_ = 1;
+    BroadPhase broadPhase_;
+    TriggerContacts contacts_;
+    std::vector<TriggerProxy> proxies_;
+    std::vector<std::pair<int, int>> candidates_;
+    std::vector<TriggerContacts::Pair> overlapping_;
+};
+
+}  // namespace engine

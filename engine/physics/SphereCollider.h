@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A ball of `radius` metres around `center`, scaled by the largest axis of the node's
+/// lossy scale (it stays round under uneven scale).
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;
+
+    /// Scene fields: those of Collider, and "radius".
+    static void DescribeFields(FieldTable<SphereCollider>& fields);
+
+    WorldShape Shape() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/Bounds.h"
+
+namespace engine {
+
+/// A collider's shape as placed in the world at one moment, metres. Two kinds cover the
+/// three colliders: an oriented box, and a capsule (a segment swept by a radius), of which
+/// a sphere is the case with both ends at one point. A plain value: it does not follow its
+/// collider once taken.
+struct WorldShape {
+    enum class Kind : std::uint8_t { Box, Capsule };
+
+    Kind kind = Kind::Box;
+    /// Box: its centre. Capsule: the middle of its segment.
+    glm::vec3 center{0.0f};
+    /// Box: the world directions of its local x, y and z edges, unit columns.
+    glm::mat3 axes{1.0f};
+    /// Box: half its edge lengths along those axes.
+    glm::vec3 halfExtents{0.0f};
+    /// Capsule: the ends of its segment (the same point for a sphere).
+    glm::vec3 a{0.0f};
+    glm::vec3 b{0.0f};
+    /// Capsule: its radius.
+    float radius = 0.0f;
+
+    static WorldShape Box(const glm::vec3& center, const glm::mat3& axes, const glm::vec3& halfExtents);
+    static WorldShape Capsule(const glm::vec3& a, const glm::vec3& b, float radius);
+    static WorldShape Sphere(const glm::vec3& center, float radius) { return Capsule(center, center, radius); }
+
+    /// The smallest axis-aligned box around the shape.
+    Bounds Aabb() const;
+
+    bool operator==(const WorldShape& other) const;
+};
+
+/// Where a ray met a shape: the distance along the ray and the surface normal there.
+struct ShapeHit {
+    float distance = 0.0f;
+    glm::vec3 normal{0.0f};
+};
+
+/// True when the shapes share at least one point (touching counts).
+bool ShapesOverlap(const WorldShape& first, const WorldShape& second);
+
+/// The first point at which a ray from `origin` along the unit vector `direction` enters
+/// `shape` within `maxDistance`. A ray that starts inside the shape does not hit it.
+std::optional<ShapeHit> RaycastShape(const WorldShape& shape, const glm::vec3& origin, const glm::vec3& direction,
+                                     float maxDistance);
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/nav/GridMap.h"
+#include "engine/nav/GridPathfinder.h"
+
+namespace {
+
+// One text row per z, the first row being z = 0; '#' is blocked. Cells are 1 m, the grid's
+// corner at the origin, so cell (x, z) has its centre at (x + 0.5, z + 0.5).
+engine::GridMap MapOf(const std::vector<std::string>& rows) {
+    engine::GridLayout layout;
+    layout.cellSize = 1.0f;
+    layout.width = static_cast<int>(rows.front().size());
+    layout.depth = static_cast<int>(rows.size());
+    engine::GridMap map;
+    map.Reset(layout);
+    int z = 0;
+    for (const std::string& row : rows) {
+        for (int x = 0; x < layout.width; ++x) map.SetWalkable(layout.Index(x, z), row[x] != '#');
+        ++z;
+    }
+    map.Relabel();
+    return map;
+}
+
+glm::vec2 Center(int x, int z) { return {x + 0.5f, z + 0.5f}; }
+
+TEST(GridMap, LineOfSightNeverSlipsBetweenCellsMeetingAtACorner) {
+    const engine::GridMap map = MapOf({
+        "....",
+        ".#..",
+        "..#.",
+        "....",
+    });
+    EXPECT_TRUE(map.LineOfSight(Center(0, 0), Center(3, 0)));
+    EXPECT_FALSE(map.LineOfSight(Center(0, 0), Center(3, 3))) << "through both blocked cells";
+    // From (1, 2) to (2, 1) the line passes exactly through the corner the blocked cells share.
+    EXPECT_FALSE(map.LineOfSight(Center(1, 2), Center(2, 1)));
+    EXPECT_TRUE(map.LineOfSight(Center(0, 1), Center(0, 3)));
+    EXPECT_FALSE(map.LineOfSight(Center(0, 0), {-0.5f, 0.5f})) << "off the grid";
+}
+
+TEST(GridMap, NearestWalkableCellKeepsToTheAskedRegion) {
+    const engine::GridMap map = MapOf({
+        "..#...",
+        "..#...",
+        "..#...",
+    });
+    EXPECT_NE(map.Region(map.Layout().Index(0, 0)), map.Region(map.Layout().Index(3, 0)));
+    const int left = map.Region(map.Layout().Index(0, 0));
+    EXPECT_EQ(map.NearestWalkable({2.6f, 1.5f}, -1), map.Layout().Index(3, 1));
+    EXPECT_EQ(map.NearestWalkable({2.6f, 1.5f}, left), map.Layout().Index(1, 1));
+    EXPECT_EQ(map.NearestWalkable({-4.0f, 2.5f}, -1), map.Layout().Index(0, 2)) << "from off the grid";
+}
+
+// Cost of a path of neighbouring cells, checking that no step cuts a corner.
+float PathCost(const engine::GridMap& map, const std::vector<int>& cells) {
+    const engine::GridLayout& layout = map.Layout();
+    float cost = 0;
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const int x = layout.X(cells[i - 1]);
+        const int z = layout.Z(cells[i - 1]);
+        const int dx = layout.X(cells[i]) - x;
+        const int dz = layout.Z(cells[i]) - z;
+        EXPECT_TRUE(std::abs(dx) <= 1 && std::abs(dz) <= 1 && (dx != 0 || dz != 0)) << "step " << i;
+        EXPECT_TRUE(map.Walkable(cells[i])) << "step " << i;
+        if (dx != 0 && dz != 0) {
+            EXPECT_TRUE(map.Walkable(x + dx, z) && map.Walkable(x, z + dz)) << "corner cut at step " << i;
+        }
+        cost += (dx != 0 && dz != 0) ? std::sqrt(2.0f) : 1.0f;
+    }
+    return cost;
+}
+
+// Plain Dijkstra over every cell: the costs a shortest path must match.
+std::vector<float> Distances(const engine::GridMap& map, int start) {
+    const engine::GridLayout& layout = map.Layout();
+    std::vector<float> distance(static_cast<std::size_t>(layout.CellCount()), 1e30f);
+    std::vector<bool> done(distance.size(), false);
+    distance[start] = 0;
+    for (;;) {
+        int best = -1;
+        for (int i = 0; i < layout.CellCount(); ++i) {
+            if (!done[i] && distance[i] < 1e30f && (best < 0 || distance[i] < distance[best])) best = i;
+        }
+        if (best < 0) return distance;
+        done[best] = true;
+        const int x = layout.X(best);
+        const int z = layout.Z(best);
+        for (int dz = -1; dz <= 1; ++dz) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dz == 0) || !map.Walkable(x + dx, z + dz)) continue;
+                if (dx != 0 && dz != 0 && (!map.Walkable(x + dx, z) || !map.Walkable(x, z + dz))) continue;
+                const int next = layout.Index(x + dx, z + dz);
+                const float step = (dx != 0 && dz != 0) ? std::sqrt(2.0f) : 1.0f;
+                distance[next] = std::min(distance[next], distance[best] + step);
+            }
+        }
+    }
+}
+
+TEST(GridPathfinder, PathsAreAsShortAsAnExhaustiveSearchFinds) {
+    engine::Random::Seed(5);
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<std::string> rows;
+        for (int z = 0; z < 18; ++z) {
+            std::string row;
+            for (int x = 0; x < 24; ++x) row += engine::Random::Range(0, 100) < 30 ? '#' : '.';
+            rows.push_back(row);
+        }
+        const engine::GridMap map = MapOf(rows);
+        const engine::GridLayout& layout = map.Layout();
+        auto anyWalkable = [&] {
+            for (;;) {
+                const int cell = engine::Random::Range(0, layout.CellCount());
+                if (map.Walkable(cell)) return cell;
+            }
+        };
+        const int start = anyWalkable();
+        const int goal = anyWalkable();
+        const std::vector<float> distance = Distances(map, start);
+        engine::GridPathfinder pathfinder;
+        std::vector<int> cells;
+        const bool found = pathfinder.Search(map, start, goal, cells);
+        ASSERT_EQ(found, distance[goal] < 1e30f) << "trial " << trial;
+        if (!found) continue;
+        EXPECT_EQ(cells.front(), start);
+        EXPECT_EQ(cells.back(), goal);
+        EXPECT_NEAR(PathCost(map, cells), distance[goal], 1e-3f) << "trial " << trial;
+    }
+}
+
+TEST(GridPathfinder, FindsAShortestPathWithoutCuttingCorners) {
+    const engine::GridMap map = MapOf({
+        "......",
+        ".####.",
+        ".#....",
+        ".#.##.",
+        "......",
+    });
+    engine::GridPathfinder pathfinder;
+    std::vector<int> cells;
+    const engine::GridLayout& layout = map.Layout();
+    ASSERT_TRUE(pathfinder.Search(map, layout.Index(2, 2), layout.Index(0, 0), cells));
+    // Down and around the left wall takes 8 straight steps (every diagonal there would cut a
+    // corner); around the right takes 10.
+    EXPECT_NEAR(PathCost(map, cells), 8.0f, 1e-4f);
+}
+
+TEST(GridPathfinder, ReportsAGoalItCannotReach) {
+    const engine::GridMap map = MapOf({
+        "..#..",
+        "..#..",
+    });
+    engine::GridPathfinder pathfinder;
+    std::vector<int> cells;
+    EXPECT_FALSE(pathfinder.Search(map, map.Layout().Index(0, 0), map.Layout().Index(4, 1), cells));
+    EXPECT_TRUE(cells.empty());
+}
+
+TEST(GridPathfinder, StraightensThePathToTheCornersItMustTurnAt) {
+    const engine::GridMap map = MapOf({
+        "........",
+        "........",
+        "...##...",
+        "...##...",
+        "........",
+    });
+    engine::GridPathfinder pathfinder;
+    std::vector<int> cells;
+    const engine::GridLayout& layout = map.Layout();
+    ASSERT_TRUE(pathfinder.Search(map, layout.Index(0, 3), layout.Index(7, 3), cells));
+    std::vector<glm::vec2> corners;
+    const glm::vec2 start(0.2f, 3.2f);
+    const glm::vec2 goal(7.8f, 3.2f);
+    engine::GridPathfinder::PullString(map, start, cells, goal, corners);
+    ASSERT_GE(corners.size(), 2u);
+    EXPECT_LE(corners.size(), 3u) << "over the block and down: at most two turns";
+    EXPECT_EQ(corners.back(), goal);
+    glm::vec2 from = start;
+    float length = 0;
+    for (const glm::vec2& corner : corners) {
+        EXPECT_TRUE(map.LineOfSight(from, corner));
+        length += glm::length(corner - from);
+        from = corner;
+    }
+    EXPECT_LT(length, 9.0f) << "close to the taut string over the block";
+}
+
+}  // namespace

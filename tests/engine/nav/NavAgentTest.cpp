@@ -1,0 +1,159 @@
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "NavScene.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+using testing_support::Frame;
+using testing_support::NavScene;
+
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+TEST(NavAgent, RoutesAroundAnObstacleAddedAfterARescanAndReportsItsArrival) {
+    NavScene scene(12, 12);
+    engine::NavAgent* waiter = scene.Agent({-4, 0, 0});
+    waiter->maxSpeed = 3;
+    const glm::vec3 machine(4, 0, 0);
+    waiter->SetDestination(machine);
+    EXPECT_FALSE(waiter->ReachedEndOfPath());
+    scene.Run(0.5);
+    EXPECT_FALSE(waiter->ReachedEndOfPath());
+    EXPECT_EQ(waiter->RemainingCorners().size(), 1u) << "a straight walk while the floor is open";
+
+    // A counter placed across the way; the agent must go around its end at z = 3.
+    scene.Obstacle({1, 0, 0}, {0.5f, 1, 6});
+    scene.navigation.ScanAll();
+    bool reached = false;
+    for (int frame = 0; frame < 600 && !reached; ++frame) {
+        scene.world.Step(Frame);
+        const glm::vec3 at = waiter->GetNode()->Position();
+        ASSERT_TRUE(scene.grid->IsWalkable(at)) << "frame " << frame << " at " << at.x << ", " << at.z;
+        ASSERT_LE(glm::length(waiter->Velocity()), waiter->maxSpeed + 1e-4f);
+        reached = waiter->ReachedEndOfPath();
+    }
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(waiter->Status(), engine::PathStatus::Complete);
+    EXPECT_NEAR(GroundDistance(waiter->GetNode()->Position(), machine), waiter->stoppingDistance, 1e-3f);
+    scene.Run(0.5);
+    EXPECT_TRUE(waiter->ReachedEndOfPath()) << "it stays arrived";
+    EXPECT_EQ(waiter->Velocity(), glm::vec3(0.0f));
+}
+
+TEST(NavAgent, UnreachableDestinationLeadsToTheNearestReachablePoint) {
+    NavScene scene;
+    // A closed room around (3, 0, 3) with walls from 2 to 4 on both axes.
+    scene.Obstacle({3, 0, 2}, {2.3f, 1, 0.3f});
+    scene.Obstacle({3, 0, 4}, {2.3f, 1, 0.3f});
+    scene.Obstacle({2, 0, 3}, {0.3f, 1, 2.3f});
+    scene.Obstacle({4, 0, 3}, {0.3f, 1, 2.3f});
+    engine::NavAgent* customer = scene.Agent({-3, 0, -3});
+    customer->SetDestination({3, 0, 3});
+    scene.Run(6);
+    EXPECT_TRUE(customer->ReachedEndOfPath());
+    EXPECT_EQ(customer->Status(), engine::PathStatus::Partial);
+    const float gap = GroundDistance(customer->GetNode()->Position(), {3, 0, 3});
+    EXPECT_GT(gap, 1.4f) << "outside the wall";
+    EXPECT_LT(gap, 1.7f) << "right at the wall";
+}
+
+TEST(NavAgent, StandsStillWhileItsMovementIsOffAndGoesOnAfter) {
+    NavScene scene;
+    engine::NavAgent* player = scene.Agent({0, 0, 0});
+    player->SetDestination({4, 0, 0});
+    scene.Run(0.25);
+    const glm::vec3 stop = player->GetNode()->Position();
+    EXPECT_GT(stop.x, 0.1f);
+    player->canMove = false;
+    scene.Run(0.5);
+    EXPECT_EQ(player->GetNode()->Position(), stop);
+    EXPECT_EQ(player->Velocity(), glm::vec3(0.0f));
+    EXPECT_FALSE(player->ReachedEndOfPath());
+    player->canMove = true;
+    scene.Run(3);
+    EXPECT_TRUE(player->ReachedEndOfPath());
+}
+
+TEST(NavAgent, ReleasingOntoItsOwnPositionEndsThePathAtOnce) {
+    NavScene scene;
+    engine::NavAgent* player = scene.Agent({0, 0, 0});
+    player->SetDestination({4, 0, 0});
+    scene.Run(0.5);
+    player->SetDestination(player->GetNode()->Position());
+    player->canMove = false;
+    EXPECT_FALSE(player->ReachedEndOfPath()) << "until the next step";
+    scene.world.Step(Frame);
+    EXPECT_TRUE(player->ReachedEndOfPath());
+}
+
+TEST(NavAgent, KeepsToItsAccelerationTopSpeedAndTurningRate) {
+    NavScene scene;
+    engine::NavAgent* agent = scene.Agent({-4, 0, 0});
+    agent->maxSpeed = 2;
+    agent->acceleration = 6;
+    agent->angularSpeed = 90;
+    agent->SetDestination({4, 0, 0});  // +X: a quarter turn from the node's +Z
+    scene.world.Step(Frame);
+    EXPECT_NEAR(glm::length(agent->Velocity()), 6 * engine::Navigation::AgentStep, 1e-4f);
+    const glm::vec3 forward = agent->GetNode()->Forward();
+    EXPECT_NEAR(std::atan2(forward.x, forward.z), glm::radians(90.0f) * engine::Navigation::AgentStep, 1e-4f);
+    scene.Run(1.0);
+    EXPECT_NEAR(glm::length(agent->Velocity()), 2, 1e-4f);
+    EXPECT_NEAR(agent->GetNode()->Forward().x, 1, 1e-4f) << "turned fully within a second";
+}
+
+// Agents advance in fixed steps: the same walk at 30 and at 60 frames a second ends on the
+// same bits, and so does a second run.
+TEST(NavAgent, MotionDoesNotDependOnTheFrameRate) {
+    auto walk = [](double frame) {
+        NavScene scene;
+        scene.Obstacle({0, 0, 0}, {1, 1, 4});
+        std::vector<engine::NavAgent*> agents;
+        for (int i = 0; i < 5; ++i) {
+            engine::NavAgent* agent = scene.Agent({-4, 0, -2.0f + static_cast<float>(i)});
+            agent->maxSpeed = 2.0f + 0.5f * static_cast<float>(i);
+            agent->SetDestination({4, 0, 2.0f - static_cast<float>(i)});
+            agents.push_back(agent);
+        }
+        scene.Run(2.0, frame);
+        std::vector<float> state;
+        for (engine::NavAgent* agent : agents) {
+            const glm::vec3 p = agent->GetNode()->Position();
+            const glm::quat q = agent->GetNode()->Rotation();
+            state.insert(state.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return state;
+    };
+    const std::vector<float> at60 = walk(1.0 / 60.0);
+    const std::vector<float> at30 = walk(1.0 / 30.0);
+    ASSERT_EQ(at60.size(), at30.size());
+    EXPECT_EQ(std::memcmp(at60.data(), at30.data(), at60.size() * sizeof(float)), 0);
+    EXPECT_EQ(walk(1.0 / 60.0), at60);
+}
+
+TEST(NavAgent, WithoutAGridWalksStraightAndSaysSoOnce) {
+    engine::World world;
+    world.AddSystem<engine::Navigation>(world);
+    engine::NavAgent* agent = world.CreateNode("lost")->AddComponent<engine::NavAgent>();
+    std::vector<std::string> warnings;
+    const int listener = engine::Log::AddListener([&warnings](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    agent->SetDestination({1, 0, 0});
+    for (int i = 0; i < 60; ++i) world.Step(Frame);
+    agent->SetDestination({0, 0, 0});
+    for (int i = 0; i < 60; ++i) world.Step(Frame);
+    engine::Log::RemoveListener(listener);
+    EXPECT_TRUE(agent->ReachedEndOfPath());
+    EXPECT_NEAR(agent->GetNode()->Position().x, agent->stoppingDistance, 1e-4f);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RenderBounds.h"
+#include "engine/physics/RenderedShape.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+void ExpectNear(const engine::Bounds& actual, const engine::Bounds& expected) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(actual.min[i], expected.min[i], 1e-5f) << "min " << i;
+        EXPECT_NEAR(actual.max[i], expected.max[i], 1e-5f) << "max " << i;
+    }
+}
+
+// A drawn primitive of edge lengths `size`, as the renderer's shape component reports it.
+class Drawn final : public engine::Component, public engine::RenderedShape {
+public:
+    explicit Drawn(const glm::vec3& size) : size_(size) {}
+    engine::Bounds LocalRenderBounds() const override { return engine::Bounds::FromCenterSize({0, 0, 0}, size_); }
+
+private:
+    glm::vec3 size_;
+};
+
+TEST(ColliderBounds, FollowTheNodesScaleTurnAndPlace) {
+    engine::World world;
+    engine::Node* spawner = world.CreateNode("spawner");
+    spawner->SetPosition({10, 0, 0});
+    spawner->SetLocalEulerAngles({0, 90, 0});  // local +Z becomes world +X
+    spawner->SetLocalScale({2, 2, 2});
+    engine::Node* linePoint = world.CreateNode("LinePoint", spawner);
+    linePoint->SetLocalPosition({0, 0, 1});  // 2 m ahead of the spawner in world x
+    auto* area = linePoint->AddComponent<engine::BoxCollider>();
+    area->size = {1, 0.5f, 3};
+    area->center = {0, 0.25f, 0};
+    ExpectNear(area->WorldBounds(), {{9, 0, -1}, {15, 1, 1}});
+
+    auto* ball = linePoint->AddComponent<engine::SphereCollider>();
+    ball->radius = 0.25f;
+    ExpectNear(ball->WorldBounds(), {{11.5f, -0.5f, -0.5f}, {12.5f, 0.5f, 0.5f}});
+
+    auto* lying = linePoint->AddComponent<engine::CapsuleCollider>();
+    lying->direction = 2;  // along local z, which is world x here
+    lying->radius = 0.25f;
+    lying->height = 2.0f;
+    ExpectNear(lying->WorldBounds(), {{10, -0.5f, -0.5f}, {14, 0.5f, 0.5f}});
+}
+
+TEST(RenderBounds, GatherEveryEnabledDrawnShapeOfTheNodeAndItsActiveChildren) {
+    engine::World world;
+    engine::Node* money = world.CreateNode("Money");
+    money->SetPosition({1, 0, 0});
+    EXPECT_FALSE(engine::RenderBounds(*money).has_value());
+
+    money->AddComponent<Drawn>(glm::vec3(0.4f, 0.02f, 0.2f));
+    ExpectNear(*engine::RenderBounds(*money), {{0.8f, -0.01f, -0.1f}, {1.2f, 0.01f, 0.1f}});
+
+    engine::Node* band = world.CreateNode("band", money);
+    band->SetLocalPosition({0, 0.1f, 0});
+    band->SetLocalEulerAngles({0, 90, 0});
+    band->SetLocalScale({1, 1, 2});
+    band->AddComponent<Drawn>(glm::vec3(0.1f, 0.1f, 0.1f));  // 0.2 m long, turned along x
+    ExpectNear(*engine::RenderBounds(*money), {{0.8f, -0.01f, -0.1f}, {1.2f, 0.15f, 0.1f}});
+
+    band->SetActive(false);
+    ExpectNear(*engine::RenderBounds(*money), {{0.8f, -0.01f, -0.1f}, {1.2f, 0.01f, 0.1f}});
+    money->GetComponent<Drawn>()->SetEnabled(false);
+    EXPECT_FALSE(engine::RenderBounds(*money).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <algorithm>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TriggerJournal.h"
+#include "engine/core/Random.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using testing_support::TriggerJournal;
+using testing_support::TriggerScene;
+
+TEST(Triggers, BodyWalkingThroughAZoneEntersWhenItFirstTouchesAndLeavesOnce) {
+    TriggerScene scene;
+    scene.Zone("table", {0, 0, 0});  // spans x -1..1
+    engine::Node* player = scene.Body("player", {-3, 0, 0});
+    std::vector<std::pair<float, Lines>> seen;
+    for (float x = -3.0f; x <= 3.0f; x += 0.25f) {
+        player->SetPosition({x, 0, 0});
+        scene.Step();
+        if (Lines lines = scene.Take(); !lines.empty()) seen.emplace_back(x, lines);
+    }
+    // The capsule's 0.4 m radius touches the zone from x = -1.4 and clears it past x = 1.4.
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FLOAT_EQ(seen[0].first, -1.5f + 0.25f);
+    EXPECT_EQ(seen[0].second, (Lines{"table enter player", "player enter table"}));
+    EXPECT_FLOAT_EQ(seen[1].first, 1.5f);
+    EXPECT_EQ(seen[1].second, (Lines{"table leave player (Player)", "player leave table (Untagged)"}));
+}
+
+TEST(Triggers, TwoBodiesInOneZoneEnterAndLeaveEachOnTheirOwn) {
+    TriggerScene scene;
+    scene.Zone("table", {0, 0, 0}, {4, 2, 4});
+    engine::Node* player = scene.Body("player", {-6, 0, 0});
+    engine::Node* waiter = scene.Body("waiter", {6, 0, 0}, "waiter");
+    scene.Step();
+    player->SetPosition({-1, 0, 0});
+    scene.Step();
+    waiter->SetPosition({1, 0, 0});
+    scene.Step();
+    player->SetPosition({-6, 0, 0});
+    scene.Step();
+    EXPECT_EQ(scene.Take(), (Lines{"table enter player", "player enter table", "table enter waiter",
+                                   "waiter enter table", "table leave player (Player)",
+                                   "player leave table (Untagged)"}));
+    waiter->SetPosition({6, 0, 0});
+    scene.Step();
+    EXPECT_EQ(scene.Take(), (Lines{"table leave waiter (waiter)", "waiter leave table (Untagged)"}));
+}
+
+TEST(Triggers, ZoneCreatedOnTopOfABodyReportsTheEntryAtTheNextStep) {
+    TriggerScene scene;
+    scene.Body("player", {0, 0, 0});
+    scene.Step();
+    scene.Zone("spot", {0, 0, 0});
+    EXPECT_TRUE(scene.Take().empty());
+    scene.Step();
+    EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"}));
+    scene.Step();
+    EXPECT_TRUE(scene.Take().empty());
+}
+
+TEST(Triggers, ZoneSwitchedOffSendsTheLeaveAtTheNextStepAndOnAgainReenters) {
+    struct Case {
+        const char* how;
+        void (*switchTo)(engine::Node& spot, bool on);
+        Lines leave;
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"collider disabled",
+              [](engine::Node& spot, bool on) { spot.GetComponent<engine::BoxCollider>()->SetEnabled(on); },
+              {"spot leave player (Player)", "player leave spot (Untagged)"}},
+             {"trigger flag cleared",
+              [](engine::Node& spot, bool on) { spot.GetComponent<engine::BoxCollider>()->isTrigger = on; },
+              {"spot leave player (Player)", "player leave spot (Untagged)"}},
+             // Only active components are told anything, so the spot's own stay unaware.
+             {"node made inactive", [](engine::Node& spot, bool on) { spot.SetActive(on); },
+              {"player leave spot (Untagged)"}},
+         }) {
+        TriggerScene scene;
+        engine::Node* spot = scene.Zone("spot", {0, 0, 0});
+        scene.Body("player", {0, 0, 0});
+        scene.Step();
+        scene.Take();
+        c.switchTo(*spot, false);
+        EXPECT_TRUE(scene.Take().empty()) << c.how;
+        scene.Step();
+        EXPECT_EQ(scene.Take(), c.leave) << c.how;
+        scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << c.how;
+        c.switchTo(*spot, true);
+        scene.Step();
+        EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"})) << c.how;
+    }
+}
+
+TEST(Triggers, BodyDestroyedInsideTellsTheZoneOnceWhileItsTagCanStillBeRead) {
+    for (bool immediately : {false, true}) {
+        TriggerScene scene;
+        scene.Zone("table", {0, 0, 0});
+        engine::Node* waiter = scene.Body("waiter", {0, 0, 0}, "waiter");
+        scene.Step();
+        scene.Take();
+        if (immediately) {
+            scene.world.DestroyImmediate(waiter);
+        } else {
+            scene.world.Destroy(waiter);
+            EXPECT_TRUE(scene.Take().empty()) << "a deferred destruction changes nothing before the frame ends";
+            scene.Step();
+        }
+        EXPECT_EQ(scene.Take(), Lines{"table leave waiter (waiter)"}) << immediately;
+        scene.Step();
+        scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << immediately;
+        EXPECT_EQ(scene.physics.ContactCount(), 0u);
+    }
+}
+
+TEST(Triggers, ZoneDestroyedAroundABodyTellsTheBody) {
+    TriggerScene scene;
+    engine::Node* bike = scene.Zone("bike", {0, 0, 0});
+    scene.Body("player", {0, 0, 0});
+    scene.Step();
+    scene.Take();
+    scene.world.Destroy(bike);
+    scene.Step();
+    EXPECT_EQ(scene.Take(), Lines{"player leave bike (Untagged)"});
+}
+
+TEST(Triggers, ColliderRemovedFromALivingNodeTellsThePartnerAtOnceAndItsOwnNodeAtTheNextStep) {
+    TriggerScene scene;
+    scene.Zone("table", {0, 0, 0});
+    engine::Node* player = scene.Body("player", {0, 0, 0});
+    scene.Step();
+    scene.Take();
+    scene.world.DestroyImmediate(player->GetComponent<engine::CapsuleCollider>());
+    EXPECT_EQ(scene.Take(), Lines{"table leave player (Player)"});
+    scene.Step();
+    EXPECT_EQ(scene.Take(), Lines{"player leave table (Untagged)"});
+}
+
+TEST(Triggers, HandlerThatDestroysTheEnteringBodyLeavesNoPairBehind) {
+    TriggerScene scene;
+    engine::Node* trap = scene.Zone("trap", {0, 0, 0});
+    trap->GetComponent<TriggerJournal>()->onEnter = [&scene](engine::Node& other) {
+        scene.world.DestroyImmediate(&other);
+    };
+    scene.Body("customer", {0, 0, 0}, "customer");
+    scene.Body("other", {0.1f, 0, 0}, "customer");
+    scene.Step();
+    // Each body hears nothing once destroyed; the zone hears each one go.
+    EXPECT_EQ(scene.Take(), (Lines{"trap enter customer", "trap leave customer (customer)", "trap enter other",
+                                   "trap leave other (customer)"}));
+    EXPECT_EQ(scene.physics.ContactCount(), 0u);
+    scene.Step();
+    EXPECT_TRUE(scene.Take().empty());
+}
+
+TEST(Triggers, TwoCollidersOfOneBodyMakeOneEntryAndOneLeave) {
+    TriggerScene scene;
+    scene.Zone("table", {0, 0, 0});
+    engine::Node* player = scene.Body("player", {0, 0, 0});
+    auto* reach = player->AddComponent<engine::SphereCollider>();
+    reach->movingBody = true;
+    reach->center = {2.5f, 0.5f, 0.0f};
+    reach->radius = 0.5f;
+    scene.Step();
+    EXPECT_EQ(scene.Take(), (Lines{"table enter player", "player enter table"}));
+    player->SetPosition({-2.0f, 0, 0});  // only the sphere, now at x = 0.5, is still inside
+    scene.Step();
+    EXPECT_TRUE(scene.Take().empty());
+    player->SetPosition({-5.0f, 0, 0});
+    scene.Step();
+    EXPECT_EQ(scene.Take(), (Lines{"table leave player (Player)", "player leave table (Untagged)"}));
+}
+
+TEST(Triggers, StaticCollidersAndOverlappingZonesReportNothing) {
+    TriggerScene scene;
+    scene.Zone("a", {0, 0, 0});
+    scene.Zone("b", {0.5f, 0, 0});
+    engine::Node* counter = scene.world.CreateNode("counter");
+    counter->AddComponent<engine::BoxCollider>();  // static: not a moving body
+    counter->AddComponent<TriggerJournal>(scene.journal);
+    engine::Node* fake = scene.Zone("movingZone", {0, 0, 0});
+    fake->GetComponent<engine::BoxCollider>()->movingBody = true;  // a trigger is never a body
+    scene.Step();
+    EXPECT_TRUE(scene.Take().empty());
+    EXPECT_EQ(scene.physics.ContactCount(), 0u);
+}
+
+// The sweep must find exactly the pairs that testing every zone against every body finds,
+// through entries and leaves alike.
+TEST(Triggers, SweepFindsTheSameOverlapsAsTestingEveryPair) {
+    TriggerScene scene;
+    engine::Random::Seed(7);
+    auto range = [](float min, float max) { return engine::Random::Range(min, max); };
+    std::vector<engine::Collider*> zones;
+    std::vector<engine::Collider*> bodies;
+    auto place = [&range](engine::Node* node) {
+        node->SetPosition({range(-10.0f, 10.0f), range(-0.5f, 0.5f), range(-10.0f, 10.0f)});
+        node->SetLocalEulerAngles({range(0.0f, 90.0f), range(0.0f, 360.0f), 0.0f});
+    };
+    for (int i = 0; i < 60; ++i) {
+        engine::Node* zone = scene.Zone("z" + std::to_string(i), {0, 0, 0},
+                                        {range(0.5f, 3.0f), 1.0f, range(0.5f, 3.0f)});
+        place(zone);
+        zones.push_back(zone->GetComponent<engine::BoxCollider>());
+    }
+    for (int i = 0; i < 40; ++i) {
+        engine::Node* body = scene.Body("b" + std::to_string(i), {0, 0, 0});
+        place(body);
+        bodies.push_back(body->GetComponent<engine::CapsuleCollider>());
+    }
+    std::set<std::string> inside;
+    for (int round = 0; round < 4; ++round) {
+        scene.Step();
+        for (const std::string& line : scene.Take()) {
+            std::istringstream words(line);
+            std::string receiver, verb, other;
+            words >> receiver >> verb >> other;
+            if (receiver[0] != 'z') continue;  // the zone's side of each notification is enough
+            if (verb == "enter") inside.insert(receiver + " " + other);
+            else inside.erase(receiver + " " + other);
+        }
+        std::set<std::string> expected;
+        for (engine::Collider* zone : zones) {
+            for (engine::Collider* body : bodies) {
+                if (engine::ShapesOverlap(zone->Shape(), body->Shape()))
+                    expected.insert(zone->GetNode()->Name() + " " + body->GetNode()->Name());
+            }
+        }
+        EXPECT_EQ(inside, expected) << "round " << round;
+        EXPECT_EQ(scene.physics.ContactCount(), expected.size());
+        for (engine::Collider* body : bodies) place(body->GetNode());
+    }
+}
+
+}  // namespace
