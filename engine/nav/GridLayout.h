@@ -14,6 +14,7 @@ struct GridLayout {
     int width = 0;
     int depth = 0;
 
+    /// Cell counts and indices; InGrid tells whether (x, z) is a cell of the grid.
     int CellCount() const { return width * depth; }
     int Index(int x, int z) const { return z * width + x; }
     int X(int index) const { return index % width; }
@@ -24,11 +25,13 @@ struct GridLayout {
     /// The cell holding a ground point (may lie outside the grid).
     int CellX(const glm::vec2& point) const { return static_cast<int>(std::floor(ToGrid(point).x)); }
     int CellZ(const glm::vec2& point) const { return static_cast<int>(std::floor(ToGrid(point).y)); }
+    /// Ground point at the middle of a cell.
     glm::vec2 CellCenter(int x, int z) const {
         return origin + glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(z) + 0.5f) * cellSize;
     }
     glm::vec2 CellCenter(int index) const { return CellCenter(X(index), Z(index)); }
 
+    /// Exact equality: the same cells in the same place.
     bool operator==(const GridLayout& other) const {
         return origin == other.origin && cellSize == other.cellSize && width == other.width && depth == other.depth;
     }

@@ -15,11 +15,14 @@ class GridMap {
 public:
     /// Lays the grid out anew, every cell blocked.
     void Reset(const GridLayout& layout);
+    /// Where the cells lie.
     const GridLayout& Layout() const { return layout_; }
 
     /// False outside the grid.
     bool Walkable(int x, int z) const { return layout_.InGrid(x, z) && walkable_[Padded(x, z)] != 0; }
+    /// By cell index (valid indices only).
     bool Walkable(int index) const { return walkable_[Padded(layout_.X(index), layout_.Z(index))] != 0; }
+    /// Marks a cell of the grid; Relabel afterwards brings the regions up to date.
     void SetWalkable(int x, int z, bool walkable) { walkable_[Padded(x, z)] = walkable ? 1 : 0; }
     void SetWalkable(int index, bool walkable) { SetWalkable(layout_.X(index), layout_.Z(index), walkable); }
     /// The walkable flags framed by a border of blocked cells one cell wide, for loops that
@@ -31,6 +34,7 @@ public:
     /// World height of the floor the cell's downward ray met (meaningful on walkable cells).
     float FloorHeight(int index) const { return floor_[index]; }
     void SetFloorHeight(int index, float height) { floor_[index] = height; }
+    /// Number of walkable cells.
     int WalkableCount() const;
 
     /// Region number of a walkable cell (from 0), -1 for a blocked one. Valid after Relabel.

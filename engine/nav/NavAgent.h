@@ -47,6 +47,7 @@ public:
     /// Walks to `destination` (its height is ignored). The path is planned at the next step;
     /// ReachedEndOfPath reads false from now until the agent gets there.
     void SetDestination(const glm::vec3& destination);
+    /// The last destination given; HasDestination is false until one is.
     const glm::vec3& Destination() const { return destination_; }
     bool HasDestination() const { return hasDestination_; }
 
@@ -56,6 +57,7 @@ public:
     bool ReachedEndOfPath() const { return reached_; }
     /// Metres per second on the ground plane over the last step (zero while standing).
     const glm::vec3& Velocity() const { return velocity_; }
+    /// How far the current path goes (None until a path is planned).
     PathStatus Status() const { return status_; }
     /// The corners still ahead, the next first, the end of the path last.
     std::vector<glm::vec3> RemainingCorners() const;

@@ -45,6 +45,7 @@ public:
     /// Scene fields: "center", "size", "cellSize", "walkableLayers" and "obstacleLayers"
     /// (lists of layer numbers), "agentRadius", "agentHeight", "stepHeight".
     static void DescribeFields(FieldTable<NavGrid>& fields);
+    /// Set the masks from lists of layer numbers; a number outside 0..31 is logged and skipped.
     void SetWalkableLayers(std::vector<int> layers);
     void SetObstacleLayers(std::vector<int> layers);
 
@@ -53,6 +54,7 @@ public:
     GridScanner::Result Scan();
     /// Counts scans that changed any cell: agents re-path when it moves on.
     std::uint64_t Version() const { return version_; }
+    /// False until the first scan.
     bool HasScanned() const { return scanned_; }
 
     /// A path from `from` to `to` (ground positions, heights ignored). A start off the grid or

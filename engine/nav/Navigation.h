@@ -23,6 +23,7 @@ public:
     static constexpr float AgentStep = 1.0f / 60.0f;
     static constexpr int MaxAgentStepsPerFrame = 10;
 
+    /// Takes in the grids and agents `world` holds already; lives as long as the world.
     explicit Navigation(World& world);
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
@@ -40,6 +41,7 @@ public:
     /// Moves every active, enabled agent by one step of AgentStep seconds.
     void StepAgents();
 
+    /// Moves the agents by the game time of this frame (see above).
     void OnUpdate(World& world) override;
 
 private:

@@ -10,9 +10,11 @@ struct Bounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
 
+    /// The box of edge lengths `size` around `center`.
     static Bounds FromCenterSize(const glm::vec3& center, const glm::vec3& size) {
         return {center - size * 0.5f, center + size * 0.5f};
     }
+    /// The middle of the box.
     glm::vec3 Center() const { return (min + max) * 0.5f; }
     /// Full edge lengths along x, y and z.
     glm::vec3 Size() const { return max - min; }
@@ -37,6 +39,7 @@ struct Bounds {
     /// The box grown by `amount` on every side.
     Bounds Expanded(float amount) const { return {min - glm::vec3(amount), max + glm::vec3(amount)}; }
 
+    /// Exact equality of both corners.
     bool operator==(const Bounds& other) const { return min == other.min && max == other.max; }
 };
 

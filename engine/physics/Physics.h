@@ -54,11 +54,13 @@ enum class TriggerQuery { Ignore, Collide };
 ///    node hears the leave right away, from within the destruction, while the departing
 ///    node still exists and its tag can be read; the departing collider's own node, if it
 ///    lives on, hears it at the next step. So no flag set on entry stays set by a body or a
-///    zone that no longer exists.
+///    zone that no longer exists. A handler of such a leave must not DestroyImmediate the
+///    departing node: it is being destroyed already.
 /// Handlers may create, destroy, move and switch colliders; the changes count from the next
 /// step.
 class Physics final : public WorldSystem {
 public:
+    /// Takes in every collider `world` holds already; the physics lives as long as the world.
     explicit Physics(World& world);
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
@@ -80,6 +82,7 @@ public:
     /// Zone-body collider pairs overlapping as of the last pass.
     std::size_t ContactCount() const { return contacts_.Count(); }
 
+    /// Runs StepTriggers.
     void OnFixedStep(World& world) override;
 
 private:

@@ -29,6 +29,7 @@ public:
         Collider* body = nullptr;
     };
 
+    /// Notifies through `world`, which must outlive it.
     explicit TriggerContacts(World& world) : world_(world) {}
 
     /// Sends the leaves Forget owes to the nodes of removed colliders. Run before the pass
@@ -44,6 +45,7 @@ public:
     /// if it outlives its collider, hears it at the start of the next Update.
     void Forget(const Collider& collider);
 
+    /// Overlapping collider pairs.
     std::size_t Count() const { return pairs_.size(); }
 
 private:

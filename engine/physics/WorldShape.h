@@ -29,6 +29,7 @@ struct WorldShape {
     /// Capsule: its radius.
     float radius = 0.0f;
 
+    /// Shapes from their parts, as the fields above describe them.
     static WorldShape Box(const glm::vec3& center, const glm::mat3& axes, const glm::vec3& halfExtents);
     static WorldShape Capsule(const glm::vec3& a, const glm::vec3& b, float radius);
     static WorldShape Sphere(const glm::vec3& center, float radius) { return Capsule(center, center, radius); }
@@ -36,6 +37,7 @@ struct WorldShape {
     /// The smallest axis-aligned box around the shape.
     Bounds Aabb() const;
 
+    /// Exact equality of every part (the walkable grid's test for a collider that changed).
     bool operator==(const WorldShape& other) const;
 };
 
