@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
 #include "game/economy/MoneySpwner.h"
+#include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/RemoteData.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
     registry.Register<GameManager>("GameManager");
     registry.Register<PrefabHolder>("PrefabHolder");
+    registry.Register<Player>("Player");
     registry.Register<UIManager>("UIManager");
     registry.Register<PlayerDialog>("PlayerDialog");
     registry.Register<RewardMiter>("RewardMiter");

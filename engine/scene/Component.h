@@ -80,6 +80,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    bool destroying_ = false;
 };
 
 }  // namespace engine

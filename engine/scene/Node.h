@@ -163,7 +163,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool keepAcrossLoads_ = false;
-    bool destroyScheduled_ = false;
+    // Set while DestroyNodeNow runs, so a destroy asked from within OnDestroyed (or a
+    // trigger leave it causes) does not start over on the same node.
+    bool destroying_ = false;
     std::size_t worldIndex_ = 0;
 
     Node* parent_ = nullptr;

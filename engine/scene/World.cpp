@@ -172,11 +172,12 @@ void World::DestroyImmediate(Component* component) {
 }
 
 void World::DestroyNodeNow(Node& node) {
+    if (std::exchange(node.destroying_, true)) return;
     // Pre-order: a node's components hear of it before its children's, and all of them
     // still see the tree as it was.
     for (std::size_t i = 0; i < node.components_.size(); ++i) {
         Component& component = *node.components_[i];
-        if (!component.IsAlive()) continue;
+        if (!component.IsAlive() || std::exchange(component.destroying_, true)) continue;
         component.OnDestroyed();
         component.MarkDestroyed();
     }
@@ -203,6 +204,7 @@ void World::DestroyNodeNow(Node& node) {
 }
 
 void World::DestroyComponentNow(Component& component) {
+    if (std::exchange(component.destroying_, true)) return;
     // It stays in its node's list until the end of the frame, so loops over a node's
     // components never see the list shift under them.
     component.OnDestroyed();

@@ -147,6 +147,28 @@ TEST(Lifecycle, ComponentDestroyedByASiblingMidUpdateIsSkipped) {
     EXPECT_EQ(node->Components().size(), 1u);
 }
 
+TEST(Lifecycle, DestroyAskedAgainFromOnDestroyedDoesNotStartOver) {
+    engine::World world;
+    struct SelfDestroyer : engine::Component {
+        int destroyed = 0;
+        int* count = nullptr;
+        void OnDestroyed() override {
+            ++*count;
+            GetWorld().DestroyImmediate(GetNode());
+            GetWorld().DestroyImmediate(this);
+        }
+    };
+    int count = 0;
+    engine::Node* bystander = world.CreateNode("bystander");
+    engine::Node* node = world.CreateNode("self");
+    node->AddComponent<SelfDestroyer>()->count = &count;
+    world.DestroyImmediate(node);
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(world.NodeCount(), 1);
+    EXPECT_EQ(world.Roots(), std::vector<engine::Node*>{bystander});
+}
+
 TEST(Lifecycle, LookupsFollowCreationOrder) {
     std::vector<std::string> journal;  // outlives the world, which reports destruction into it
     engine::World world;
