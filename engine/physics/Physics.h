@@ -54,8 +54,8 @@ enum class TriggerQuery { Ignore, Collide };
 ///    node hears the leave right away, from within the destruction, while the departing
 ///    node still exists and its tag can be read; the departing collider's own node, if it
 ///    lives on, hears it at the next step. So no flag set on entry stays set by a body or a
-///    zone that no longer exists. A handler of such a leave must not DestroyImmediate the
-///    departing node: it is being destroyed already.
+///    zone that no longer exists. A handler of such a leave may destroy the departing node
+///    again: a destruction already under way is not started over.
 /// Handlers may create, destroy, move and switch colliders; the changes count from the next
 /// step.
 class Physics final : public WorldSystem {

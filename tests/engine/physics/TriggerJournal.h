@@ -18,6 +18,7 @@ class TriggerJournal final : public engine::Component {
 public:
     explicit TriggerJournal(std::vector<std::string>& journal) : journal_(journal) {}
     std::function<void(engine::Node&)> onEnter;
+    std::function<void(engine::Node&)> onLeave;
 
 protected:
     void OnTriggerEnter(engine::Node& other) override {
@@ -26,6 +27,7 @@ protected:
     }
     void OnTriggerLeave(engine::Node& other) override {
         journal_.push_back(GetNode()->Name() + " leave " + other.Name() + " (" + other.Tag() + ")");
+        if (onLeave) onLeave(other);
     }
 
 private:

@@ -124,6 +124,24 @@ TEST(Triggers, BodyDestroyedInsideTellsTheZoneOnceWhileItsTagCanStillBeRead) {
     }
 }
 
+TEST(Triggers, LeaveHandlerThatDestroysTheDepartingBodyAgainIsHarmless) {
+    TriggerScene scene;
+    engine::Node* zone = scene.Zone("table", {0, 0, 0});
+    zone->GetComponent<TriggerJournal>()->onLeave = [&scene](engine::Node& other) {
+        scene.world.DestroyImmediate(&other);
+    };
+    engine::Node* bystander = scene.Body("bystander", {50, 0, 0});
+    engine::Node* waiter = scene.Body("waiter", {0, 0, 0}, "waiter");
+    scene.Step();
+    scene.Take();
+    scene.world.DestroyImmediate(waiter);
+    scene.Step();
+    scene.Step();
+    EXPECT_EQ(scene.Take(), Lines{"table leave waiter (waiter)"});
+    EXPECT_EQ(bystander->Name(), "bystander");  // untouched, and still in the world
+    EXPECT_EQ(scene.world.FindNode("bystander"), bystander);
+}
+
 TEST(Triggers, ZoneDestroyedAroundABodyTellsTheBody) {
     TriggerScene scene;
     engine::Node* bike = scene.Zone("bike", {0, 0, 0});
