@@ -1,0 +1,65 @@
+#include "engine/gfx/Renderer.h"
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/UiCollector.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string& fontPath) {
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    const GlslDialect dialect = CurrentDialect();
+    renderer->shapes_ = std::make_unique<ShapePass>(dialect, error);
+    if (!renderer->shapes_->Valid()) return nullptr;
+    if (fontPath.empty()) Log::Warning("font: no DejaVu Sans found (fonts-dejavu-core); texts are not drawn");
+    else renderer->font_ = FontAtlas::Load(fontPath);
+    renderer->ui_ = std::make_unique<UiPass>(dialect, renderer->font_.get(), error);
+    if (!renderer->ui_->Valid()) return nullptr;
+    return renderer;
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Prepare(const World& world, const AdOverlay* ads) {
+    const auto start = Clock::now();
+    collector_.Collect(world, scene_);
+    screen_.Clear();
+    UiCollector::CollectWorldLabels(scene_, screen_);
+    UiCollector::CollectCanvases(world, screen_);
+    adLayout_ = ads ? DrawAdOverlay(*ads, world.ScreenSize(), screen_) : AdOverlayLayout{};
+    mesh_.Build(screen_, font_.get());
+    stats_.prepareMilliseconds = MillisecondsSince(start);
+    stats_.shapes = scene_.ShapeCount();
+    stats_.shadows = scene_.shadows.size();
+    stats_.particles = scene_.particles.size();
+    stats_.screenQuads = mesh_.QuadCount();
+}
+
+void Renderer::Render(const World& world, const AdOverlay* ads, const Viewport& viewport) {
+    Prepare(world, ads);
+    const auto start = Clock::now();
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    const glm::vec4 clear = scene_.hasCamera ? scene_.background : glm::vec4(0.2f, 0.18f, 0.22f, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    shapes_->Draw(scene_);
+    ui_->Draw(mesh_, {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+    glDisable(GL_SCISSOR_TEST);
+    stats_.submitMilliseconds = MillisecondsSince(start);
+}
+
+}  // namespace engine

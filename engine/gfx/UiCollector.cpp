@@ -1,0 +1,175 @@
+#include "engine/gfx/UiCollector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/gfx/PictureStyle.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+namespace {
+
+constexpr float Invisible = 0.002f;
+// A node without a UiRect draws as a square of this many units, centred on it.
+constexpr float DefaultRectSide = 100.0f;
+
+Rect LocalRectOf(const Node& node) {
+    if (const auto* rect = node.GetComponent<UiRect>()) return rect->LocalRect();
+    if (const auto* canvas = node.GetComponent<Canvas>()) return {-canvas->Size() * 0.5f, canvas->Size() * 0.5f};
+    return {glm::vec2(-DefaultRectSide * 0.5f), glm::vec2(DefaultRectSide * 0.5f)};
+}
+
+float Luminance(const glm::vec4& colour) { return 0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b; }
+
+// A padlock of white shapes over the middle of a square of `side` pixels at `centre`.
+void AddPadlock(const glm::vec2& centre, float side, const glm::vec4& behind, UiDrawList& out) {
+    const float alpha = behind.a;
+    const glm::vec4 white(1.0f, 1.0f, 1.0f, alpha);
+    UiCommand& shackle = out.AddRect(centre + glm::vec2(-0.2f, -0.02f) * side, centre + glm::vec2(0.2f, 0.36f) * side, white);
+    shackle.shape = UiShape::Ellipse;
+    UiCommand& hole = out.AddRect(centre + glm::vec2(-0.12f, 0.05f) * side, centre + glm::vec2(0.12f, 0.28f) * side, behind);
+    hole.shape = UiShape::Ellipse;
+    UiCommand& body = out.AddRect(centre + glm::vec2(-0.27f, -0.3f) * side, centre + glm::vec2(0.27f, 0.12f) * side, white);
+    body.shape = UiShape::Rounded;
+    body.cornerRadius = side * 0.06f;
+    UiCommand& keyhole = out.AddRect(centre + glm::vec2(-0.04f, -0.17f) * side, centre + glm::vec2(0.04f, -0.03f) * side, behind);
+    keyhole.shape = UiShape::Rounded;
+    keyhole.cornerRadius = side * 0.04f;
+}
+
+void AddImage(const Image& image, const glm::vec2& origin, const glm::vec2& xAxis, const glm::vec2& yAxis,
+              const glm::vec2& screen, UiDrawList& out) {
+    PictureStyle style = StyleOf(image.picture);
+    if (glm::length(xAxis) >= screen.x - 1.0f && glm::length(yAxis) >= screen.y - 1.0f) {
+        // A backdrop over the whole screen has no corners to round and nothing to float over.
+        style.shape = UiShape::Rect;
+        style.dropShadow = false;
+    }
+    const bool leftWhite = image.Colour() == glm::vec4(1.0f);
+    glm::vec4 colour = (leftWhite && style.defaultColour.a > 0.0f ? style.defaultColour : image.Colour()) * image.Tint();
+    colour.a *= ScreenGroup::AlphaAt(*image.GetNode());
+    if (colour.a <= Invisible) return;
+    const float side = std::min(glm::length(xAxis), glm::length(yAxis));
+    if (style.dropShadow) {
+        // A soft shadow a little below: buttons and panels seem to float over the game.
+        const glm::vec2 drop = -glm::normalize(yAxis + glm::vec2(0.0f, 1e-6f)) * side * 0.06f;
+        UiCommand& shadow = out.AddQuad(origin + drop, xAxis, yAxis, {0.1f, 0.05f, 0.0f, 0.28f * colour.a});
+        shadow.shape = style.shape;
+        shadow.cornerRadius = style.cornerFraction * side;
+        shadow.blur = side * 0.08f;
+        shadow.fill = image.fillMethod;
+        shadow.fillAmount = image.FillAmount();
+    }
+    UiCommand& quad = out.AddQuad(origin, xAxis, yAxis, colour);
+    quad.shape = style.shape;
+    quad.cornerRadius = style.cornerFraction * side;
+    quad.fill = image.fillMethod;
+    quad.fillAmount = image.FillAmount();
+    if (!style.icon.empty()) {
+        out.AddText(origin, xAxis, yAxis, {1.0f, 1.0f, 1.0f, colour.a}, style.icon, side * 0.62f, TextAlignment::Centre);
+    }
+    if (style.padlock) AddPadlock(origin + (xAxis + yAxis) * 0.5f, side, colour, out);
+}
+
+}  // namespace
+
+std::string StripRichText(const std::string& text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            const std::size_t close = text.find('>', i);
+            // Only tags that look like tags: a lone "<" in a sentence stays.
+            if (close != std::string::npos && close > i + 1 && text.find('<', i + 1) > close) {
+                i = close;
+                continue;
+            }
+        }
+        plain.push_back(text[i]);
+    }
+    return plain;
+}
+
+void UiCollector::AddGraphic(const Graphic& graphic, const glm::vec2& origin, const glm::vec2& xAxis,
+                             const glm::vec2& yAxis, float pixelsPerUnit, const glm::vec2& screen, UiDrawList& out) {
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        AddImage(*image, origin, xAxis, yAxis, screen, out);
+    } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+        const glm::vec4 colour = text->DisplayColour();
+        if (colour.a <= Invisible || text->text.empty()) return;
+        UiCommand& command = out.AddText(origin, xAxis, yAxis, colour, StripRichText(text->text),
+                                         text->fontSize * pixelsPerUnit, text->alignment);
+        command.outline = Luminance(colour) > 0.7f;
+    }
+}
+
+void UiCollector::CollectWorldLabels(const SceneDrawList& scene, UiDrawList& out) {
+    if (!scene.hasCamera || scene.screenSize.y <= 0.0f) return;
+    struct Placed {
+        const WorldLabel* label;
+        glm::vec2 screen;
+        float depth;
+    };
+    std::vector<Placed> placed;
+    const glm::mat4 viewProjection = scene.projection * scene.view;
+    for (const WorldLabel& label : scene.labels) {
+        const glm::vec4 clip = viewProjection * glm::vec4(label.position, 1.0f);
+        if (clip.w <= 1e-3f) continue;  // behind the camera
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        placed.push_back({&label, (ndc * 0.5f + 0.5f) * scene.screenSize, clip.w});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+    const float tanHalf = std::tan(glm::radians(scene.fieldOfView) * 0.5f);
+    for (const Placed& item : placed) {
+        // Pixels per metre at the label's distance, for the camera's vertical field of view.
+        const float pixelsPerMetre = scene.screenSize.y / (2.0f * item.depth * tanHalf);
+        const float pixelsPerUnit = item.label->metresPerUnit * pixelsPerMetre;
+        const Rect rect = LocalRectOf(*item.label->graphic->GetNode());
+        const glm::vec2 size = rect.Size() * pixelsPerUnit;
+        AddGraphic(*item.label->graphic, item.screen + rect.min * pixelsPerUnit, {size.x, 0.0f}, {0.0f, size.y},
+                   pixelsPerUnit, scene.screenSize, out);
+    }
+}
+
+void UiCollector::CollectCanvases(const World& world, UiDrawList& out) {
+    std::vector<const Canvas*> canvases;
+    for (const Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+        if (canvas->Enabled()) canvases.push_back(canvas);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (const Canvas* canvas : canvases) VisitCanvasNode(*canvas->GetNode(), 1.0f, world.ScreenSize(), out);
+}
+
+void UiCollector::VisitCanvasNode(const Node& node, float groupAlpha, const glm::vec2& screen, UiDrawList& out) {
+    if (!node.ActiveSelf()) return;
+    if (const auto* group = node.GetComponent<ScreenGroup>(); group && group->Enabled()) groupAlpha *= group->Alpha();
+    if (groupAlpha <= Invisible) return;
+    const Graphic* graphics[4];
+    int count = 0;
+    for (const auto& owned : node.Components()) {
+        const auto* graphic = dynamic_cast<const Graphic*>(owned.get());
+        if (graphic && graphic->IsAlive() && graphic->Enabled() && count < 4) graphics[count++] = graphic;
+    }
+    if (count > 0) {
+        const Rect rect = LocalRectOf(node);
+        const glm::vec2 origin(node.TransformPoint({rect.min, 0.0f}));
+        const glm::vec2 xAxis = glm::vec2(node.TransformPoint({rect.max.x, rect.min.y, 0.0f})) - origin;
+        const glm::vec2 yAxis = glm::vec2(node.TransformPoint({rect.min.x, rect.max.y, 0.0f})) - origin;
+        const float height = rect.Size().y;
+        const float pixelsPerUnit = height > 0.0f ? glm::length(yAxis) / height : node.LossyScale().y;
+        for (int i = 0; i < count; ++i) AddGraphic(*graphics[i], origin, xAxis, yAxis, pixelsPerUnit, screen, out);
+    }
+    for (const Node* child : node.Children()) VisitCanvasNode(*child, groupAlpha, screen, out);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/gfx/UiPass.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/ShaderSources.h"
+
+namespace engine {
+namespace {
+
+void Attribute(GLuint index, GLint components, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+UiPass::UiPass(GlslDialect dialect, FontAtlas* font, std::string& error) : font_(font) {
+    program_ = std::make_unique<ShaderProgram>(shaders::UiVertex, shaders::UiFragment, dialect, error);
+    if (!program_->Valid()) return;
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    Attribute(0, 2, offsetof(UiVertex, position));
+    Attribute(1, 2, offsetof(UiVertex, local));
+    Attribute(2, 2, offsetof(UiVertex, atlas));
+    Attribute(3, 4, offsetof(UiVertex, colour));
+    Attribute(4, 4, offsetof(UiVertex, shape));
+    Attribute(5, 4, offsetof(UiVertex, fill));
+    glGenBuffers(1, &indices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLsizei side = font_ ? FontAtlas::AtlasSize : 1;
+    const std::uint8_t blank = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, font_ ? font_->Pixels().data() : &blank);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (font_) font_->ClearDirty();
+    valid_ = true;
+}
+
+UiPass::~UiPass() {
+    if (atlas_) glDeleteTextures(1, &atlas_);
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    const GLuint buffers[2] = {vertices_, indices_};
+    glDeleteBuffers(2, buffers);
+}
+
+void UiPass::RefreshAtlas() {
+    if (!font_ || font_->DirtyFirstRow() >= font_->DirtyLastRow()) return;
+    const int first = font_->DirtyFirstRow();
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, FontAtlas::AtlasSize, font_->DirtyLastRow() - first, GL_RED,
+                    GL_UNSIGNED_BYTE, font_->Pixels().data() + static_cast<std::size_t>(first) * FontAtlas::AtlasSize);
+    font_->ClearDirty();
+}
+
+void UiPass::Draw(const UiMesh& mesh, const glm::vec2& screen) {
+    if (!valid_ || mesh.vertices.empty() || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    RefreshAtlas();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    program_->Use();
+    glUniform2f(program_->Uniform("u_screen"), screen.x, screen.y);
+    glUniform1i(program_->Uniform("u_atlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(UiVertex)), mesh.vertices.data(),
+                 GL_STREAM_DRAW);
+    const std::size_t quads = mesh.QuadCount();
+    if (quads > indexedQuads_) {
+        // The same two triangles per quad every time: grown, never rebuilt per frame.
+        std::vector<std::uint32_t> index;
+        indexedQuads_ = quads * 2;
+        index.reserve(indexedQuads_ * 6);
+        for (std::uint32_t q = 0; q < indexedQuads_; ++q) {
+            const std::uint32_t base = q * 4;
+            index.insert(index.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(std::uint32_t)), index.data(),
+                     GL_STATIC_DRAW);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/gfx/GlApi.h"
+#include "engine/gfx/ShaderProgram.h"
+#include "engine/gfx/UiMesh.h"
+
+namespace engine {
+
+class FontAtlas;
+
+/// Draws a UiMesh over the 3D view in one call, with the font atlas as its texture (kept
+/// up to date with the glyphs baked since the last frame). Needs its GL context current
+/// for its whole life; the font must outlive it.
+class UiPass {
+public:
+    UiPass(GlslDialect dialect, FontAtlas* font, std::string& error);
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    bool Valid() const { return valid_; }
+    /// Draws `mesh` into a viewport of `screen` pixels.
+    void Draw(const UiMesh& mesh, const glm::vec2& screen);
+
+private:
+    void RefreshAtlas();
+
+    bool valid_ = false;
+    FontAtlas* font_;
+    std::unique_ptr<ShaderProgram> program_;
+    GLuint vertexArray_ = 0;
+    GLuint vertices_ = 0;
+    GLuint indices_ = 0;
+    GLuint atlas_ = 0;
+    std::size_t indexedQuads_ = 0;
+};
+
+}  // namespace engine

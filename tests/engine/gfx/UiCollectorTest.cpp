@@ -1,0 +1,243 @@
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/core/Rotation.h"
+#include "engine/gfx/AdOverlayView.h"
+#include "engine/gfx/PictureStyle.h"
+#include "engine/gfx/SceneCollector.h"
+#include "engine/gfx/UiCollector.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRect.h"
+
+namespace {
+
+using engine::UiCommand;
+
+class UiCollectorTest : public ::testing::Test {
+protected:
+    UiCollectorTest() { world.SetScreenSize({540, 960}); }
+
+    engine::Node* Canvas(int sortOrder = 0) {
+        engine::Node* node = world.CreateNode("Canvas");
+        node->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
+        return node;
+    }
+
+    engine::Image* ImageAt(engine::Node* parent, glm::vec2 size, glm::vec2 position, glm::vec4 colour) {
+        engine::Node* node = world.CreateNode("image", parent);
+        auto* rect = node->AddComponent<engine::UiRect>();
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(position);
+        auto* image = node->AddComponent<engine::Image>();
+        image->SetColour(colour);
+        return image;
+    }
+
+    const std::vector<UiCommand>& Collect() {
+        engine::UiInput::LayOut(world);
+        list.Clear();
+        engine::UiCollector::CollectCanvases(world, list);
+        return list.commands;
+    }
+
+    engine::World world;
+    engine::UiDrawList list;
+};
+
+TEST_F(UiCollectorTest, AnImageCoversItsScreenRectangleInItsDisplayColour) {
+    engine::Node* group = world.CreateNode("group", Canvas());
+    group->AddComponent<engine::ScreenGroup>()->SetAlpha(0.5f);
+    engine::Image* image = ImageAt(group, {200, 100}, {100, 50}, {1, 0, 0, 1});
+    const auto& commands = Collect();
+    ASSERT_EQ(commands.size(), 1u);
+    const engine::Rect screen = image->GetNode()->GetComponent<engine::UiRect>()->ScreenRect();
+    EXPECT_NEAR(glm::distance(commands[0].origin, screen.min), 0.0f, 1e-3f);
+    EXPECT_NEAR(commands[0].Width(), screen.Size().x, 1e-3f);
+    EXPECT_NEAR(commands[0].Height(), screen.Size().y, 1e-3f);
+    EXPECT_EQ(commands[0].colour, image->DisplayColour());
+    EXPECT_FLOAT_EQ(commands[0].colour.a, 0.5f);
+}
+
+TEST_F(UiCollectorTest, AHiddenScreenGroupHidesEverythingUnderIt) {
+    engine::Node* group = world.CreateNode("group", Canvas());
+    group->AddComponent<engine::ScreenGroup>()->Hide();
+    ImageAt(ImageAt(group, {200, 100}, {0, 0}, glm::vec4(1.0f))->GetNode(), {50, 50}, {0, 0}, glm::vec4(1.0f));
+    EXPECT_TRUE(Collect().empty());
+}
+
+TEST_F(UiCollectorTest, ChildrenDrawAfterTheirParentAndCanvasesInSortOrder) {
+    engine::Node* front = Canvas(1);
+    engine::Node* back = Canvas(0);
+    ImageAt(front, {10, 10}, {0, 0}, {0, 0, 1, 1});
+    engine::Image* parent = ImageAt(back, {10, 10}, {0, 0}, {1, 0, 0, 1});
+    ImageAt(parent->GetNode(), {10, 10}, {0, 0}, {0, 1, 0, 1});
+    const auto& commands = Collect();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].colour, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(commands[1].colour, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(commands[2].colour, glm::vec4(0, 0, 1, 1));
+}
+
+TEST_F(UiCollectorTest, ARotatedNodeDrawsRotated) {
+    engine::Image* needle = ImageAt(Canvas(), {20, 200}, {0, 0}, glm::vec4(1.0f));
+    needle->GetNode()->SetLocalRotation(engine::EulerToRotation({0, 0, 90}));
+    const auto& commands = Collect();
+    ASSERT_EQ(commands.size(), 1u);
+    // A quarter turn about the view axis lays the needle's length along the screen's x.
+    EXPECT_NEAR(std::abs(commands[0].yAxis.x), commands[0].Height(), 1e-2f);
+    EXPECT_NEAR(commands[0].yAxis.y, 0.0f, 1e-2f);
+}
+
+TEST_F(UiCollectorTest, ATextTakesItsSizeInScreenPixelsAndLightTextGetsAnOutline) {
+    engine::Node* node = world.CreateNode("money", Canvas());
+    node->AddComponent<engine::UiRect>()->SetSizeDelta({400, 100});
+    auto* text = node->AddComponent<engine::Text>();
+    text->text = "<b>120</b>";
+    text->fontSize = 48;
+    const auto& commands = Collect();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, UiCommand::Kind::Text);
+    EXPECT_EQ(commands[0].text, "120");
+    // 540 x 960 is half the 1080 x 1920 reference.
+    EXPECT_NEAR(commands[0].fontPixels, 24.0f, 1e-3f);
+    EXPECT_TRUE(commands[0].outline);
+    text->SetColour({0.2f, 0.1f, 0.1f, 1});
+    EXPECT_FALSE(Collect()[0].outline);
+}
+
+TEST_F(UiCollectorTest, PicturesAreDrawnShapesAndABackdropIsNeverRounded) {
+    engine::Node* canvas = Canvas();
+    engine::Image* button = ImageAt(canvas, {300, 120}, {0, 0}, {1, 0.5f, 0, 1});
+    button->picture = "button";
+    engine::Image* backdrop = ImageAt(canvas, {0, 0}, {0, 0}, glm::vec4(1.0f));
+    backdrop->picture = "panel";
+    auto* rect = backdrop->GetNode()->GetComponent<engine::UiRect>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    const auto& commands = Collect();
+    // The button: its drop shadow, then itself; the backdrop: itself alone.
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_GT(commands[0].blur, 0.0f);
+    EXPECT_EQ(commands[1].shape, engine::UiShape::Rounded);
+    EXPECT_GT(commands[1].cornerRadius, 0.0f);
+    EXPECT_EQ(commands[2].shape, engine::UiShape::Rect);
+}
+
+TEST(PictureStyle, NamesChooseTheLook) {
+    struct Case {
+        const char* picture;
+        engine::UiShape shape;
+        bool icon;
+    };
+    for (auto [picture, shape, icon] : std::initializer_list<Case>{{"", engine::UiShape::Rect, false},
+                                                                   {"icon-close", engine::UiShape::Ellipse, true},
+                                                                   {"icon-settings", engine::UiShape::Rounded, true},
+                                                                   {"note", engine::UiShape::Rounded, true},
+                                                                   {"coin", engine::UiShape::Ellipse, true},
+                                                                   {"bar", engine::UiShape::Rounded, false},
+                                                                   {"loading-bar", engine::UiShape::Rounded, false},
+                                                                   {"panel-round", engine::UiShape::Rounded, false},
+                                                                   {"knob", engine::UiShape::Ellipse, false},
+                                                                   {"anything", engine::UiShape::Rounded, false}}) {
+        const engine::PictureStyle style = engine::StyleOf(picture);
+        EXPECT_EQ(style.shape, shape) << picture;
+        EXPECT_EQ(!style.icon.empty(), icon) << picture;
+    }
+    EXPECT_TRUE(engine::StyleOf("icon-lock").padlock);
+    EXPECT_FLOAT_EQ(engine::StyleOf("ToggleOn").defaultColour.g, 0.78f);
+}
+
+TEST(StripRichText, TagsGoAndLoneBracketsStay) {
+    struct Case {
+        const char* text;
+        const char* plain;
+    };
+    for (auto [text, plain] : std::initializer_list<Case>{{"plain", "plain"},
+                                                          {"<color=#FF0000>hot</color> pizza", "hot pizza"},
+                                                          {"a < b", "a < b"},
+                                                          {"<>", "<>"},
+                                                          {"x <b>y</b", "x y</b"}}) {
+        EXPECT_EQ(engine::StripRichText(text), plain) << text;
+    }
+}
+
+TEST_F(UiCollectorTest, AWorldLabelSitsWhereTheCameraSeesItsNodeFarthestFirst) {
+    engine::Node* eye = world.CreateNode("Main Camera");
+    eye->SetPosition({0, 9, -8});
+    eye->SetRotation(engine::EulerToRotation({50, 0, 0}));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    auto label = [&](glm::vec3 position, glm::vec4 colour) {
+        engine::Node* node = world.CreateNode("label");
+        node->SetLocalPosition(position);
+        node->SetLocalScale(glm::vec3(0.01f));
+        node->AddComponent<engine::UiRect>()->SetSizeDelta({200, 60});
+        node->AddComponent<engine::Image>()->SetColour(colour);
+        return node;
+    };
+    label({0, 0.5f, -2}, {1, 0, 0, 1});
+    engine::Node* far = label({2, 0.5f, 6}, {0, 1, 0, 1});
+    engine::SceneCollector collector;
+    engine::SceneDrawList scene;
+    collector.Collect(world, scene);
+    engine::UiCollector::CollectWorldLabels(scene, list);
+    ASSERT_EQ(list.commands.size(), 2u);
+    const UiCommand& first = list.commands[0];
+    EXPECT_EQ(first.colour, glm::vec4(0, 1, 0, 1));
+    const glm::vec3 expected = camera->WorldToScreenPoint(far->Position());
+    const glm::vec2 centre = first.origin + (first.xAxis + first.yAxis) * 0.5f;
+    EXPECT_NEAR(centre.x, expected.x, 0.5f);
+    EXPECT_NEAR(centre.y, expected.y, 0.5f);
+    // 2 m wide, and nearer labels look bigger.
+    EXPECT_LT(first.Width(), list.commands[1].Width());
+    EXPECT_NEAR(first.Width() / first.Height(), 200.0f / 60.0f, 1e-3f);
+}
+
+TEST(AdOverlayView, ARewardedAdCoversTheScreenWithItsCountdownAndACloseControl) {
+    engine::MainThreadQueue queue;
+    engine::AdOverlay overlay(queue, false);
+    engine::AdOverlay::Presentation ad;
+    ad.kind = engine::AdKind::Rewarded;
+    ad.unitId = "unit-7";
+    ad.duration = 15.0;
+    overlay.Present(ad);
+    overlay.AddBanner({"banner-1", engine::AdSize::Banner(), engine::AdPosition::Bottom});
+    overlay.SetBannerVisible(overlay.AddBanner({"banner-2", engine::AdSize::Banner(), engine::AdPosition::Bottom}), true);
+    engine::UiDrawList list;
+    const glm::vec2 screen(540, 960);
+    const engine::AdOverlayLayout layout = engine::DrawAdOverlay(overlay, screen, list);
+    EXPECT_TRUE(layout.fullScreen);
+    ASSERT_TRUE(layout.closeOffered);
+    EXPECT_GT(layout.closeButton.min.y, screen.y * 0.8f);
+    EXPECT_LE(layout.closeButton.max.x, screen.x);
+    auto shows = [&](const std::string& text) {
+        return std::any_of(list.commands.begin(), list.commands.end(),
+                           [&](const UiCommand& c) { return c.text.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(shows("Reward in 15 s"));
+    EXPECT_TRUE(shows("unit-7"));
+    EXPECT_TRUE(shows("banner-2"));
+    EXPECT_FALSE(shows("banner-1"));
+    // The banner strip lies along the bottom, 50 dp of a 360 dp wide screen.
+    EXPECT_NEAR(list.commands[0].origin.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(list.commands[0].Height(), 75.0f, 1e-3f);
+}
+
+TEST(AdOverlayView, NothingShownDrawsNothing) {
+    engine::MainThreadQueue queue;
+    engine::AdOverlay overlay(queue, false);
+    engine::UiDrawList list;
+    const engine::AdOverlayLayout layout = engine::DrawAdOverlay(overlay, {540, 960}, list);
+    EXPECT_FALSE(layout.fullScreen);
+    EXPECT_FALSE(layout.closeOffered);
+    EXPECT_TRUE(list.commands.empty());
+}
+
+}  // namespace
