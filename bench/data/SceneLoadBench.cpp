@@ -5,21 +5,18 @@
 #include "engine/data/JsonText.h"
 #include "engine/data/SceneAsset.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiComponents.h"
+#include "game/GameComponents.h"
 
 namespace {
 
 const std::string Assets = std::string(PIZZERIA_SOURCE_DIR) + "/assets";
 
 const engine::ComponentRegistry& Registry() {
+    // The assets name the game's components too.
     static const engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry made;
-        engine::RegisterPhysicsComponents(made);
-        engine::RegisterRenderComponents(made);
-        engine::RegisterUiComponents(made);
+        RegisterGameComponents(made);
         return made;
     }();
     return registry;
@@ -65,6 +62,10 @@ BENCHMARK(ParseSample)->Unit(benchmark::kMicrosecond);
 
 void InstantiateSample(benchmark::State& state) {
     auto scene = engine::SceneAsset::Parse(SampleText(), "sample.json", Registry(), Data().templates).scene;
+    if (!scene) {
+        state.SkipWithError("the sample scene does not load; run pizzeria check-scene on it");
+        return;
+    }
     engine::World world;
     for (auto _ : state) {
         scene->Instantiate(world);
@@ -86,6 +87,10 @@ BENCHMARK(ParseLevel)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void InstantiateLevel(benchmark::State& state) {
     auto scene = engine::SceneAsset::Parse(GeneratedLevel(static_cast<int>(state.range(0))), "level.json", Registry(), Data().templates).scene;
+    if (!scene) {
+        state.SkipWithError("the generated level does not load (is the Table template valid?)");
+        return;
+    }
     engine::World world;
     for (auto _ : state) {
         scene->Instantiate(world);
@@ -99,6 +104,10 @@ BENCHMARK(InstantiateLevel)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void InstantiateTemplate(benchmark::State& state) {
     const auto pizza = Data().templates->Find("Pizza");
+    if (!pizza) {
+        state.SkipWithError("no Pizza template in the assets");
+        return;
+    }
     engine::World world;
     for (auto _ : state) {
         engine::Node* node = world.Instantiate(*pizza, glm::vec3(1, 0, 0), glm::quat(1, 0, 0, 0));
