@@ -1,7 +1,7 @@
 #include "Options.h"
 
 #include <cstdlib>
-#include <string_view>
+#include <optional>
 
 namespace {
 
@@ -15,24 +15,60 @@ std::optional<double> ParseNumber(const std::string& text) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: pizzeria [options]\n"
+    return "usage: pizzeria [options]             play, headless, from the home scene\n"
+           "       pizzeria demo [options]        the engine demonstration\n"
+           "       pizzeria check-scene FILE...   check scene, template and build-list files\n"
            "\n"
-           "Runs a headless demonstration of the engine: a few nodes driven by stepped tasks\n"
-           "and tweens at a fixed frame delta, printing what happened and each frame's cost.\n"
+           "Without a command the game starts in the home scene with no window (a later\n"
+           "version opens one), runs at a fixed frame delta for the given game time and\n"
+           "prints what happened. With --level N it plays as a player would: it presses\n"
+           "level N on the level selection (buying level 2 first when it is locked and\n"
+           "affordable), waits for the load, taps to play and drags the chef forward for a\n"
+           "second.\n"
+           "\n"
+           "check-scene reads each file (a scene, a template or a build list with all its\n"
+           "scenes) with every component of the game known, prints every fault found and\n"
+           "exits with 1 when there is any.\n"
            "\n"
            "options:\n"
            "  --seconds S       game time to run (default 5)\n"
            "  --frame-delta D   fixed frame delta in seconds (default 1/60)\n"
            "  --seed K          random seed (default 1); the same seed replays the same run\n"
+           "  --level N         choose level N (1 or 2) and start playing it\n"
            "  --profile FILE    preference store file (default $PIZZERIA_PREFS, else\n"
-           "                    $XDG_DATA_HOME/pizzeria/prefs.sqlite3)\n"
+           "                    $XDG_DATA_HOME/pizzeria/prefs.sqlite3, else\n"
+           "                    ~/.local/share/pizzeria/prefs.sqlite3); the remote\n"
+           "                    configuration cache is kept beside it\n"
+           "  --assets DIR      the game's asset folder (default: an 'assets' folder with a\n"
+           "                    build list in the working directory or above it, else the\n"
+           "                    source tree's)\n"
            "  --help            show this text\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
+    int first = 1;
+    if (argc > 1) {
+        const std::string command = argv[1];
+        if (command == "demo") {
+            options.command = Command::Demo;
+            first = 2;
+        } else if (command == "check-scene") {
+            options.command = Command::CheckScene;
+            first = 2;
+        }
+    }
+    for (int i = first; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (options.command == Command::CheckScene) {
+            if (arg.rfind("--", 0) == 0) options.errors.push_back("check-scene takes files, not " + arg);
+            else options.files.push_back(arg);
+            continue;
+        }
         auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= argc) {
                 options.errors.push_back(arg + " needs a value");
@@ -47,9 +83,7 @@ Options ParseOptions(int argc, char** argv) {
                 else target = *parsed;
             }
         };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--seconds") {
+        if (arg == "--seconds") {
             number(options.seconds, 0.0);
         } else if (arg == "--frame-delta") {
             number(options.frameDelta, 1e-4);
@@ -59,9 +93,19 @@ Options ParseOptions(int argc, char** argv) {
             options.seed = static_cast<std::uint64_t>(seed);
         } else if (arg == "--profile") {
             if (auto text = value()) options.prefsPath = *text;
+        } else if (arg == "--assets" && options.command == Command::Play) {
+            if (auto text = value()) options.assetsFolder = *text;
+        } else if (arg == "--level" && options.command == Command::Play) {
+            if (auto text = value()) {
+                if (*text == "1" || *text == "2") options.level = *text == "1" ? 1 : 2;
+                else options.errors.push_back("--level: the game has levels 1 and 2, not " + *text);
+            }
         } else {
             options.errors.push_back("unknown option: " + arg);
         }
+    }
+    if (options.command == Command::CheckScene && options.files.empty() && !options.help) {
+        options.errors.push_back("check-scene needs at least one file");
     }
     return options;
 }

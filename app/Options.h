@@ -1,17 +1,33 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
+
+/// What the program is asked to do.
+enum class Command {
+    Play,        ///< the game, headless, from the home scene
+    Demo,        ///< the engine demonstration (app/Demo.cpp)
+    CheckScene,  ///< check scene, template and build-list files
+};
 
 /// What the command line asked for. Parsing never exits; errors come back as text so that
 /// main decides how to report them.
 struct Options {
+    Command command = Command::Play;
     bool help = false;
+    /// Game time to run, seconds.
     double seconds = 5.0;
+    /// Fixed frame delta, seconds.
     double frameDelta = 1.0 / 60.0;
     std::uint64_t seed = 1;
+    /// The preference store file as given (empty: the default place).
     std::string prefsPath;
+    /// The asset folder as given (empty: found from the working directory or the source tree).
+    std::string assetsFolder;
+    /// The level to choose on the level selection and start (0: stay on the home scene).
+    int level = 0;
+    /// check-scene: the files to check.
+    std::vector<std::string> files;
     std::vector<std::string> errors;
 };
 

@@ -1,0 +1,56 @@
+#include "GameSession.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/prefs/PreferenceSystem.h"
+#include "engine/ui/UiInput.h"
+
+namespace {
+
+constexpr int HomeSceneIndex = 0;
+
+engine::PlatformSettings HeadlessPlatform(const SessionSettings& settings) {
+    engine::PlatformSettings platform;
+    platform.headless = true;
+    platform.ads.seed = settings.adSeed;
+    platform.remoteConfig.url = "file://" + (std::filesystem::path(settings.assetsFolder) / "remote_config.json").string();
+    platform.remoteConfig.cachePath = GameSession::RemoteConfigCachePath(settings.prefsPath);
+    return platform;
+}
+
+std::unique_ptr<engine::PreferenceStore> OpenStore(const std::string& path) {
+    return path.empty() ? engine::PreferenceStore::OpenInMemory() : engine::PreferenceStore::OpenFile(path);
+}
+
+}  // namespace
+
+std::string GameSession::RemoteConfigCachePath(const std::string& prefsPath) {
+    if (prefsPath.empty()) return {};
+    const std::filesystem::path store(prefsPath);
+    return (store.parent_path() / (store.stem().string() + "-remote-config.json")).string();
+}
+
+GameSession::GameSession(const SessionSettings& settings, const engine::ComponentRegistry& registry)
+    : prefs_(OpenStore(settings.prefsPath)), platform_(HeadlessPlatform(settings)) {
+    world_.SetScreenSize(settings.screenSize);
+    std::vector<engine::LoadError> errors;
+    engine::GameData data = engine::GameData::Load(settings.assetsFolder, registry, errors);
+    dataErrors_ = static_cast<int>(errors.size());
+    if (!errors.empty()) engine::Log::Error("Game data in " + settings.assetsFolder + ":\n" + engine::JoinErrors(errors));
+
+    world_.AddSystem<engine::PlatformSystem>(platform_);
+    // The walkable grids scan the colliders the physics knows, so it comes first.
+    world_.AddSystem<engine::Physics>(world_);
+    world_.AddSystem<engine::Navigation>(world_);
+    world_.AddSystem<engine::UiInput>();
+    loader_ = &world_.AddSystem<engine::SceneLoader>(std::move(data), registry);
+    world_.AddSystem<engine::PreferenceSystem>(*prefs_);
+}
+
+bool GameSession::Start() { return loader_->LoadScene(world_, HomeSceneIndex); }

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/platform/PlatformServices.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+class SceneLoader;
+}
+
+/// What a session is made from.
+struct SessionSettings {
+    /// The folder holding build_list.json (see FindAssetFolder).
+    std::string assetsFolder;
+    /// The preference store file; empty keeps preferences in memory for this run. The
+    /// remote configuration cache lives beside it.
+    std::string prefsPath;
+    /// Seed of the ad network's fill decisions.
+    std::uint64_t adSeed = 1;
+    /// Screen pixels; a portrait phone by default.
+    glm::vec2 screenSize{1080.0f, 1920.0f};
+};
+
+/// One run of the game: the preference store, the platform services (headless: no
+/// window yet) and the world with its systems in the order a frame needs them. At the
+/// start of a frame the platform queue delivers ad and remote-configuration results, then
+/// the pointer reaches the buttons, then a pending scene load advances; the preference
+/// store commits last, after everything the frame wrote. The store and the services
+/// outlive the world.
+class GameSession {
+public:
+    /// `registry` must know every component the game's files name and outlive the session.
+    GameSession(const SessionSettings& settings, const engine::ComponentRegistry& registry);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// Loads the home scene (build index 0) at once. False, with the reasons logged, when
+    /// the game data or the scene could not be read.
+    bool Start();
+    /// Advances one frame of `deltaSeconds`.
+    void Step(double deltaSeconds) { world_.Step(deltaSeconds); }
+
+    engine::World& GetWorld() { return world_; }
+    engine::SceneLoader& Loader() { return *loader_; }
+    engine::PreferenceStore& Prefs() { return *prefs_; }
+    engine::PlatformServices& Platform() { return platform_; }
+    /// Faults found while reading the build list and the templates (logged already).
+    int DataErrorCount() const { return dataErrors_; }
+
+    /// Where the remote configuration cache goes for a store at `prefsPath`: beside it,
+    /// named after it; empty for a memory-only store.
+    static std::string RemoteConfigCachePath(const std::string& prefsPath);
+
+private:
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    engine::PlatformServices platform_;
+    // Last, so that it goes first: the game's components use the store and the services
+    // until the end.
+    engine::World world_;
+    engine::SceneLoader* loader_ = nullptr;
+    int dataErrors_ = 0;
+};
