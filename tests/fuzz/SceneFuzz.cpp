@@ -40,7 +40,7 @@ const std::vector<engine::TemplateLibrary::Source>& FixedTemplates() {
                 "children": [{"name": "Top", "components": [{"type": "Target"}]}]}})"},
             {"box.json", R"({"type": "template", "name": "Box", "root": {"name": "Box", "children": [{"instance": "TestPizza"}]}})"},
         };
-        const std::string folder = std::string(PIZZERIA_SOURCE_DIR) + "/assets/templates";
+        const std::string folder = std::string(PIZZERIA_SOURCE_DIR) + "/tests/engine/data/assets/templates";
         for (const char* name : {"pizza.json", "customer.json", "table.json"}) {
             engine::TemplateLibrary::Source source{folder + "/" + name, {}};
             std::string why;

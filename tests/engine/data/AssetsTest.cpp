@@ -19,7 +19,9 @@
 
 namespace {
 
-const std::string Assets = std::string(PIZZERIA_SOURCE_DIR) + "/assets";
+// The engine's own sample data, which names engine components only; the game's assets
+// (which name the game's components) are checked by the game's tests.
+const std::string Assets = std::string(PIZZERIA_SOURCE_DIR) + "/tests/engine/data/assets";
 
 const engine::ComponentRegistry& EngineRegistry() {
     static const engine::ComponentRegistry registry = [] {
@@ -42,7 +44,7 @@ TEST(Assets, TheSampleSceneLoadsAndItsStartButtonHidesItsScreen) {
     std::vector<engine::LoadError> errors;
     const engine::GameData data = engine::GameData::Load(Assets, EngineRegistry(), errors);
     ASSERT_TRUE(errors.empty()) << engine::JoinErrors(errors);
-    EXPECT_EQ(data.buildList.scenes.size(), 3u);
+    EXPECT_EQ(data.buildList.scenes.size(), 1u);
     auto sample = engine::SceneAsset::Load(Assets + "/scenes/sample.json", EngineRegistry(), data.templates);
     ASSERT_TRUE(sample.scene) << engine::JoinErrors(sample.errors);
 
