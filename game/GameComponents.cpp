@@ -6,7 +6,10 @@
 #include "engine/ui/UiComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
+#include "game/dining/Customer.h"
+#include "game/dining/CustomerSpwner.h"
 #include "game/economy/MoneySpwner.h"
+#include "game/player/CameraFollower.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
@@ -35,4 +38,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<AudioManager>("AudioManager");
     registry.Register<AdManager>("AdManager");
     registry.Register<RemoteData>("RemoteData");
+    registry.Register<Customer>("Customer");
+    registry.Register<CustomerSpwner>("CustomerSpwner");
+    registry.Register<CameraFollower>("CameraFollower");
 }

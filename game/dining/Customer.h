@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,16 @@ public:
 
 protected:
     void OnFirstActive() override;
+
+private:
+    /// Eats `PizzaLimit` pizzas from the table one at a time, frees the chair, sends the
+    /// next waiting customer and walks out.
+    engine::Task EatPizza(int PizzaLimit);
+    /// A straight walk to the world position `target`, one step a frame; on arrival waits
+    /// `actionTime` seconds and runs `action`.
+    engine::Task Move(glm::vec3 target, std::function<void()> action, float actionTime);
+    /// The end of the walk to a chair.
+    void SitDown();
+    /// Reached the spawner's first exit point.
+    void LeaveThroughExit();
 };

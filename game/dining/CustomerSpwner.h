@@ -32,4 +32,8 @@ public:
 
 protected:
     void OnFirstActive() override;
+
+private:
+    /// The live customers of `Customers` whose state is Waiting, in list order.
+    std::vector<Customer*> WaitingCustomers() const;
 };

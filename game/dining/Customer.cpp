@@ -1,0 +1,227 @@
+#include "game/dining/Customer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Rotation.h"
+#include "engine/scene/World.h"
+#include "game/dining/CustomerSpwner.h"
+#include "game/dining/TableController.h"
+#include "game/ui/PlayerDialog.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+// A walk is over once the customer is this close to its target, metres.
+constexpr float ArrivalDistance = 0.1f;
+constexpr float RadiansToDegrees = 57.29578f;
+constexpr float SitDownDelay = 0.7f;
+constexpr float SitTurnSeconds = 0.5f;
+constexpr float BubbleRevealSeconds = 2.0f;
+
+// One element drawn uniformly; `items` is not empty.
+template <class T>
+const T& Pick(const std::vector<T>& items) {
+    return items[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
+}
+
+PlayerDialog* CurrentPlayerDialog() {
+    UIManager* ui = UIManager::Instance.Get();
+    return ui ? ui->playerDialog.Get() : nullptr;
+}
+
+glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
+    const glm::vec3 delta = to - from;
+    const float distance = glm::length(delta);
+    if (distance <= maxStep || distance == 0.0f) return to;
+    return from + delta * (maxStep / distance);
+}
+
+// Normalised linear interpolation; `to` is taken in the hemisphere of `from` so that the
+// turn goes the short way (q and -q are the same rotation).
+glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (glm::dot(from, to) < 0.0f) to = -to;
+    return glm::normalize(from * (1.0f - t) + to * t);
+}
+
+}  // namespace
+
+void Customer::OnFirstActive() {
+    engine::Node* parent = GetNode()->Parent();
+    customerSpwner = parent ? parent->GetComponent<CustomerSpwner>() : nullptr;
+    if (engine::Renderable* body = meshRenderer.Get()) {
+        if (colors.empty()) {
+            engine::Log::Warning("Customer '" + GetNode()->Name() + "' has no colors to tint its body with");
+        } else {
+            body->SetColour(Pick(colors));
+        }
+    }
+    GotoLinePoint();
+    HideDialog();
+    UpdatePlayerVar();
+    // The dialog outlives the level; the owner overload drops this listener with the customer.
+    if (PlayerDialog* dialog = CurrentPlayerDialog()) dialog->OnUpdateVars.Add(*this, [this] { UpdatePlayerVar(); });
+}
+
+void Customer::UpdatePlayerVar() {
+    const PlayerDialog* dialog = CurrentPlayerDialog();
+    const int level = dialog ? dialog->EatSpeed() : 0;
+    PizzaEatSpeed = 1.8f - 0.2f * static_cast<float>(level);
+}
+
+void Customer::ShowDialog(const std::string& Text) {
+    if (engine::Node* node = bubble.Get()) node->SetActive(true);
+    engine::Text* label = DialogText.Get();
+    if (!label) return;
+    engine::TweenManager& tweens = GetWorld().Tweens();
+    // A reveal still running would go on writing the older count under the new one.
+    tweens.Kill(*label);
+    tweens.ScrambleText(*label, [label](const std::string& shown) { label->text = shown; }, Text, BubbleRevealSeconds);
+}
+
+void Customer::HideDialog() {
+    if (engine::Node* node = bubble.Get()) node->SetActive(false);
+}
+
+void Customer::SetAnimation(ANIMATION_STATE state) {
+    if (state == Animation_State) return;
+    Animation_State = state;
+    if (engine::Animator* controller = animator.Get()) controller->SetInteger("state", static_cast<int>(state));
+}
+
+std::vector<engine::Node*> Customer::FindEmptyChair() const {
+    std::vector<engine::Node*> free;
+    for (const TableController* table : GetWorld().FindObjectsOfType<TableController>()) {
+        for (const auto& handle : table->chiars) {
+            engine::Node* chair = handle.Get();
+            if (chair && chair->ChildCount() == 0) free.push_back(chair);
+        }
+    }
+    return free;
+}
+
+void Customer::SendCustomerForEat() {
+    Customer_State = CUSTOMER_STATE::Walk;
+    const std::vector<engine::Node*> chairs = FindEmptyChair();
+    if (chairs.empty()) {
+        Customer_State = CUSTOMER_STATE::Waiting;
+        return;
+    }
+    engine::Node* chair = Pick(chairs);
+    // Being the chair's child is what holds it: nobody else sees it as free from now on.
+    GetNode()->SetParent(chair);
+    StartTask(Move(chair->Position(), [this] { SitDown(); }, SitDownDelay));
+}
+
+void Customer::SitDown() {
+    SetAnimation(ANIMATION_STATE::SIT);
+    Customer_State = CUSTOMER_STATE::Eat;
+    GetWorld().Tweens().LocalRotate(*GetNode(), glm::vec3(0.0f), SitTurnSeconds);
+    engine::Node* chair = GetNode()->Parent();
+    tableController = chair ? chair->GetComponentInParent<TableController>() : nullptr;
+    if (!tableController) {
+        engine::Log::Warning("Customer '" + GetNode()->Name() + "' sat on a chair that belongs to no TableController");
+    }
+    StartTask(EatPizza(engine::Random::Range(3, 10)));
+}
+
+void Customer::GotoLinePoint() {
+    Customer_State = CUSTOMER_STATE::LinePoint;
+    const CustomerSpwner* spawner = customerSpwner.Get();
+    if (!spawner) {
+        engine::Log::Warning("Customer '" + GetNode()->Name() +
+                             "' was not made under a CustomerSpwner; it stays where it is");
+        return;
+    }
+    const glm::vec3 point = spawner->RandomPointInLinePoint();
+    const glm::vec3 target{point.x, GetNode()->Position().y, point.z};
+    StartTask(Move(target,
+                   [this] {
+                       SetAnimation(ANIMATION_STATE::IDLE);
+                       Customer_State = CUSTOMER_STATE::Waiting;
+                       SendCustomerForEat();
+                   },
+                   0.0f));
+}
+
+engine::Task Customer::EatPizza(int PizzaLimit) {
+    // The table lives as long as the chair this customer sits on; should it go regardless,
+    // the waits end and the customer leaves.
+    const engine::Handle<TableController> table = tableController;
+    while (PizzaLimit != 0) {
+        if (engine::Random::Range(0, 50) > 25) ShowDialog(std::to_string(PizzaLimit) + " Pizza");
+        // Named, not temporaries: g++ 12 destroys a temporary awaiter twice when the task is
+        // ended during its wait (the customer leaves the scene while seated).
+        engine::WaitUntil pizzaOnTable{[table] {
+            const TableController* current = table.Get();
+            return !current || current->CheckForPizza();
+        }};
+        co_await pizzaOnTable;
+        engine::WaitUntil servingOver{[table] {
+            const TableController* current = table.Get();
+            return !current || !current->isServedPizza;
+        }};
+        co_await servingOver;
+        TableController* current = table.Get();
+        if (!current) break;
+        --PizzaLimit;
+        current->EatPizza(GetNode()->Position());
+        co_await engine::WaitSeconds{PizzaEatSpeed};
+    }
+    co_await engine::WaitSeconds{PizzaEatSpeed};
+
+    CustomerSpwner* spawner = customerSpwner.Get();
+    if (!spawner) {
+        // No way out without the spawner's exit points.
+        GetWorld().Destroy(GetNode());
+        co_return;
+    }
+    GetNode()->SetParent(spawner->GetNode());
+    spawner->SendNextCustomer();
+    HideDialog();
+    const engine::Node* exitPoint = spawner->ExitPoint.Get();
+    StartTask(Move(exitPoint ? exitPoint->Position() : GetNode()->Position(), [this] { LeaveThroughExit(); }, 0.0f));
+}
+
+void Customer::LeaveThroughExit() {
+    Customer_State = CUSTOMER_STATE::Exit;
+    CustomerSpwner* spawner = customerSpwner.Get();
+    if (spawner) spawner->RemoveCustomer(this);
+    const engine::Node* exit = spawner ? spawner->Exit.Get() : nullptr;
+    StartTask(Move(exit ? exit->Position() : GetNode()->Position(), [this] { GetWorld().Destroy(GetNode()); }, 0.0f));
+}
+
+engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, float actionTime) {
+    // The task ends with this component, so the node outlives every step of it.
+    engine::Node& node = *GetNode();
+    const glm::vec3 start = node.Position();
+    const float heading = std::atan2(target.z - start.z, target.x - start.x) * RadiansToDegrees + 90.0f;
+    // The model faces its node's backward axis: -heading turns the node's forward axis
+    // opposite to the walk, and with it the model's face along it.
+    const glm::quat facing = engine::EulerToRotation({0.0f, -heading, 0.0f});
+    while (glm::distance(node.Position(), target) > ArrivalDistance) {
+        SetAnimation(ANIMATION_STATE::WALK);
+        const float step = GetWorld().GetTime().deltaTime * Speed;
+        node.SetPosition(MoveTowards(node.Position(), target, step));
+        node.SetRotation(Nlerp(node.Rotation(), facing, step));
+        co_await engine::NextFrame{};
+    }
+    co_await engine::WaitSeconds{actionTime};
+    if (action) action();
+}
+
+void Customer::DescribeFields(engine::FieldTable<Customer>& fields) {
+    fields.Add("Speed", &Customer::Speed)
+        .Add("animator", &Customer::animator)
+        .Add("bubble", &Customer::bubble)
+        .Add("DialogText", &Customer::DialogText)
+        .Add("meshRenderer", &Customer::meshRenderer)
+        .Add("colors", &Customer::colors);
+}
