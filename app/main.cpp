@@ -4,6 +4,7 @@
 #include "Demo.h"
 #include "HeadlessGame.h"
 #include "Options.h"
+#include "desktop/DesktopGame.h"
 #include "engine/data/CheckScene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
@@ -11,14 +12,16 @@
 int main(int argc, char** argv) {
     // Line by line, so that the story and the engine's log (on stderr) interleave in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const Options options = ParseOptions(argc, argv);
+    const DesktopOptions desktop = TakeDesktopOptions(argc, argv);
+    Options options = ParseOptions(argc, argv);
+    options.errors.insert(options.errors.end(), desktop.errors.begin(), desktop.errors.end());
     if (!options.errors.empty()) {
         for (const auto& error : options.errors) std::fprintf(stderr, "pizzeria: %s\n", error.c_str());
-        std::fprintf(stderr, "%s", UsageText());
+        std::fprintf(stderr, "%s%s", UsageText(), DesktopUsageText());
         return 2;
     }
     if (options.help) {
-        std::printf("%s", UsageText());
+        std::printf("%s\n%s", UsageText(), DesktopUsageText());
         return 0;
     }
     if (options.command == Command::Demo) return RunDemo(options);
@@ -26,5 +29,6 @@ int main(int argc, char** argv) {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     RegisterGameComponents(registry);
     if (options.command == Command::CheckScene) return engine::CheckSceneFiles(options.files, registry, std::cout);
+    if (desktop.window) return RunDesktopGame(options, desktop, registry);
     return RunGame(options, registry);
 }

@@ -69,6 +69,14 @@ PictureStyle StyleOf(const std::string& picture) {
     } else if (HasAny(name, {"lock"})) {
         style = Button("", {0.45f, 0.45f, 0.5f, 1.0f});
         style.padlock = true;
+    } else if (HasAny(name, {"speed"})) {
+        style = Button("\xE2\x9A\xA1", orange);  // U+26A1 lightning
+    } else if (HasAny(name, {"upgrade", "capacity"})) {
+        style = Button("\xE2\xAC\x86", orange);  // U+2B06 upwards arrow
+    } else if (HasAny(name, {"dial"})) {
+        style.shape = UiShape::Ellipse;
+    } else if (HasAny(name, {"meter", "gauge", "bonus"})) {
+        style = Button("\xE2\x97\x94", {1.0f, 0.78f, 0.18f, 1.0f});  // U+25D4 quarter-filled circle
     } else if (HasAny(name, {"star"})) {
         style = Button("\xE2\x98\x85", {1.0f, 0.78f, 0.18f, 1.0f});  // U+2605 black star
     } else if (HasAny(name, {"video", "reward"}) || HasWord(name, "ad") || HasWord(name, "ads")) {

@@ -15,7 +15,8 @@ namespace engine {
 ///  "money", "cash", "note", "coin"          -> a green note with "$";
 ///  "close"                                  -> a red circle with a cross;
 ///  "setting", "gear"                        -> a rounded button with a gear;
-///  "home"; "music", "sound"; "vibrat"; "play"; "lock"; "star"; "video", "reward",
+///  "home"; "music", "sound"; "vibrat"; "play"; "lock"; "speed"; "upgrade", "capacity";
+///  "meter", "gauge", "bonus" (a "dial" is an ellipse); "star"; "video", "reward",
 ///  the word "ad" or "ads"
 ///                                           -> a rounded button with that symbol;
 ///  "panel", "button", "btn", "card", "bubble", "frame", "popup", "dialog" -> a rounded

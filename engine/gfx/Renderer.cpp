@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
-#include "engine/gfx/UiCollector.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -31,33 +30,26 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string
 
 Renderer::~Renderer() = default;
 
-void Renderer::Prepare(const World& world, const AdOverlay* ads) {
-    const auto start = Clock::now();
-    collector_.Collect(world, scene_);
-    screen_.Clear();
-    UiCollector::CollectWorldLabels(scene_, screen_);
-    UiCollector::CollectCanvases(world, screen_);
-    adLayout_ = ads ? DrawAdOverlay(*ads, world.ScreenSize(), screen_) : AdOverlayLayout{};
-    mesh_.Build(screen_, font_.get());
-    stats_.prepareMilliseconds = MillisecondsSince(start);
-    stats_.shapes = scene_.ShapeCount();
-    stats_.shadows = scene_.shadows.size();
-    stats_.particles = scene_.particles.size();
-    stats_.screenQuads = mesh_.QuadCount();
-}
-
 void Renderer::Render(const World& world, const AdOverlay* ads, const Viewport& viewport) {
-    Prepare(world, ads);
+    const auto gathering = Clock::now();
+    content_.Gather(world, ads, font_.get());
+    const SceneDrawList& scene = content_.Scene();
+    stats_.prepareMilliseconds = MillisecondsSince(gathering);
+    stats_.shapes = scene.ShapeCount();
+    stats_.shadows = scene.shadows.size();
+    stats_.particles = scene.particles.size();
+    stats_.screenQuads = content_.Mesh().QuadCount();
+
     const auto start = Clock::now();
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-    const glm::vec4 clear = scene_.hasCamera ? scene_.background : glm::vec4(0.2f, 0.18f, 0.22f, 1.0f);
+    const glm::vec4 clear = scene.hasCamera ? scene.background : glm::vec4(0.2f, 0.18f, 0.22f, 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    shapes_->Draw(scene_);
-    ui_->Draw(mesh_, {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+    shapes_->Draw(scene);
+    ui_->Draw(content_.Mesh(), {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
     glDisable(GL_SCISSOR_TEST);
     stats_.submitMilliseconds = MillisecondsSince(start);
 }

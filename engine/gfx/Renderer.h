@@ -3,13 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/gfx/AdOverlayView.h"
 #include "engine/gfx/FontAtlas.h"
-#include "engine/gfx/SceneCollector.h"
-#include "engine/gfx/SceneDrawList.h"
+#include "engine/gfx/FrameContent.h"
 #include "engine/gfx/ShapePass.h"
-#include "engine/gfx/UiDrawList.h"
-#include "engine/gfx/UiMesh.h"
 #include "engine/gfx/UiPass.h"
 
 namespace engine {
@@ -54,14 +50,12 @@ public:
     /// clears first. The world's screen size should be the viewport's size; `ads` may be
     /// null.
     void Render(const World& world, const AdOverlay* ads, const Viewport& viewport);
-    /// The CPU half of Render: fills the draw lists and the screen mesh, touching no GL.
-    void Prepare(const World& world, const AdOverlay* ads);
 
     const FrameStats& LastFrame() const { return stats_; }
+    /// What the last frame drew.
+    const FrameContent& Content() const { return content_; }
     /// Where the ad overlay's controls were drawn in the last frame.
-    const AdOverlayLayout& AdLayout() const { return adLayout_; }
-    const SceneDrawList& Scene() const { return scene_; }
-    const UiDrawList& Screen() const { return screen_; }
+    const AdOverlayLayout& AdLayout() const { return content_.AdLayout(); }
 
 private:
     Renderer() = default;
@@ -69,11 +63,7 @@ private:
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<ShapePass> shapes_;
     std::unique_ptr<UiPass> ui_;
-    SceneCollector collector_;
-    SceneDrawList scene_;
-    UiDrawList screen_;
-    UiMesh mesh_;
-    AdOverlayLayout adLayout_;
+    FrameContent content_;
     FrameStats stats_;
 };
 

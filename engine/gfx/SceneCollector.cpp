@@ -24,7 +24,7 @@ namespace {
 constexpr float FlatCaster = 0.1f;    // metres tall; below this nothing casts a blob
 constexpr float LargeCaster = 4.0f;   // metres across; above this nothing casts a blob
 constexpr float ShadowFade = 2.5f;    // metres above the floor at which a blob has faded
-constexpr float ShadowDarkness = 0.32f;
+constexpr float ShadowDarkness = 0.4f;
 constexpr int MaxParticles = 512;
 
 glm::mat4 Placement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
@@ -115,7 +115,7 @@ void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld, int c
         world = world * Placement(pose.offset, pose.rotation, pose.scale);
     }
     if (animator || (solid && caster < 0)) {
-        casters_.emplace_back();
+        casters_.emplace_back().character = animator != nullptr;
         caster = static_cast<int>(casters_.size()) - 1;
     }
 
@@ -193,8 +193,10 @@ void SceneCollector::AddShadows(SceneDrawList& out) const {
         const float height = std::max(caster.min.y - floor, 0.0f);
         const float alpha = ShadowDarkness * (1.0f - std::min(height / ShadowFade, 1.0f));
         if (alpha <= 0.01f) continue;
-        // Wider than the footprint: the soft rim must show around the feet, not under them.
-        const glm::vec2 radii = glm::max(glm::vec2(extent.x, extent.z) * 0.5f * 1.5f + 0.1f, glm::vec2(0.25f));
+        // Wider than the footprint: the soft rim must show around the feet, not under them,
+        // and a character seen from afar must still stand on something.
+        const glm::vec2 half(extent.x * 0.5f, extent.z * 0.5f);
+        const glm::vec2 radii = caster.character ? half * 1.6f + 0.2f : half * 1.3f + 0.1f;
         // Lifted a little off the floor so that it never fights with it for depth.
         out.shadows.push_back({{centre.x, floor + 0.015f, centre.y}, radii, alpha});
     }

@@ -32,6 +32,7 @@ private:
     struct Caster {
         glm::vec3 min{1e30f};
         glm::vec3 max{-1e30f};
+        bool character = false;
     };
     struct Floor {
         float y;

@@ -80,7 +80,7 @@ in float v_alpha;
 out vec4 o_colour;
 void main() {
     float r = length(v_local);
-    float shade = v_alpha * (1.0 - smoothstep(0.25, 1.0, r));
+    float shade = v_alpha * (1.0 - smoothstep(0.3, 1.0, r));
     o_colour = vec4(0.16, 0.1, 0.08, shade);
 }
 )";

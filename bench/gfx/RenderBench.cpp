@@ -1,0 +1,149 @@
+// The renderer on level 1 fully furnished: every purchasable spot unlocked, play started
+// and customers seated. Gathering (our CPU work, no GL) runs anywhere; the frame itself
+// needs a display (xvfb-run) and reports the time of a whole 540 x 960 frame, finished.
+// BENCH_GFX_SCREENSHOT=FILE.png keeps a picture of the last frame.
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/data/SceneLoader.h"
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/FrameContent.h"
+#include "engine/gfx/GlApi.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/Screenshot.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceSystem.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiInput.h"
+#include "game/GameComponents.h"
+#include "engine/ui/ScreenGroup.h"
+#include "game/economy/PositionKey.h"
+#include "game/economy/SpaceController.h"
+#include "game/ui/UIManager.h"
+
+#include <GLFW/glfw3.h>
+
+namespace {
+
+constexpr int Width = 540;
+constexpr int Height = 960;
+
+// The game as the application runs it (app/GameSession), headless, with its systems in
+// the same order.
+class Restaurant {
+public:
+    Restaurant() : prefs_(engine::PreferenceStore::OpenInMemory()), platform_(Settings()) {
+        RegisterGameComponents(registry_);
+        std::vector<engine::LoadError> errors;
+        engine::GameData data = engine::GameData::Load(std::string(PIZZERIA_SOURCE_DIR) + "/assets", registry_, errors);
+        world.SetScreenSize({Width, Height});
+        world.AddSystem<engine::PlatformSystem>(platform_);
+        world.AddSystem<engine::Physics>(world);
+        world.AddSystem<engine::Navigation>(world);
+        world.AddSystem<engine::UiInput>();
+        loader_ = &world.AddSystem<engine::SceneLoader>(std::move(data), registry_);
+        world.AddSystem<engine::PreferenceSystem>(*prefs_);
+        loader_->LoadScene(world, 0);
+        Run(1.0);
+        // Every spot bought: its unlock entry makes it put its item in place at the start.
+        loader_->LoadScene(world, 1);
+        Run(0.1);
+        for (const SpaceController* spot : world.FindObjectsOfType<SpaceController>())
+            prefs_->SetString(PositionKey(spot->GetNode()->Position()), "Enble");
+        loader_->LoadScene(world, 1);
+        Run(0.1);
+        // As after the level button and tap to play: the level selection gone, play started.
+        if (UIManager* ui = UIManager::Instance.Get()) {
+            if (engine::ScreenGroup* selection = ui->LevelSelectionScreen.Get()) selection->Hide();
+            ui->OnClickTapToPlay();
+        }
+        Run(30.0);
+    }
+
+    void Run(double seconds) {
+        for (double t = 0.0; t < seconds; t += 1.0 / 60.0) world.Step(1.0 / 60.0);
+    }
+
+    engine::World world;
+    engine::PlatformServices& Platform() { return platform_; }
+
+private:
+    static engine::PlatformSettings Settings() {
+        engine::PlatformSettings settings;
+        settings.remoteConfig.url = "file://" + std::string(PIZZERIA_SOURCE_DIR) + "/assets/remote_config.json";
+        return settings;
+    }
+
+    engine::ComponentRegistry registry_;
+    std::unique_ptr<engine::PreferenceStore> prefs_;
+    engine::PlatformServices platform_;
+    engine::SceneLoader* loader_ = nullptr;
+};
+
+Restaurant& Level1() {
+    static Restaurant restaurant;
+    return restaurant;
+}
+
+// A hidden window's context for the frames; none without a display.
+GLFWwindow* Context() {
+    static GLFWwindow* window = [] {
+        if (!glfwInit()) return static_cast<GLFWwindow*>(nullptr);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        glfwWindowHint(GLFW_SAMPLES, 4);
+        GLFWwindow* made = glfwCreateWindow(Width, Height, "bench", nullptr, nullptr);
+        if (made) glfwMakeContextCurrent(made);
+        return made;
+    }();
+    return window;
+}
+
+// Our own CPU work per frame: the scene and screens into draw lists and the screen
+// mesh, as Renderer::Render does before it calls GL. Needs no display.
+void GatherLevel1(benchmark::State& state) {
+    Restaurant& level = Level1();
+    auto font = engine::FontAtlas::Load(engine::FontAtlas::DefaultFontPath());
+    engine::FrameContent content;
+    for (auto _ : state) content.Gather(level.world, &level.Platform().AdScreen(), font.get());
+    state.counters["shapes"] = static_cast<double>(content.Scene().ShapeCount());
+    state.counters["shadows"] = static_cast<double>(content.Scene().shadows.size());
+    state.counters["screenQuads"] = static_cast<double>(content.Mesh().QuadCount());
+}
+BENCHMARK(GatherLevel1)->Unit(benchmark::kMicrosecond);
+
+// A whole frame at 540 x 960 with 4x multisampling, waited for: the frame time.
+void RenderLevel1(benchmark::State& state) {
+    if (!Context()) return state.SkipWithError("no display: run under xvfb-run");
+    Restaurant& level = Level1();
+    std::string error;
+    auto renderer = engine::Renderer::Create(error);
+    if (!renderer) return state.SkipWithError(error.c_str());
+    // The first frame bakes the glyphs it shows; a steady frame does not.
+    renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});
+    glFinish();
+    double ourCpu = 0.0;
+    for (auto _ : state) {
+        renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});
+        glFinish();
+        ourCpu += renderer->LastFrame().submitMilliseconds + renderer->LastFrame().prepareMilliseconds;
+    }
+    state.counters["ourCpuMs"] = benchmark::Counter(ourCpu, benchmark::Counter::kAvgIterations);
+    if (const char* path = std::getenv("BENCH_GFX_SCREENSHOT"); path && *path)
+        engine::WritePng(path, engine::ReadPixels({0, 0, Width, Height}));
+}
+BENCHMARK(RenderLevel1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

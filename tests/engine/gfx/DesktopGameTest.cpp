@@ -1,0 +1,128 @@
+// The game as a player starts it on a desktop: pizzeria in a window under Xvfb, stepped
+// a few frames at the fixed delta, its screenshot read back and looked at.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+    // RGB 0..255 at a place given in fractions of the picture from its top left.
+    glm::vec3 At(float x, float y) const { return Pixel(static_cast<int>(x * width), static_cast<int>(y * height)); }
+    glm::vec3 Pixel(int x, int y) const {
+        const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+class DesktopGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(std::getenv("PIZZERIA_TEST_BINARY_DIR") ? std::getenv("PIZZERIA_TEST_BINARY_DIR") : ".") /
+                 "desktop-test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+
+    // Runs the game with a fresh preference store and returns its screenshot.
+    Screenshot Play(const std::string& name, const std::string& arguments) {
+        const fs::path picture = folder / (name + ".png");
+        // Leak checking stays with the tests of our own code: at exit GLFW unloads Mesa,
+        // whose remaining allocations LeakSanitizer cannot attribute to any module.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 '" PIZZERIA_BINARY "' --window --profile '" +
+                                    (folder / (name + ".sqlite3")).string() + "' --screenshot '" + picture.string() + "' " +
+                                    arguments + " > '" + (folder / (name + ".log")).string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(status, 0) << command << " (see its .log beside the picture)";
+        Screenshot shot;
+        int channels = 0;
+        shot.pixels.reset(stbi_load(picture.string().c_str(), &shot.width, &shot.height, &channels, 3));
+        EXPECT_NE(shot.pixels, nullptr) << picture;
+        return shot;
+    }
+
+    fs::path folder;
+};
+
+// Warm floor tiles (#D9CBB0, every other tile a shade darker), lit from above.
+bool IsFloor(const glm::vec3& colour) {
+    return glm::distance(colour, glm::vec3(217, 203, 176)) < 24.0f || glm::distance(colour, glm::vec3(207, 194, 168)) < 24.0f;
+}
+
+// The money counter's panel: dark brown (#3B2416 at 80 %) over whatever lies behind.
+bool IsMoneyPanel(const glm::vec3& colour) {
+    return colour.r < 130.0f && colour.r > colour.g && colour.g > colour.b && colour.r + colour.g + colour.b < 330.0f;
+}
+
+bool IsBlank(const Screenshot& shot) {
+    glm::vec3 first = shot.Pixel(0, 0);
+    for (int y = 0; y < shot.height; y += 7) {
+        for (int x = 0; x < shot.width; x += 7) {
+            if (glm::distance(shot.Pixel(x, y), first) > 30.0f) return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(DesktopGameTest, TheHomeScreenAndLevelOneShowTheirFloorAndTheMoneyCounter) {
+    const Screenshot home = Play("home", "--frames 20");
+    ASSERT_NE(home.pixels, nullptr);
+    EXPECT_EQ(home.width, 540);
+    EXPECT_EQ(home.height, 960);
+    EXPECT_FALSE(IsBlank(home));
+    EXPECT_TRUE(IsMoneyPanel(home.At(0.65f, 0.065f)));
+
+    const Screenshot level = Play("level1", "--level 1 --frames 20");
+    ASSERT_NE(level.pixels, nullptr);
+    EXPECT_FALSE(IsBlank(level));
+    for (const auto& [x, y] : {std::pair{0.2f, 0.7f}, std::pair{0.8f, 0.6f}, std::pair{0.5f, 0.8f}}) {
+        const glm::vec3 floor = level.At(x, y);
+        EXPECT_TRUE(IsFloor(floor)) << x << ", " << y << ": " << floor.r << " " << floor.g << " " << floor.b;
+    }
+    EXPECT_TRUE(IsMoneyPanel(level.At(0.65f, 0.065f)));
+}
+
+TEST_F(DesktopGameTest, ADragToTheRightWalksTheChefToTheRightOfThePicture) {
+    const std::string play = "--level 1 --frames 60";
+    const Screenshot still = Play("still", play);
+    const Screenshot walked = Play("walked", play + " --pointer '0 press 0.5 0.45; 1-40 move 0.85 0.45; 41 release 0.85 0.45'");
+    ASSERT_NE(still.pixels, nullptr);
+    ASSERT_NE(walked.pixels, nullptr);
+    // The chef is the white figure: what is white in one picture and not in the other is
+    // where it stood and where it went; everything else stayed put.
+    auto white = [](const glm::vec3& c) { return c.r > 225.0f && c.g > 225.0f && c.b > 220.0f; };
+    double left = 0.0;
+    double right = 0.0;
+    int leftCount = 0;
+    int rightCount = 0;
+    for (int y = still.height / 8; y < still.height; ++y) {
+        for (int x = 0; x < still.width; ++x) {
+            const bool before = white(still.Pixel(x, y));
+            const bool after = white(walked.Pixel(x, y));
+            if (before && !after) {
+                left += x;
+                ++leftCount;
+            } else if (after && !before) {
+                right += x;
+                ++rightCount;
+            }
+        }
+    }
+    ASSERT_GT(leftCount, 200) << "the chef where it started";
+    ASSERT_GT(rightCount, 200) << "the chef where it walked";
+    EXPECT_GT(right / rightCount - left / leftCount, 60.0) << "pixels to the right";
+}
+
+}  // namespace
