@@ -15,9 +15,14 @@ namespace {
 
 constexpr int HomeSceneIndex = 0;
 
-engine::PlatformSettings HeadlessPlatform(const SessionSettings& settings) {
+engine::PlatformSettings PlatformFor(const SessionSettings& settings) {
     engine::PlatformSettings platform;
-    platform.headless = true;
+    platform.headless = !settings.window;
+    if (settings.window) {
+        platform.audio = engine::AudioBackend::Device;
+        platform.haptics = engine::HapticsBackend::None;
+        platform.links = engine::LinkBackend::System;
+    }
     platform.ads.seed = settings.adSeed;
     platform.remoteConfig.url = "file://" + (std::filesystem::path(settings.assetsFolder) / "remote_config.json").string();
     platform.remoteConfig.cachePath = GameSession::RemoteConfigCachePath(settings.prefsPath);
@@ -37,7 +42,7 @@ std::string GameSession::RemoteConfigCachePath(const std::string& prefsPath) {
 }
 
 GameSession::GameSession(const SessionSettings& settings, const engine::ComponentRegistry& registry)
-    : prefs_(OpenStore(settings.prefsPath)), platform_(HeadlessPlatform(settings)) {
+    : prefs_(OpenStore(settings.prefsPath)), platform_(PlatformFor(settings)) {
     world_.SetScreenSize(settings.screenSize);
     std::vector<engine::LoadError> errors;
     engine::GameData data = engine::GameData::Load(settings.assetsFolder, registry, errors);

@@ -25,10 +25,13 @@ struct SessionSettings {
     std::uint64_t adSeed = 1;
     /// Screen pixels; a portrait phone by default.
     glm::vec2 screenSize{1080.0f, 1920.0f};
+    /// Played in a window (app/desktop): shown ads stay up until closed, sound goes to the
+    /// default device, links open in the desktop's handler. Headless otherwise.
+    bool window = false;
 };
 
-/// One run of the game: the preference store, the platform services (headless: no
-/// window yet) and the world with its systems in the order a frame needs them. At the
+/// One run of the game: the preference store, the platform services (headless or for a
+/// window, see SessionSettings::window) and the world with its systems in the order a frame needs them. At the
 /// start of a frame the platform queue delivers ad and remote-configuration results, then
 /// the pointer reaches the buttons, then a pending scene load advances; the preference
 /// store commits last, after everything the frame wrote. The store and the services

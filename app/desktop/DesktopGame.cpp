@@ -117,6 +117,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     }
     settings.prefsPath = engine::ResolvePreferencePath(options.prefsPath);
     settings.adSeed = options.seed;
+    settings.window = true;
 
     DesktopWindow::Settings windowSettings;
     windowSettings.width = desktop.width;
