@@ -84,8 +84,9 @@ LoopReport RunDesktopLoop(DesktopWindow& window, engine::Renderer& renderer, eng
         if (window.ShouldClose()) break;
         const engine::Viewport viewport = window.GameViewport();
         if (viewport.width <= 0 || viewport.height <= 0) {
-            // Minimised: nothing to draw into; the game waits without stepping.
-            window.SwapBuffers();
+            // Minimised: nothing to draw into; the game waits, without stepping, for the
+            // window to come back.
+            window.WaitEvents(0.1);
             previous = Clock::now();
             continue;
         }

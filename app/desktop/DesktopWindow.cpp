@@ -82,6 +82,8 @@ DesktopWindow* DesktopWindow::From(GLFWwindow* window) { return static_cast<Desk
 
 void DesktopWindow::PollEvents() { glfwPollEvents(); }
 
+void DesktopWindow::WaitEvents(double seconds) { glfwWaitEventsTimeout(seconds); }
+
 bool DesktopWindow::ShouldClose() const { return glfwWindowShouldClose(window_) == GLFW_TRUE; }
 
 void DesktopWindow::SwapBuffers() { glfwSwapBuffers(window_); }

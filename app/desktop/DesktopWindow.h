@@ -44,6 +44,8 @@ public:
 
     /// Handles the window system's events; what they did waits in the Take functions.
     void PollEvents();
+    /// Like PollEvents, but sleeps until an event comes or `seconds` have passed.
+    void WaitEvents(double seconds);
     /// True once the player has asked to close the window.
     bool ShouldClose() const;
     void SwapBuffers();

@@ -61,6 +61,7 @@ public:
     int DirtyFirstRow() const { return dirtyFirst_; }
     int DirtyLastRow() const { return dirtyLast_; }
     void ClearDirty();
+    /// Codepoints looked up so far (baked, blank or missing).
     int GlyphCount() const { return static_cast<int>(glyphs_.size()); }
 
 private:

@@ -19,6 +19,8 @@ public:
     /// Gathers `world` as it is now; `ads` may be null; without `font` texts are left out.
     void Gather(const World& world, const AdOverlay* ads, FontAtlas* font);
 
+    /// The 3D view, the screen's commands and their mesh, as last gathered; valid until
+    /// the next Gather (the world labels point into the world, valid while it is unchanged).
     const SceneDrawList& Scene() const { return scene_; }
     const UiDrawList& Screen() const { return screen_; }
     const UiMesh& Mesh() const { return mesh_; }

@@ -15,6 +15,7 @@ namespace engine {
 /// nothing when nobody draws it and replays the same way for the same node.
 class ParticleBurst final : public Component {
 public:
+    /// Scene-set fields: count, lifetime, speed, size, gravity, colours.
     static void DescribeFields(FieldTable<ParticleBurst>& fields);
 
     /// Number of particles; at most 512 are drawn.

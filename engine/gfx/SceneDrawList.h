@@ -78,6 +78,7 @@ struct SceneDrawList {
 
     /// Empties every list and keeps the memory for the next frame.
     void Clear();
+    /// Opaque and transparent shapes together.
     std::size_t ShapeCount() const;
 };
 

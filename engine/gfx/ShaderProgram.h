@@ -25,7 +25,9 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
+    /// Whether it compiled and linked.
     bool Valid() const { return program_ != 0; }
+    /// Makes it the current program.
     void Use() const { glUseProgram(program_); }
     /// -1 when the program has no such uniform (or the compiler dropped it as unused).
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }

@@ -13,11 +13,14 @@ namespace engine {
 /// blob shadows and particles. Needs its GL context current for its whole life.
 class ShapePass {
 public:
+    /// Builds the shaders and the unit meshes; on failure Valid() is false and `error`
+    /// says why.
     ShapePass(GlslDialect dialect, std::string& error);
     ~ShapePass();
     ShapePass(const ShapePass&) = delete;
     ShapePass& operator=(const ShapePass&) = delete;
 
+    /// Whether every shader built; an invalid pass draws nothing.
     bool Valid() const { return valid_; }
     /// Draws into the bound framebuffer's viewport, which the caller has cleared.
     void Draw(const SceneDrawList& scene);

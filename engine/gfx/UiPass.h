@@ -18,11 +18,14 @@ class FontAtlas;
 /// for its whole life; the font must outlive it.
 class UiPass {
 public:
+    /// Builds the shader and the atlas texture; `font` may be null (no texts). On failure
+    /// Valid() is false and `error` says why.
     UiPass(GlslDialect dialect, FontAtlas* font, std::string& error);
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
+    /// Whether the shader built; an invalid pass draws nothing.
     bool Valid() const { return valid_; }
     /// Draws `mesh` into a viewport of `screen` pixels.
     void Draw(const UiMesh& mesh, const glm::vec2& screen);
