@@ -8,10 +8,12 @@
 #include "engine/data/CheckScene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "tools/SceneCommand.h"
 
 int main(int argc, char** argv) {
     // Line by line, so that the story and the engine's log (on stderr) interleave in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (const std::optional<int> status = RunSceneCommand(argc, argv)) return *status;
     const DesktopOptions desktop = TakeDesktopOptions(argc, argv);
     Options options = ParseOptions(argc, argv);
     options.errors.insert(options.errors.end(), desktop.errors.begin(), desktop.errors.end());

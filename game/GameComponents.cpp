@@ -8,7 +8,10 @@
 #include "game/core/PrefabHolder.h"
 #include "game/dining/Customer.h"
 #include "game/dining/CustomerSpwner.h"
+#include "game/dining/TableController.h"
+#include "game/economy/MoneyController.h"
 #include "game/economy/MoneySpwner.h"
+#include "game/kitchen/PizzaMaker.h"
 #include "game/player/CameraFollower.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
@@ -41,4 +44,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Customer>("Customer");
     registry.Register<CustomerSpwner>("CustomerSpwner");
     registry.Register<CameraFollower>("CameraFollower");
+    registry.Register<PizzaMaker>("PizzaMaker");
+    registry.Register<TableController>("TableController");
+    registry.Register<MoneyController>("MoneyController");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -15,6 +16,8 @@ class Waiter;
 /// A dining table: the player or a waiter in its zone unloads the carried pizzas onto its
 /// pile, one every 0.1 s; seated customers take pizzas from the top and the table pays one
 /// money note per pizza into its money pile. While pizzas are being unloaded nobody eats.
+/// A pizza is put on the table once and eaten once: two serving tasks never take the same
+/// pizza, and a pizza a customer has taken is nobody else's during the 0.3 s it is eaten.
 class TableController final : public engine::Component {
 public:
     /// Parent of the pizzas on the table; its world x and z are where served pizzas land.
@@ -23,23 +26,34 @@ public:
     std::vector<engine::Handle<engine::Node>> chiars;
     /// A "Player" or "waiter" body entered and none has left since.
     bool isTriggered = false;
+    /// The table's money pile, found among its own nodes at first activation.
     engine::Handle<MoneyController> moneyController;
-    /// The pizzas on the table in arrival order; the last is taken first.
+    /// The pizzas on the table in arrival order; the last is taken first. A pizza being
+    /// eaten stays listed, and counts for the landing height, for 0.3 s.
     std::vector<engine::Handle<engine::Node>> pizzas;
     /// From the start of a serving task until 0.41 s after its last pizza.
     bool isServedPizza = false;
     engine::Handle<CustomerSpwner> customerSpwner;
+    /// Where a waiter stands to serve this table.
     engine::Handle<engine::Node> WaiterStopPoint;
 
-    bool CheckForPizza() const { return !pizzas.empty(); }
-    /// A seated customer at world position `pos` takes the last pizza; one note is paid.
+    /// A pizza lies on the table that no customer is eating yet. Customers wait on it.
+    bool CheckForPizza() const;
+    /// A seated customer at world position `pos` takes the last pizza no one is eating:
+    /// it flies to `pos` in 0.2 s and is gone 0.3 s later, and one money note made at `pos`
+    /// goes to the money pile. Without such a pizza nothing moves and nothing is paid.
     void EatPizza(const glm::vec3& pos);
+    /// The number of child nodes of PizzaHolder.
     int TotalPizza() const;
+    /// The last element of `pizzas`; only asked for while the list is not empty.
     engine::Node* LastPizza() const;
+    /// Appends `pizza` to `pizzas`, unless it is listed already.
     void AddPizza(engine::Node* pizza);
+    /// Removes `pizza` from `pizzas` if it is listed.
     void RemovePizza(engine::Node* pizza);
     bool isPlayerServed() const { return isServedPizza; }
 
+    /// Scene fields: "PizzaHolder", "chiars", "WaiterStopPoint".
     static void DescribeFields(engine::FieldTable<TableController>& fields);
 
 protected:
@@ -48,5 +62,21 @@ protected:
     void OnTriggerLeave(engine::Node& other) override;
 
 private:
+    static bool Holds(const std::vector<engine::Handle<engine::Node>>& list, const engine::Node* pizza);
+    static void Forget(std::vector<engine::Handle<engine::Node>>& list, const engine::Node* pizza);
+    /// The last listed pizza that no customer is eating; nullptr when there is none.
+    engine::Node* UneatenPizza() const;
+    /// Unloads the player's stack onto the table, with sound, vibration and an
+    /// interstitial opportunity per pizza.
     engine::Task ServedPizza(engine::Handle<Player> server);
+    /// Unloads the waiter's stack onto the table, silently.
+    engine::Task ServedPizza(engine::Handle<Waiter> server);
+    /// The serving loop of both: `topOfStack` gives the server's top pizza (nullptr when
+    /// it has none left); `feedback` adds the player's sound, vibration and ad count.
+    engine::Task Unload(std::function<engine::Node*()> topOfStack, bool feedback);
+
+    /// Pizzas a serving task has taken from a stack and not yet put down.
+    std::vector<engine::Handle<engine::Node>> arriving_;
+    /// Pizzas customers are eating, still listed in `pizzas`.
+    std::vector<engine::Handle<engine::Node>> eaten_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -9,34 +10,71 @@
 
 /// A pile of money notes on the floor: payers hand it notes, which jump into the next slot
 /// of its grid; the player walking onto it collects them one per frame, 5 money units each.
-/// The count survives restarts under the pile's position key.
+/// The count survives restarts under the pile's position key, and follows every note that
+/// leaves in the frame its money is counted, so a crash mid-collection pays nothing twice.
+/// The pile's first child is the note node; its children are the notes, oldest first.
 class MoneyController final : public engine::Component {
 public:
     /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each.
     int Raw = 4;
     int Column = 2;
+    /// Gap added to the note size between neighbours, per axis, metres.
     glm::vec3 Spacing{0.02f};
+    /// The player's node, where collected notes fly to (found at first activation).
     engine::Handle<engine::Node> _PlayerTransform;
+    /// The size of one note, metres: the rendered bounding box of the Money template at
+    /// first activation, of MoneyPrefab when filled at design time.
     glm::vec3 PrefabScale{0.3f, 0.05f, 0.15f};
+    /// The note node: the pile node's first child.
     engine::Handle<engine::Node> PrefabParent;
+    /// The note the pile builds itself (restoring its count, design-time filling); the
+    /// templates holder's Money stands in when it is not set.
     engine::TemplateRef MoneyPrefab;
+    /// The player is standing in the pile's zone.
     bool isTriggered = false;
 
-    /// Takes one note onto the pile (the caller made it and forgets it).
+    /// Takes one note onto the pile (the caller made it and forgets it): it joins the note
+    /// node keeping its world position, jumps into the next slot and the count is stored.
+    /// While the player stands on the pile the note waits where it is and joins the pile
+    /// as soon as the player steps off.
     void MoneyArrived(engine::Node* money);
-    /// The local position of note number `index` in the note node's space.
+    /// The local position of note number `index` (from 0) in the note node's space.
     glm::vec3 SlotPosition(int index) const;
-    /// The pile's position key, e.g. "(2.50, 0.00, -14.00)".
+    /// The pile's position key, e.g. "(2.50, 0.00, -14.00)", from its world position now.
     std::string PositionKey() const;
-    /// Design time: fill the pile for `Money` units (one note per 5, rounded up).
+    /// Design time: measures MoneyPrefab and adds one note per 5 units of `Money`, rounded
+    /// up (12 gives 3), after the notes already there; nothing is stored.
     void AddMoneyInEditor(int Money);
-    /// Design time: remove every note.
+    /// Design time: removes every note at once.
     void CleanParent();
 
+    /// Sets Raw; a value below 1 is logged and taken as 1.
+    void SetRaw(int raw);
+    /// Sets Column; a value below 1 is logged and taken as 1.
+    void SetColumn(int column);
+
+    /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab".
     static void DescribeFields(engine::FieldTable<MoneyController>& fields);
 
 protected:
     void OnFirstActive() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerLeave(engine::Node& other) override;
+
+private:
+    int NoteCount() const;
+    void StoreCount() const;
+    /// Sets PrefabScale to the rendered size of an instance of `note`; keeps it when the
+    /// note draws nothing.
+    void MeasureNote(const engine::Template& note);
+    const engine::Template* NoteTemplate() const;
+    /// There is a note node and a note template (the lack of a template is logged).
+    bool CanBuildNotes() const;
+    /// Adds one note of the note template at the next slot, without animation and without
+    /// storing.
+    void CreateHeap();
+    engine::Task _AddMoneyToPlayer();
+
+    /// Notes refused while the player stood on the pile, oldest first.
+    std::vector<engine::Handle<engine::Node>> refused_;
 };

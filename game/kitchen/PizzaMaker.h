@@ -15,11 +15,14 @@ class Waiter;
 /// a sleeper table it sends pizzas through the air to it and pays a note for each.
 class PizzaMaker final : public engine::Component {
 public:
+    /// The machine is full: production pauses.
     bool isMax = false;
     /// Capacity of one output line; the machine is full at twice this.
     int MaxPizzaInOneLine = 5;
     /// Shown while the machine is full.
     engine::Handle<engine::Node> MaxWarning;
+    /// The output lines; their children are their pizzas, bottom first, pizza k standing
+    /// 0.25 k above the line's node.
     engine::Handle<engine::Node> PizzaPosition1;
     engine::Handle<engine::Node> PizzaPosition2;
     /// The line of the next pizza: true gives line 1, false line 2.
@@ -38,10 +41,14 @@ public:
 
     /// Both lines are empty.
     bool isPizzaZero() const;
-    /// Starts the automatic service of `remainPizza` pizzas to a sleeper table.
+    /// Starts the automatic service of `remainPizza` pizzas to a sleeper table: pizzas from
+    /// the lines (baked on the spot when they are empty) fly to `SendPizzaPos` one every
+    /// 0.2 s, each paying a note into `moneyController`; production pauses meanwhile.
     void CustomerAutoServe(SleeperTable* sl, engine::Node* SendPizzaPos, MoneyController* moneyController,
                            float remainPizza);
 
+    /// Scene fields: "MaxPizzaInOneLine", "MaxWarning", "PizzaPosition1", "PizzaPosition2",
+    /// "PizzaMakingSpeed", "WaiterStopPoint".
     static void DescribeFields(engine::FieldTable<PizzaMaker>& fields);
 
 protected:
@@ -55,9 +62,12 @@ private:
     /// Runs CheckWarning, then returns the top pizza of the fuller line (line 1 on a tie),
     /// leaving it there; only called while the machine holds a pizza.
     engine::Node* LoadLastPizza();
+    /// One production step.
     void BuildPizza();
     engine::Task GivePizzaToPlayer();
     engine::Task GivePizzaToWaiter(engine::Handle<Waiter> target);
+    /// Defined with the sleeper table (game/dining/SleeperTable.cpp), whose end-of-meal
+    /// notice it sends.
     engine::Task _CustomerAutoServe(engine::Handle<SleeperTable> sl, engine::Handle<engine::Node> SendPizzaPos,
                                     engine::Handle<MoneyController> moneyController, float remainPizza);
 };

@@ -1,0 +1,193 @@
+#include "game/economy/MoneyController.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/physics/RenderBounds.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Ease.h"
+#include "game/core/PrefabHolder.h"
+#include "game/core/Services.h"
+#include "game/economy/PositionKey.h"
+#include "game/player/Player.h"
+#include "game/services/AdManager.h"
+#include "game/services/AudioManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+// Money units one note is worth.
+constexpr int NoteValue = 5;
+
+}  // namespace
+
+int MoneyController::NoteCount() const {
+    const engine::Node* parent = PrefabParent.Get();
+    return parent ? parent->ChildCount() : 0;
+}
+
+void MoneyController::StoreCount() const { Prefs(GetWorld()).SetInt(PositionKey(), NoteCount()); }
+
+std::string MoneyController::PositionKey() const { return ::PositionKey(GetNode()->Position()); }
+
+glm::vec3 MoneyController::SlotPosition(int index) const {
+    const int raw = std::max(1, Raw);
+    const int layer = raw * std::max(1, Column);
+    index = std::max(0, index);
+    return {-(PrefabScale.x + Spacing.x) * static_cast<float>((index % layer) / raw),
+            (PrefabScale.y + Spacing.y) * static_cast<float>(index / layer),
+            -(PrefabScale.z + Spacing.z) * static_cast<float>(index % raw)};
+}
+
+void MoneyController::SetRaw(int raw) {
+    if (raw < 1) engine::Log::Error("MoneyController: Raw must be at least 1, not " + std::to_string(raw) + "; using 1");
+    Raw = std::max(1, raw);
+}
+
+void MoneyController::SetColumn(int column) {
+    if (column < 1)
+        engine::Log::Error("MoneyController: Column must be at least 1, not " + std::to_string(column) + "; using 1");
+    Column = std::max(1, column);
+}
+
+void MoneyController::MeasureNote(const engine::Template& note) {
+    engine::Node* probe = GetWorld().Instantiate(note);
+    const auto bounds = engine::RenderBounds(*probe);
+    GetWorld().DestroyImmediate(probe);
+    if (!bounds) {
+        engine::Log::Warning("MoneyController: the note \"" + note.Name() + "\" draws nothing to measure; the pile keeps its note size");
+        return;
+    }
+    PrefabScale = bounds->Size();
+}
+
+const engine::Template* MoneyController::NoteTemplate() const {
+    if (MoneyPrefab) return MoneyPrefab.get();
+    const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
+    return prefabs && prefabs->Money ? prefabs->Money.get() : nullptr;
+}
+
+bool MoneyController::CanBuildNotes() const {
+    if (!PrefabParent) return false;
+    if (NoteTemplate()) return true;
+    engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" has no note template to build notes from");
+    return false;
+}
+
+void MoneyController::CreateHeap() {
+    engine::Node* parent = PrefabParent.Get();
+    const engine::Template* note = NoteTemplate();
+    if (!parent || !note) return;
+    const int index = parent->ChildCount();
+    GetWorld().Instantiate(*note, parent)->SetLocalPosition(SlotPosition(index));
+}
+
+void MoneyController::OnFirstActive() {
+    if (const PrefabHolder* prefabs = PrefabHolder::Instance.Get(); prefabs && prefabs->Money) MeasureNote(*prefabs->Money);
+    PrefabParent = GetNode()->ChildCount() > 0 ? GetNode()->Child(0) : nullptr;
+    if (!PrefabParent) engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" has no note node (a first child); it takes no notes");
+    if (const Player* player = GetWorld().FindObjectOfType<Player>()) _PlayerTransform = player->GetNode();
+
+    const engine::PreferenceStore& prefs = Prefs(GetWorld());
+    const std::string key = PositionKey();
+    // Without a stored count the notes placed at design time stay as they are.
+    if (!prefs.HasKey(key)) return;
+    const int stored = prefs.GetInt(key, 0);
+    if (stored == 0) {
+        if (engine::Node* parent = PrefabParent.Get()) {
+            while (parent->ChildCount() > 0) GetWorld().DestroyImmediate(parent->Child(parent->ChildCount() - 1));
+        }
+        return;
+    }
+    if (!CanBuildNotes()) return;
+    for (int i = 0; i < stored; ++i) CreateHeap();
+}
+
+void MoneyController::MoneyArrived(engine::Node* money) {
+    if (!money) return;
+    if (isTriggered) {
+        // A pile takes no notes while the player stands on it; this one joins it afterwards.
+        refused_.emplace_back(money);
+        return;
+    }
+    engine::Node* parent = PrefabParent.Get();
+    if (!parent) return;
+    const int index = parent->ChildCount();
+    money->SetParent(parent, true);
+    GetWorld().Tweens().LocalJump(*money, SlotPosition(index), 2.0f, 1, 0.3f);
+    StoreCount();
+}
+
+void MoneyController::OnTriggerEnter(engine::Node& other) {
+    if (!other.CompareTag("Player")) return;
+    isTriggered = true;
+    StartTask(_AddMoneyToPlayer());
+}
+
+void MoneyController::OnTriggerLeave(engine::Node& other) {
+    if (!other.CompareTag("Player")) return;
+    isTriggered = false;
+    std::vector<engine::Handle<engine::Node>> waiting;
+    waiting.swap(refused_);
+    for (const auto& note : waiting) MoneyArrived(note.Get());
+}
+
+engine::Task MoneyController::_AddMoneyToPlayer() {
+    std::vector<engine::Handle<engine::Node>> flown;
+    for (;;) {
+        engine::Node* parent = PrefabParent.Get();
+        if (!isTriggered || !parent || parent->ChildCount() == 0) break;
+        UIManager* ui = UIManager::Instance.Get();
+        if (!ui) {
+            engine::Log::Error("MoneyController: no screens manager holds the money total; the notes stay on the pile");
+            break;
+        }
+        const int total = ui->TotalMoney() + 1;
+        ui->SetTotalMoney(total);
+        if (total % NoteValue != 0) continue;
+
+        engine::Node* note = parent->Child(parent->ChildCount() - 1);
+        flown.emplace_back(note);
+        note->SetParent(_PlayerTransform.Get(), true);
+        // A note that has only just arrived is still jumping to its slot, which would pull it back.
+        GetWorld().Tweens().Kill(*note);
+        GetWorld().Tweens().LocalJump(*note, glm::vec3(0.0f), 1.0f, 1, 0.2f).SetEase(engine::Ease::Linear);
+        // Stored with the money it just added, so a crash before the end of the visit can
+        // neither give this note back nor take its money away.
+        StoreCount();
+        if (AudioManager* audio = AudioManager::Instance.Get()) {
+            audio->Play(SoundName::EARNING);
+            audio->Vibrate();
+        }
+        if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
+        co_await engine::NextFrame{};
+    }
+    co_await engine::WaitSeconds{0.21};
+    for (auto note = flown.rbegin(); note != flown.rend(); ++note) GetWorld().Destroy(note->Get());
+    StoreCount();
+}
+
+void MoneyController::AddMoneyInEditor(int Money) {
+    if (MoneyPrefab) MeasureNote(*MoneyPrefab);
+    PrefabParent = GetNode()->ChildCount() > 0 ? GetNode()->Child(0) : nullptr;
+    if (!PrefabParent) {
+        engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" has no note node (a first child) to fill");
+        return;
+    }
+    if (!CanBuildNotes()) return;
+    for (int i = 0; i < Money; i += NoteValue) CreateHeap();
+}
+
+void MoneyController::CleanParent() {
+    if (GetNode()->ChildCount() == 0) return;
+    engine::Node* parent = GetNode()->Child(0);
+    while (parent->ChildCount() > 0) GetWorld().DestroyImmediate(parent->Child(parent->ChildCount() - 1));
+}
+
+void MoneyController::DescribeFields(engine::FieldTable<MoneyController>& fields) {
+    fields.Add("Raw", &MoneyController::SetRaw)
+        .Add("Column", &MoneyController::SetColumn)
+        .Add("Spacing", &MoneyController::Spacing)
+        .Add("MoneyPrefab", &MoneyController::MoneyPrefab);
+}

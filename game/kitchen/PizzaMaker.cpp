@@ -1,0 +1,133 @@
+#include "game/kitchen/PizzaMaker.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/PrefabHolder.h"
+#include "game/player/Player.h"
+#include "game/staff/Waiter.h"
+
+namespace {
+
+// Height of each pizza above the one below it on an output line, metres.
+constexpr float LinePizzaHeight = 0.25f;
+
+int CountOf(const engine::Handle<engine::Node>& line) {
+    const engine::Node* node = line.Get();
+    return node ? node->ChildCount() : 0;
+}
+
+}  // namespace
+
+bool PizzaMaker::isPizzaZero() const { return GetTotalPizza() == 0; }
+
+int PizzaMaker::GetTotalPizza() const { return CountOf(PizzaPosition1) + CountOf(PizzaPosition2); }
+
+void PizzaMaker::CheckWarning() {
+    isMax = GetTotalPizza() >= 2 * MaxPizzaInOneLine;
+    if (engine::Node* warning = MaxWarning.Get()) warning->SetActive(isMax);
+}
+
+engine::Node* PizzaMaker::LoadLastPizza() {
+    CheckWarning();
+    engine::Node* line = CountOf(PizzaPosition1) >= CountOf(PizzaPosition2) ? PizzaPosition1.Get() : PizzaPosition2.Get();
+    return line && line->ChildCount() > 0 ? line->Child(line->ChildCount() - 1) : nullptr;
+}
+
+void PizzaMaker::OnFirstActive() {
+    const double interval = static_cast<double>(PizzaMakingSpeed) + 1.0;
+    InvokeRepeating([this] { BuildPizza(); }, interval, interval);
+    Server = nullptr;
+    if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
+}
+
+void PizzaMaker::BuildPizza() {
+    const GameManager* game = GameManager::Instance.Get();
+    if (!game || game->GameState != GAME_STATE::Start || isAutoServe) return;
+    const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
+    if (!prefabs || !prefabs->Pizza) return;
+
+    if (const engine::Node* server = Server.Get()) {
+        if (server->CompareTag("Player")) {
+            if (Player* served = player.Get(); served && !served->HasMaxPizza()) {
+                served->GetPizza(GetWorld().Instantiate(*prefabs->Pizza, GetNode()), false);
+                return;
+            }
+        } else if (Waiter* served = waiter.Get(); served && !served->HasMaxPizza()) {
+            served->GetPizza(GetWorld().Instantiate(*prefabs->Pizza, GetNode()));
+            return;
+        }
+        // A full server gets nothing; the pizza goes to a line.
+    }
+
+    if (!isMax) {
+        engine::Node* line = isRightSide ? PizzaPosition1.Get() : PizzaPosition2.Get();
+        if (line) {
+            engine::Node* pizza = GetWorld().Instantiate(*prefabs->Pizza, GetNode());
+            pizza->SetLocalPosition(glm::vec3(0.0f));
+            pizza->SetParent(line, true);
+            const float height = LinePizzaHeight * static_cast<float>(line->ChildCount());
+            GetWorld().Tweens().LocalJump(*pizza, {0.0f, height, 0.0f}, 1.0f, 1, 0.3f);
+        }
+        isRightSide = !isRightSide;
+    }
+    CheckWarning();
+}
+
+engine::Task PizzaMaker::GivePizzaToPlayer() {
+    while (Server && !isPizzaZero()) {
+        Player* served = player.Get();
+        if (!served) co_return;
+        served->GetPizza(LoadLastPizza(), false);
+        co_await engine::WaitSeconds{0.1};
+    }
+}
+
+engine::Task PizzaMaker::GivePizzaToWaiter(engine::Handle<Waiter> target) {
+    while (Server && !isPizzaZero()) {
+        Waiter* served = target.Get();
+        if (!served) co_return;
+        served->GetPizza(LoadLastPizza());
+        co_await engine::WaitSeconds{0.1};
+    }
+}
+
+void PizzaMaker::OnTriggerEnter(engine::Node& other) {
+    if (other.CompareTag("waiter")) {
+        Waiter* entered = other.GetComponentInParent<Waiter>();
+        if (!entered) {
+            engine::Log::Error("PizzaMaker: a body tagged waiter entered without a Waiter component");
+            return;
+        }
+        waiter = entered;
+        Server = &other;
+        StartTask(GivePizzaToWaiter(entered));
+        return;
+    }
+    if (!other.CompareTag("Player")) return;
+    Player* entered = other.GetComponentInParent<Player>();
+    if (!entered) {
+        engine::Log::Error("PizzaMaker: a body tagged Player entered without a Player component");
+        return;
+    }
+    player = entered;
+    // A player carrying boxes is not served, until it leaves and comes back without them.
+    if (entered->IsHoldBox()) return;
+    Server = &other;
+    StartTask(GivePizzaToPlayer());
+}
+
+void PizzaMaker::OnTriggerLeave(engine::Node& other) {
+    if (!other.CompareTag("Player") && !other.CompareTag("waiter")) return;
+    waiter = nullptr;
+    Server = nullptr;
+}
+
+void PizzaMaker::DescribeFields(engine::FieldTable<PizzaMaker>& fields) {
+    fields.Add("MaxPizzaInOneLine", &PizzaMaker::MaxPizzaInOneLine)
+        .Add("MaxWarning", &PizzaMaker::MaxWarning)
+        .Add("PizzaPosition1", &PizzaMaker::PizzaPosition1)
+        .Add("PizzaPosition2", &PizzaMaker::PizzaPosition2)
+        .Add("PizzaMakingSpeed", &PizzaMaker::PizzaMakingSpeed)
+        .Add("WaiterStopPoint", &PizzaMaker::WaiterStopPoint);
+}
