@@ -17,11 +17,14 @@
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/RemoteData.h"
+#include "game/staff/OfficeManager.h"
+#include "game/staff/Waiter.h"
 #include "game/ui/MoreApps.h"
 #include "game/ui/Notification.h"
 #include "game/ui/PlayerDialog.h"
 #include "game/ui/RewardMiter.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WaiterDialog.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterPhysicsComponents(registry);
@@ -47,4 +50,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PizzaMaker>("PizzaMaker");
     registry.Register<TableController>("TableController");
     registry.Register<MoneyController>("MoneyController");
+    registry.Register<Waiter>("Waiter");
+    registry.Register<OfficeManager>("OfficeManager");
+    registry.Register<WaiterDialog>("WaiterDialog");
 }

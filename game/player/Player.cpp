@@ -8,9 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
-#include "engine/tween/Ease.h"
 #include "game/core/GameManager.h"
-#include "game/core/PrefabHolder.h"
+#include "game/player/CarriedStack.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/PlayerDialog.h"
@@ -64,12 +63,8 @@ void Player::GetPizza(engine::Node* pizza, bool isBox) {
         SetMaxWarning(true);
         return;
     }
-    pizza->SetParent(holder, true);
-    const int count = HolderPizza();
-    const float height = static_cast<float>(count) * (isBox ? BoxHeight : PizzaHeight);
-    // The item is ours now: a tween its last holder left running would pull it back off the stack.
-    GetWorld().Tweens().Kill(*pizza);
-    GetWorld().Tweens().LocalJump(*pizza, {0.0f, height, 0.0f}, 1.0f, 1, 0.3f).SetEase(engine::Ease::Linear);
+    const int count = HolderPizza() + 1;
+    JumpOntoStack(GetWorld(), *pizza, *holder, static_cast<float>(count) * (isBox ? BoxHeight : PizzaHeight));
     pizza->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (AudioManager* audio = AudioManager::Instance.Get()) {
         audio->Play(SoundName::PUT);
@@ -120,13 +115,7 @@ void Player::OnFirstActive() {
     // that went with it.
     if (PlayerDialog* dialog = CurrentPlayerDialog()) dialog->OnUpdateVars.Add(*this, [this] { UpdateVars(); });
     camera = engine::Camera::Main(GetWorld());
-    const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
-    const UIManager* ui = UIManager::Instance.Get();
-    engine::Node* parent = ui ? ui->MaxTextParent.Get() : nullptr;
-    if (prefabs && prefabs->MaxText && parent) {
-        MaxText = GetWorld().Instantiate(*prefabs->MaxText, parent);
-        MaxText->SetActive(MaxWarning);
-    }
+    MaxText = MakeWarningLabel(GetWorld(), MaxWarning);
 }
 
 void Player::Update() {
@@ -162,14 +151,7 @@ void Player::Update() {
 }
 
 void Player::AfterUpdate() {
-    if (!MaxWarning) return;
-    engine::Node* label = MaxText.Get();
-    const engine::Node* anchor = MaxTransform.Get();
-    const engine::Camera* view = camera.Get();
-    if (!label || !anchor || !view) return;
-    // Under a canvas, world x and y are screen pixels; the label stays in its own plane.
-    const glm::vec3 screen = view->WorldToScreenPoint(anchor->Position());
-    label->SetPosition({screen.x, screen.y, label->Position().z});
+    if (MaxWarning) PlaceWarningLabel(MaxText.Get(), MaxTransform.Get(), camera.Get());
 }
 
 void Player::OnDestroyed() {

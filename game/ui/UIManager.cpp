@@ -14,6 +14,7 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/PlayerDialog.h"
 #include "game/ui/RewardMiter.h"
+#include "game/ui/WaiterDialog.h"
 
 namespace {
 
@@ -265,6 +266,7 @@ void UIManager::DescribeFields(engine::FieldTable<UIManager>& fields) {
         .Add("LevelSelectBTN", &UIManager::LevelSelectBTN)
         .Add("GamePlayScreen", &UIManager::GamePlayScreen)
         .Add("playerDialog", &UIManager::playerDialog)
+        .Add("waiterDialog", &UIManager::waiterDialog)
         .Add("MoneyTxts", &UIManager::MoneyTxts)
         .Add("MaxTextParent", &UIManager::MaxTextParent)
         .Add("HomeBTN", &UIManager::HomeBTN)

@@ -13,6 +13,7 @@
 class MoneySpwner;
 class PlayerDialog;
 class RewardMiter;
+class WaiterDialog;
 
 /// The screens manager: every full-screen group (loading, level selection, start,
 /// gameplay, settings, reward meter), the money total with its labels and abbreviated
@@ -35,6 +36,7 @@ public:
     engine::Handle<engine::Button> LevelSelectBTN;
     engine::Handle<engine::ScreenGroup> GamePlayScreen;
     engine::Handle<PlayerDialog> playerDialog;
+    engine::Handle<WaiterDialog> waiterDialog;
     std::vector<engine::Handle<engine::Text>> MoneyTxts;
     /// Parent of the carried-stack warning labels.
     engine::Handle<engine::Node> MaxTextParent;

@@ -1,0 +1,165 @@
+#include "game/staff/Waiter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "game/core/point.h"
+#include "game/dining/TableController.h"
+#include "game/kitchen/PizzaMaker.h"
+#include "game/player/CarriedStack.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/WaiterDialog.h"
+
+namespace {
+
+// Stack height per pizza, metres.
+constexpr float PizzaHeight = 0.05f;
+// With nowhere to go, a waiter looks again this often rather than stopping for good.
+constexpr double LookAgainSeconds = 1.0;
+
+WaiterDialog* CurrentWaiterDialog() {
+    UIManager* ui = UIManager::Instance.Get();
+    return ui ? ui->waiterDialog.Get() : nullptr;
+}
+
+}  // namespace
+
+int Waiter::HolderPizza() const {
+    const engine::Node* holder = _pizzaHolder.Get();
+    return holder ? holder->ChildCount() : 0;
+}
+
+void Waiter::GetPizza(engine::Node* pizza) {
+    engine::Node* holder = _pizzaHolder.Get();
+    if (!pizza || !holder) return;
+    if (HolderPizza() >= MaxPizzaLimit) {
+        SetMaxWarning(true);
+        return;
+    }
+    JumpOntoStack(GetWorld(), *pizza, *holder, static_cast<float>(HolderPizza() + 1) * PizzaHeight);
+}
+
+bool Waiter::HasMaxPizza() const { return HolderPizza() >= MaxPizzaLimit; }
+
+engine::Node* Waiter::GetLastPizza() {
+    const int count = HolderPizza();
+    if (count == 0) return nullptr;
+    // Judged before the taker removes the pizza: a full stack keeps the warning for one more take.
+    SetMaxWarning(count >= MaxPizzaLimit);
+    return _pizzaHolder->Child(count - 1);
+}
+
+void Waiter::UpdateVars() {
+    const WaiterDialog* dialog = CurrentWaiterDialog();
+    const int speedLevel = dialog ? dialog->SpeedLevel() : 0;
+    const int capacityLevel = dialog ? dialog->CapacityLevel() : 0;
+    MaxPizzaLimit = 4 * capacityLevel + 8;
+    if (engine::NavAgent* agent = PathBot.Get()) agent->maxSpeed = static_cast<float>(speedLevel) + 3.0f;
+    AnimationSpeed = 0.1f * static_cast<float>(speedLevel) + 0.5f;
+}
+
+void Waiter::SetPlayerState(WAITERSTATE state) {
+    if (state == PlayerState) return;
+    PlayerState = state;
+    if (engine::Animator* animator = _animator.Get()) {
+        animator->SetInteger("state", static_cast<int>(state));
+        animator->SetSpeed(AnimationSpeed);
+    }
+}
+
+PizzaMaker* Waiter::GetPizzaMakerPoint() const {
+    const std::vector<PizzaMaker*> machines = GetWorld().FindObjectsOfType<PizzaMaker>();
+    if (machines.empty()) return nullptr;
+    return machines[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(machines.size())))];
+}
+
+engine::Node* Waiter::GetTablePoint() const {
+    std::vector<point> points;
+    for (const TableController* table : GetWorld().FindObjectsOfType<TableController>())
+        points.push_back({table->TotalPizza(), table->WaiterStopPoint});
+    // Stable: on a tie the earliest listed wins, so tables come before counters.
+    std::stable_sort(points.begin(), points.end(), [](const point& a, const point& b) { return a.val < b.val; });
+    return points.empty() ? nullptr : points.front().target.Get();
+}
+
+void Waiter::SetMaxWarning(bool warning) {
+    MaxWarning = warning;
+    if (engine::Node* label = MaxText.Get()) label->SetActive(warning);
+}
+
+void Waiter::OnFirstActive() {
+    PathBot = GetComponent<engine::NavAgent>();
+    camera = engine::Camera::Main(GetWorld());
+    StartTask(StartUp());
+}
+
+engine::Task Waiter::StartUp() {
+    co_await engine::WaitSeconds{engine::Random::Range(3.1f, 4.1f)};
+    UpdateVars();
+    // Bound to this waiter: the dialog outlives the level, and must never call a waiter
+    // that went with it.
+    if (WaiterDialog* dialog = CurrentWaiterDialog()) dialog->OnUpdateVars.Add(*this, [this] { UpdateVars(); });
+    SetPlayerState(WAITERSTATE::Idle);
+    StartTask(TakeAPizza());
+    MaxText = MakeWarningLabel(GetWorld(), MaxWarning);
+}
+
+engine::Task Waiter::TakeAPizza() {
+    engine::Handle<engine::Node> stop;
+    for (;;) {
+        if (const PizzaMaker* machine = GetPizzaMakerPoint()) stop = machine->WaiterStopPoint;
+        if (stop) break;
+        co_await engine::WaitSeconds{LookAgainSeconds};
+    }
+    co_await WalkAndWait(stop);
+    StartTask(ServePizza());
+}
+
+engine::Task Waiter::ServePizza() {
+    engine::Handle<engine::Node> stop;
+    for (;;) {
+        stop = GetTablePoint();
+        if (stop) break;
+        co_await engine::WaitSeconds{LookAgainSeconds};
+    }
+    co_await WalkAndWait(stop);
+    StartTask(TakeAPizza());
+    co_await engine::NextFrame{};
+}
+
+engine::Task Waiter::WalkAndWait(engine::Handle<engine::Node> destination) {
+    engine::NavAgent* agent = PathBot.Get();
+    const engine::Node* target = destination.Get();
+    if (agent && target) {
+        agent->SetDestination(target->Position());
+        // A named awaiter: g++ 12 destroys a lambda written inside a co_await expression
+        // twice.
+        engine::WaitUntil arrived{[this] {
+            const engine::NavAgent* walker = PathBot.Get();
+            return !walker || walker->ReachedEndOfPath();
+        }};
+        co_await arrived;
+    }
+    co_await engine::WaitSeconds{engine::Random::Range(3.0f, 6.0f)};
+    co_await engine::WaitSeconds{1.0};
+}
+
+void Waiter::FixedStep() {
+    if (const engine::NavAgent* agent = PathBot.Get())
+        SetPlayerState(agent->ReachedEndOfPath() ? WAITERSTATE::Idle : WAITERSTATE::Run);
+    if (MaxWarning) PlaceWarningLabel(MaxText.Get(), MaxTransform.Get(), camera.Get());
+}
+
+void Waiter::OnDestroyed() {
+    // The label lives under the screens manager, which outlives the level.
+    GetWorld().DestroyImmediate(MaxText.Get());
+}
+
+void Waiter::DescribeFields(engine::FieldTable<Waiter>& fields) {
+    fields.Add("MaxTransform", &Waiter::MaxTransform)
+        .Add("_pizzaHolder", &Waiter::_pizzaHolder)
+        .Add("_animator", &Waiter::_animator);
+}
