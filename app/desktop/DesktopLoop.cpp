@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/gfx/GlApi.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screenshot.h"
 #include "engine/platform/AdOverlay.h"
@@ -99,6 +100,11 @@ LoopReport RunDesktopLoop(DesktopWindow& window, engine::Renderer& renderer, eng
         const auto stepStart = Clock::now();
         world.Step(delta);
         stepMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count());
+        if (viewport.width < window.FramebufferSize().x) {
+            // The bars beside the portrait column of a wide window.
+            glClearColor(0.12f, 0.1f, 0.1f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         renderer.Render(world, &ads, viewport);
         prepareMs.push_back(renderer.LastFrame().prepareMilliseconds);
         submitMs.push_back(renderer.LastFrame().submitMilliseconds);
