@@ -6,8 +6,13 @@
 #include "engine/ui/UiComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
+#include "game/delivery/Bike.h"
+#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/DeliveryHandler.h"
 #include "game/dining/Customer.h"
 #include "game/dining/CustomerSpwner.h"
+#include "game/dining/Door.h"
+#include "game/dining/SleeperTable.h"
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/MoneySpwner.h"
@@ -53,4 +58,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Waiter>("Waiter");
     registry.Register<OfficeManager>("OfficeManager");
     registry.Register<WaiterDialog>("WaiterDialog");
+    registry.Register<DeliveryHandler>("DeliveryHandler");
+    registry.Register<BikeSpwner>("BikeSpwner");
+    registry.Register<Bike>("Bike");
+    registry.Register<SleeperTable>("SleeperTable");
+    registry.Register<Door>("Door");
 }

@@ -1,0 +1,197 @@
+#include "game/dining/SleeperTable.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/PrefabHolder.h"
+#include "game/economy/MoneyController.h"
+#include "game/economy/SpaceController.h"
+#include "game/kitchen/PizzaMaker.h"
+
+namespace {
+
+constexpr double EatSeconds = 0.2;
+// Seconds between falling asleep and the wake-up spot.
+constexpr double SleepSeconds = 15.0;
+
+}  // namespace
+
+void SleeperTable::OnFirstActive() {
+    animator = GetNode()->GetComponentInChildren<engine::Animator>();
+    moneyController = GetNode()->GetComponentInChildren<MoneyController>();
+    if (!animator)
+        engine::Log::Warning("SleeperTable: the table \"" + GetNode()->Name() +
+                             "\" has no Animator; pizzas arrive at the table's own node");
+    if (!moneyController)
+        engine::Log::Error("SleeperTable: the table \"" + GetNode()->Name() + "\" has no MoneyController among its nodes; it pays nothing");
+    if (!WakeUpOnStart) return;
+    GameManager* game = GameManager::Instance.Get();
+    if (!game || game->GameState == GAME_STATE::Start) {
+        WakeUpAndEat();
+        return;
+    }
+    // Placed with the level: the customer starts its first meal when play starts, not
+    // behind the start screen.
+    startListener_ = game->OnGameStart.Add(*this, [this] {
+        if (GameManager* manager = GameManager::Instance.Get()) manager->OnGameStart.Remove(startListener_);
+        WakeUpAndEat();
+    });
+}
+
+engine::Node* SleeperTable::EatingPoint() const {
+    const engine::Animator* customer = animator.Get();
+    engine::Node* node = customer ? customer->GetNode() : nullptr;
+    return node && node->ChildCount() > 0 ? node->Child(0) : GetNode();
+}
+
+void SleeperTable::WakeUpAndEat() { StartTask(AutoEatPizza()); }
+
+engine::Task SleeperTable::AutoEatPizza() {
+    SetAnimation(SpleeperCustomerState::Eat);
+    if (const engine::Node* top = PizzaHolder.Get(); top && top->ChildCount() > 0) {
+        // A meal of 0 owes nothing: listed pizzas are not eaten past it.
+        while (!pizzas.empty() && remainPizza > 0) {
+            --remainPizza;
+            EatPizza(EatingPoint()->Position());
+            co_await engine::WaitSeconds{EatSeconds};
+            if (remainPizza == 0) {
+                AfterEatPizza();
+                co_return;
+            }
+        }
+    }
+    if (remainPizza <= 0) co_return;
+
+    const glm::vec3 at = GetNode()->Position();
+    PizzaMaker* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (PizzaMaker* machine : GetWorld().FindObjectsOfType<PizzaMaker>()) {
+        // Strictly nearer only: on a tie the machine found first serves.
+        const float distance = glm::distance(machine->GetNode()->Position(), at);
+        if (distance < best) {
+            best = distance;
+            nearest = machine;
+        }
+    }
+    if (nearest) nearest->CustomerAutoServe(this, EatingPoint(), moneyController.Get(), static_cast<float>(remainPizza));
+    co_await engine::NextFrame{};
+}
+
+void SleeperTable::AfterEatPizza() {
+    SetAnimation(SpleeperCustomerState::Sleep);
+    Invoke([this] { MakeWakeUpSpot(); }, SleepSeconds);
+}
+
+void SleeperTable::MakeWakeUpSpot() {
+    const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
+    engine::Node* parent = SpaceTransform.Get();
+    if (!prefabs || !prefabs->Space || !parent) {
+        engine::Log::Error("SleeperTable: no Space template or SpaceTransform for the wake-up spot of \"" +
+                           GetNode()->Name() + "\"; the customer sleeps on");
+        return;
+    }
+    engine::Node* made = GetWorld().Instantiate(*prefabs->Space, parent);
+    SpaceController* spot = made->GetComponentInChildren<SpaceController>(true);
+    if (!spot) {
+        engine::Log::Error("SleeperTable: the Space template carries no SpaceController; the customer sleeps on");
+        GetWorld().Destroy(made);
+        return;
+    }
+    // Set before the spot's own start-up, which runs at its first activation.
+    spot->earnType = EarnType::Free;
+    spot->rewardType = RewardType::Event;
+    spot->OnAfterGetReward.Add(*this, [this] { WakeUpAndEat(); });
+}
+
+void SleeperTable::SetAnimation(SpleeperCustomerState state) {
+    if (state == customerState) return;
+    customerState = state;
+    if (engine::Animator* customer = animator.Get()) customer->SetInteger("state", static_cast<int>(state));
+}
+
+void SleeperTable::EatPizza(const glm::vec3& pos) {
+    if (pizzas.empty()) return;
+    SetAnimation(SpleeperCustomerState::Eat);
+    const engine::Handle<engine::Node> eaten = pizzas.back();
+    pizzas.pop_back();
+    engine::World& world = GetWorld();
+    world.Destroy(eaten.Get());
+    const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
+    MoneyController* pile = moneyController.Get();
+    if (!pile || !prefabs || !prefabs->Money) return;
+    pile->MoneyArrived(world.Instantiate(*prefabs->Money, pos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+}
+
+void SleeperTable::AddPizza(engine::Node* pizza) { pizzas.emplace_back(pizza); }
+
+void SleeperTable::RemovePizza(engine::Node* pizza) {
+    const auto listed = std::find_if(pizzas.begin(), pizzas.end(), [pizza](const auto& entry) { return entry.Get() == pizza; });
+    if (listed != pizzas.end()) pizzas.erase(listed);
+}
+
+engine::Node* SleeperTable::LastPizza() const { return pizzas.back().Get(); }
+
+void SleeperTable::SetRemainPizza(int count) {
+    if (count < 0)
+        engine::Log::Error("SleeperTable: remainPizza must not be below 0, not " + std::to_string(count) + "; using 0");
+    remainPizza = std::max(0, count);
+}
+
+void SleeperTable::DescribeFields(engine::FieldTable<SleeperTable>& fields) {
+    fields.Add("PizzaHolder", &SleeperTable::PizzaHolder)
+        .Add("SpaceTransform", &SleeperTable::SpaceTransform)
+        .Add("pizzas", &SleeperTable::pizzas)
+        .Add("remainPizza", &SleeperTable::SetRemainPizza)
+        .Add("WakeUpOnStart", &SleeperTable::WakeUpOnStart)
+        .Method("WakeUpAndEat", &SleeperTable::WakeUpAndEat)
+        .Method("AfterEatPizza", &SleeperTable::AfterEatPizza);
+}
+
+// The pizza machine's automatic service is defined here, beside the table whose meal it
+// serves and whose end-of-meal notice it sends.
+
+void PizzaMaker::CustomerAutoServe(SleeperTable* sl, engine::Node* SendPizzaPos, MoneyController* moneyController,
+                                   float remainPizza) {
+    StartTask(_CustomerAutoServe(sl, SendPizzaPos, moneyController, remainPizza));
+}
+
+engine::Task PizzaMaker::_CustomerAutoServe(engine::Handle<SleeperTable> sl, engine::Handle<engine::Node> SendPizzaPos,
+                                            engine::Handle<MoneyController> moneyController, float remainPizza) {
+    isAutoServe = true;
+    engine::World& world = GetWorld();
+    std::vector<engine::Handle<engine::Node>> sent;
+    // Above 0 rather than not 0: a count that is not a whole number must not serve for ever.
+    while (remainPizza > 0.0f) {
+        remainPizza -= 1.0f;
+        const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
+        engine::Node* target = SendPizzaPos.Get();
+        if (!target || !prefabs || !prefabs->Pizza) break;
+        // The service never waits for production: an empty machine bakes on the spot.
+        engine::Node* pizza = isPizzaZero() ? world.Instantiate(*prefabs->Pizza, GetNode()) : LoadLastPizza();
+        if (!pizza) break;
+        pizza->SetParent(target, true);
+        // The jump onto its line may still be running.
+        world.Tweens().Kill(*pizza);
+        world.Tweens().LocalJump(*pizza, glm::vec3(0.0f), 1.0f, 1, 1.5f);
+        sent.emplace_back(pizza);
+        co_await engine::WaitSeconds{0.2};
+        const PrefabHolder* holder = PrefabHolder::Instance.Get();
+        engine::Node* payAt = SendPizzaPos.Get();
+        MoneyController* pile = moneyController.Get();
+        if (holder && holder->Money && payAt && pile) pile->MoneyArrived(world.Instantiate(*holder->Money, payAt));
+    }
+    co_await engine::WaitSeconds{1.5};
+    for (const auto& pizza : sent) world.Destroy(pizza.Get());
+    sent.clear();
+    if (SleeperTable* table = sl.Get()) table->AfterEatPizza();
+    isAutoServe = false;
+    co_await engine::NextFrame{};
+}
