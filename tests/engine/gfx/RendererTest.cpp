@@ -6,6 +6,7 @@
 
 #include "GlContext.h"
 #include "engine/core/Rotation.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screenshot.h"
 #include "engine/gfx/ShaderProgram.h"
@@ -120,6 +121,30 @@ TEST_F(RendererTest, TheFloorShowsItsOwnColourUnderABoxThatStandsOnIt) {
     const glm::vec3 beside = seen({0.36f, 0, 0});
     EXPECT_LT(beside.r + beside.g + beside.b, floor.r + floor.g + floor.b - 0.1f);
     EXPECT_EQ(renderer->LastFrame().shadows, 1u);
+}
+
+TEST_F(RendererTest, AParticleBurstDrawsItsQuadsWhileItLasts) {
+    auto* burst = world.CreateNode("effect")->AddComponent<engine::ParticleBurst>();
+    burst->colours = {{1, 0, 1, 1}};
+    burst->size = 0.5f;
+    burst->lifetime = 1.0f;
+    auto magenta = [&] {
+        const engine::Picture picture = Draw();
+        int count = 0;
+        for (int y = 0; y < Height; y += 2) {
+            for (int x = 0; x < Width; x += 2) {
+                const glm::vec3 c = At(picture, x, y);
+                count += c.r > 0.6f && c.b > 0.6f && c.g < 0.5f;
+            }
+        }
+        return count;
+    };
+    world.Step(0.1);  // the burst starts
+    world.Step(0.2);
+    EXPECT_GT(magenta(), 50);
+    EXPECT_GT(renderer->LastFrame().particles, 0u);
+    world.Step(1.0);
+    EXPECT_EQ(magenta(), 0);
 }
 
 TEST_F(RendererTest, ScreenImagesFillsAndTextsDrawOverTheView) {
