@@ -16,6 +16,7 @@
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/MoneySpwner.h"
+#include "game/economy/SpaceController.h"
 #include "game/kitchen/PizzaMaker.h"
 #include "game/player/CameraFollower.h"
 #include "game/player/Player.h"
@@ -63,4 +64,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Bike>("Bike");
     registry.Register<SleeperTable>("SleeperTable");
     registry.Register<Door>("Door");
+    registry.Register<SpaceController>("SpaceController");
 }

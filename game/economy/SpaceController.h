@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
@@ -8,6 +10,9 @@
 
 enum class EarnType { Paid = 0, Free = 1 };
 enum class RewardType { Table1 = 0, Table4 = 1, TableSlip = 2, PizzaMaker = 3, Delivery = 4, WaiterOffice = 5, PlayerOffice = 6, Event = 7 };
+
+engine::EnumNames<EarnType> FieldEnumNames(EarnType);
+engine::EnumNames<RewardType> FieldEnumNames(RewardType);
 
 /// A purchasable spot on the floor: while the player stands on it, money flows in one unit
 /// at a time until its price is paid (or, free, a bar fills and a rewarded ad is offered);
@@ -29,14 +34,37 @@ public:
     engine::Event OnAfterGetReward;
     bool isTriggered = false;
 
+    /// Completion: a free spot asks for a rewarded ad whose reward gives the item; a paid
+    /// spot stores its unlock and gives the item. The item is given once, however many
+    /// paying tasks or granted rewards reach this.
     void EventAfterFinishProgress();
+    /// At start: with an unlock stored under the position key, puts the item in place at
+    /// once (no effects), fires OnAfterGetReward and removes the spot; an Event spot stays.
     void AddItemDirectToEnv();
     void SetUpEnv() { AddItemDirectToEnv(); }
+    /// The spot's position key, e.g. "(2.50, 0.00, -14.00)".
+    std::string PositionKey() const;
 
+    /// Scene fields: "earnType", "rewardType", "SpwenVFX", "MoneyPrefab", "CostTxt",
+    /// "CostProgress", "RewardImg", "Cost", "OnAfterGetReward"; operation "SetUpEnv".
     static void DescribeFields(engine::FieldTable<SpaceController>& fields);
 
 protected:
     void OnFirstActive() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerLeave(engine::Node& other) override;
+
+private:
+    engine::Task IncreaseProgress();
+    engine::Task PayProgress();
+    engine::Task FillProgress();
+    engine::Task AddItem();
+    /// The item template of `rewardType`; nullptr for Event, or (logged) when missing.
+    const engine::Template* ItemTemplate() const;
+    void SwitchOffZone();
+    void ShowCost(const std::string& text);
+
+    // Set once the item is being given (live or restored): overlapping paying tasks and a
+    // reward granted twice must not give it again.
+    bool isCompleting_ = false;
 };

@@ -1,0 +1,324 @@
+// Level 1 played as a player would, from a fresh profile: the home scene's level button
+// and tap to play, drags that walk the character between the pizza machine, the table, its
+// money pile and the first purchasable spot, and a restart on the same store.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+#include "engine/core/Random.h"
+#include "engine/core/Rotation.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/prefs/PreferenceSystem.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRect.h"
+#include "game/GameComponents.h"
+#include "game/core/GameManager.h"
+#include "game/core/PrefabHolder.h"
+#include "game/dining/Customer.h"
+#include "game/dining/TableController.h"
+#include "game/economy/MoneyController.h"
+#include "game/economy/PositionKey.h"
+#include "game/economy/SpaceController.h"
+#include "game/kitchen/PizzaMaker.h"
+#include "game/player/Player.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+constexpr double Frame = 1.0 / 60.0;
+constexpr int LevelOne = 1;
+const glm::vec2 Screen{1080.0f, 1920.0f};
+
+const std::string Assets = std::string(PIZZERIA_SOURCE_DIR) + "/assets";
+
+const engine::ComponentRegistry& GameRegistry() {
+    static const engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry made;
+        RegisterGameComponents(made);
+        return made;
+    }();
+    return registry;
+}
+
+/// One run of the application on a store that outlives it, built as the game builds its
+/// session: platform services, physics, navigation, screen input, the scene loader over the
+/// game's assets and the preference store.
+struct Session {
+    explicit Session(engine::PreferenceStore& store) : platform(testing_support::GameWorld::HeadlessSettings()) {
+        world.SetScreenSize(Screen);
+        std::vector<engine::LoadError> errors;
+        engine::GameData data = engine::GameData::Load(Assets, GameRegistry(), errors);
+        EXPECT_TRUE(errors.empty()) << engine::JoinErrors(errors);
+        world.AddSystem<engine::PlatformSystem>(platform);
+        world.AddSystem<engine::Physics>(world);
+        world.AddSystem<engine::Navigation>(world);
+        world.AddSystem<engine::UiInput>();
+        loader = &world.AddSystem<engine::SceneLoader>(std::move(data), GameRegistry());
+        world.AddSystem<engine::PreferenceSystem>(store);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(Frame);
+    }
+    void RunFor(double seconds) { Step(static_cast<int>(seconds / Frame + 0.5)); }
+    template <class Done>
+    bool RunUntil(Done done, double seconds) {
+        for (int frames = static_cast<int>(seconds / Frame); frames > 0; --frames) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+
+    /// A finger on a screen button, down in one frame and up in the next.
+    void Tap(const std::string& name) {
+        engine::Node* node = world.FindNode(name);
+        ASSERT_TRUE(node) << name;
+        const glm::vec2 at = node->GetComponent<engine::UiRect>()->ScreenRect().Center();
+        world.GetPointer().Press(at);
+        Step();
+        world.GetPointer().Release(at);
+        Step();
+    }
+
+    /// From the home scene into level 1's play, as a player starts the game.
+    void StartLevelOne() {
+        ASSERT_TRUE(loader->LoadScene(world, 0));
+        RunFor(0.6);  // the level selection fades in
+        Tap("Lvl1Select");
+        ASSERT_TRUE(RunUntil([&] { return loader->ActiveSceneBuildIndex() == LevelOne && PlayerNode(); }, 5.0));
+        RunFor(0.6);  // the start screen fades in
+        Tap("TapToPlay");
+        ASSERT_TRUE(GameManager::Instance && GameManager::Instance->GameState == GAME_STATE::Start);
+    }
+
+    engine::Node* PlayerNode() const {
+        const Player* player = world.FindObjectOfType<Player>();
+        return player ? player->GetNode() : nullptr;
+    }
+    Player& Character() const { return *world.FindObjectOfType<Player>(); }
+
+    /// Drags from the middle of the screen toward `target` until the character stands
+    /// within `reach` of it (on the floor plane), then lifts the finger.
+    bool WalkTo(const glm::vec3& target, double seconds = 12.0, float reach = 0.25f) {
+        engine::Pointer& pointer = world.GetPointer();
+        const glm::vec2 anchor = Screen * 0.5f;
+        pointer.Press(anchor);
+        Step();  // the touch lands where the drag is measured from
+        bool arrived = false;
+        for (int frames = static_cast<int>(seconds / Frame); frames > 0 && !arrived; --frames) {
+            const glm::vec3 at = PlayerNode()->Position();
+            const glm::vec2 offset{target.x - at.x, target.z - at.z};
+            arrived = glm::length(offset) <= reach;
+            // Screen right is world +X, screen up is world +Z; only the direction counts.
+            if (!arrived) pointer.Move(anchor + glm::normalize(offset) * 200.0f);
+            Step();
+        }
+        pointer.Release(pointer.Position());
+        Step();
+        return arrived;
+    }
+
+    int Money() const { return UIManager::Instance->TotalMoney(); }
+
+    engine::PlatformServices platform;
+    engine::World world;
+    engine::SceneLoader* loader = nullptr;
+};
+
+/// The places of level 1 where the character stands to use each thing; they follow from
+/// the scene's layout and the templates' zones.
+struct Places {
+    glm::vec3 machine, table, pile, aside, spot;
+};
+
+/// A fresh profile on a device: a store that outlives every run.
+struct Device {
+    std::unique_ptr<engine::PreferenceStore> store = engine::PreferenceStore::OpenInMemory();
+    std::unique_ptr<Session> session;
+
+    Session& Start() {
+        session.reset();
+        session = std::make_unique<Session>(*store);
+        return *session;
+    }
+};
+
+TEST(LevelOne, TheTablesSeatCustomersFacingThemWithTheirPileClearOfTheirZone) {
+    std::vector<engine::LoadError> errors;
+    const engine::GameData data = engine::GameData::Load(Assets, GameRegistry(), errors);
+    for (const char* name : {"Table1", "Table4"}) {
+        engine::World world;
+        const auto item = data.templates->Find(name);
+        ASSERT_TRUE(item) << name;
+        const glm::quat turned = engine::EulerToRotation({0.0f, 90.0f, 0.0f});
+        engine::Node* root = world.Instantiate(*item, glm::vec3(3.0f, 0.0f, -2.0f), turned);
+        const auto* table = root->GetComponent<TableController>();
+        ASSERT_TRUE(table && table->PizzaHolder && table->WaiterStopPoint) << name;
+        EXPECT_EQ(table->chiars.size(), std::string(name) == "Table1" ? 1u : 4u);
+        for (const auto& chair : table->chiars) {
+            ASSERT_TRUE(chair) << name;
+            EXPECT_EQ(chair->ChildCount(), 0) << name << ": a chair with a child is taken";
+            // A seated customer faces its node's backward axis, which is the chair's.
+            const glm::vec3 facing = -chair->Forward();
+            const glm::vec3 toTable = root->Position() - chair->Position();
+            EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(glm::vec3(toTable.x, 0.0f, toTable.z))), 0.999f)
+                << name << "/" << chair->Name();
+        }
+        const auto* pile = root->GetComponentInChildren<MoneyController>();
+        ASSERT_TRUE(pile) << name;
+        ASSERT_GT(pile->GetNode()->ChildCount(), 0);
+        EXPECT_EQ(pile->GetNode()->Child(0)->ChildCount(), 0) << name << ": the note node is the pile's first child";
+        const auto* tableZone = root->GetComponent<engine::BoxCollider>();
+        const auto* pileZone = pile->GetNode()->GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(tableZone && tableZone->isTrigger && pileZone && pileZone->isTrigger) << name;
+        EXPECT_FALSE(tableZone->WorldBounds().Intersects(pileZone->WorldBounds()))
+            << name << ": collecting is not serving";
+    }
+}
+
+TEST(LevelOne, NoTwoZonesOfTheFirstTenMinutesTouchAndTheMiddleOfTheFloorCrossesNone) {
+    Device device;
+    Session& game = device.Start();
+    ASSERT_TRUE(game.loader->LoadScene(game.world, LevelOne));
+    game.Step();
+    const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
+    ASSERT_TRUE(prefabs);
+
+    // Every zone that does something when the chef stands in it: those placed from the start,
+    // the spots, and those of the items the spots give, placed where the spots are.
+    struct Zone {
+        std::string owner;
+        engine::Bounds box;
+    };
+    std::vector<Zone> zones;
+    auto collect = [&](const engine::Node& root, const std::string& owner) {
+        for (const engine::BoxCollider* zone : root.GetComponentsInChildren<engine::BoxCollider>()) {
+            const engine::Node& node = *zone->GetNode();
+            const bool acts = node.GetComponent<PizzaMaker>() || node.GetComponent<TableController>() ||
+                              node.GetComponent<MoneyController>() || node.GetComponent<SpaceController>();
+            if (zone->isTrigger && acts) zones.push_back({owner + "/" + node.Name(), zone->WorldBounds()});
+        }
+    };
+    std::vector<std::pair<const SpaceController*, std::string>> spots;
+    for (const engine::Node* root : game.world.Roots()) {
+        if (const auto* spot = root->GetComponent<SpaceController>()) spots.emplace_back(spot, root->Name());
+        collect(*root, root->Name());
+    }
+    ASSERT_EQ(spots.size(), 3u);
+    for (const auto& [spot, name] : spots) {
+        const engine::TemplateRef& item = prefabs->ItemTemplate(static_cast<int>(spot->rewardType));
+        ASSERT_TRUE(item) << name;
+        const engine::Node* made = game.world.Instantiate(*item, spot->GetNode()->Position(), spot->GetNode()->Rotation());
+        collect(*made, name + " item");
+    }
+
+    const engine::Bounds middle{{-0.35f, 0.0f, -9.0f}, {0.35f, 2.0f, 9.0f}};
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        EXPECT_FALSE(zones[i].box.Intersects(middle)) << zones[i].owner;
+        for (std::size_t j = i + 1; j < zones.size(); ++j) {
+            // A spot and the item it gives never stand at once.
+            const std::string& a = zones[i].owner;
+            const std::string& b = zones[j].owner;
+            const bool spotAndItsItem = b.rfind(a.substr(0, a.find('/')) + " item/", 0) == 0;
+            if (!spotAndItsItem) {
+                EXPECT_FALSE(zones[i].box.Intersects(zones[j].box)) << a << " and " << b;
+            }
+        }
+    }
+}
+
+TEST(LevelOne, AFreshPlayerServesCustomersCollectsTheirMoneyAndBuysTheFirstSpot) {
+    engine::Random::Seed(20240601);
+    Device device;
+    Session& game = device.Start();
+    game.StartLevelOne();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(game.Money(), 0);
+
+    PizzaMaker* machine = game.world.FindObjectOfType<PizzaMaker>();
+    TableController* table = game.world.FindObjectOfType<TableController>();
+    ASSERT_TRUE(machine && table && table->moneyController);
+    MoneyController* pile = table->moneyController.Get();
+    SpaceController* first = nullptr;
+    for (SpaceController* spot : game.world.FindObjectsOfType<SpaceController>()) {
+        if (!first || spot->Cost < first->Cost) first = spot;
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rewardType, RewardType::Table1);
+    const int price = first->Cost;
+    const glm::vec3 spotAt = first->GetNode()->Position();
+    engine::Handle<SpaceController> firstSpot = first;
+
+    // Where the character stands: in front of the machine, on the table's side nearest the
+    // machine, on the pile, clear of every zone, and on the spot.
+    const glm::vec3 machineAt = machine->GetNode()->Position();
+    const glm::vec3 tableAt = table->GetNode()->Position();
+    const glm::vec3 pileAt = pile->GetNode()->Position();
+    const Places places{machineAt + glm::vec3(0.0f, 0.0f, -1.5f), tableAt + glm::vec3(0.0f, 0.0f, 1.25f),
+                        pileAt + glm::vec3(-0.3f, 0.0f, -0.3f), tableAt + glm::vec3(2.5f, 0.0f, 2.5f), spotAt};
+
+    bool carried = false, served = false, collected = false;
+    for (int round = 0; round < 12 && game.Money() < price; ++round) {
+        ASSERT_TRUE(game.WalkTo(places.machine)) << "round " << round;
+        game.RunUntil([&] { return game.Character().HasMaxPizza(); }, 20.0);
+        const int holding = game.Character().HolderPizza();
+        ASSERT_GT(holding, 0) << "the machine hands its pizzas to the character";
+
+        ASSERT_TRUE(game.WalkTo(places.table)) << "round " << round;
+        game.RunUntil([&] { return game.Character().HolderPizza() == 0; }, 5.0);
+        carried = carried || table->TotalPizza() > 0;
+        EXPECT_EQ(game.Character().HolderPizza(), 0) << "the table takes the whole stack";
+
+        // Stand aside while the customers eat, then collect what they paid.
+        ASSERT_TRUE(game.WalkTo(places.aside)) << "round " << round;
+        game.RunUntil([&] { return !table->CheckForPizza(); }, 40.0);
+        served = served || pile->PrefabParent->ChildCount() > 0;
+        const int before = game.Money();
+        ASSERT_TRUE(game.WalkTo(places.pile)) << "round " << round;
+        game.RunUntil([&] { return pile->PrefabParent->ChildCount() == 0; }, 5.0);
+        game.RunFor(0.3);
+        collected = collected || game.Money() > before;
+        if (game.Money() >= price) break;
+        ASSERT_TRUE(game.WalkTo(places.aside)) << "round " << round;
+    }
+    EXPECT_TRUE(carried) << "pizzas reached the table";
+    EXPECT_TRUE(served) << "a customer ate and paid a note";
+    EXPECT_TRUE(collected) << "the notes reached the money total";
+    ASSERT_GE(game.Money(), price);
+
+    const int beforeBuying = game.Money();
+    ASSERT_TRUE(game.WalkTo(places.spot));
+    ASSERT_TRUE(game.RunUntil([&] { return !firstSpot.Get(); }, 5.0)) << "the spot is paid, gives its item and goes";
+    EXPECT_EQ(game.Money(), beforeBuying - price);
+    EXPECT_EQ(game.world.FindObjectsOfType<TableController>().size(), 2u);
+    EXPECT_TRUE(device.store->HasKey(PositionKey(spotAt)));
+    const int moneyAtQuit = game.Money();
+
+    Session& again = device.Start();
+    again.StartLevelOne();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(again.Money(), moneyAtQuit);
+    const std::vector<TableController*> tables = again.world.FindObjectsOfType<TableController>();
+    ASSERT_EQ(tables.size(), 2u);
+    bool restored = false;
+    for (const TableController* each : tables) {
+        restored = restored || glm::distance(each->GetNode()->Position(), spotAt) < 1e-4f;
+    }
+    EXPECT_TRUE(restored) << "the bought table stands where its spot was";
+    for (const SpaceController* spot : again.world.FindObjectsOfType<SpaceController>()) {
+        EXPECT_GT(glm::distance(spot->GetNode()->Position(), spotAt), 1e-3f) << "the bought spot is gone";
+    }
+}
+
+}  // namespace
