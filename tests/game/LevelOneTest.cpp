@@ -24,7 +24,6 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
-#include "game/dining/Customer.h"
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/PositionKey.h"
