@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "engine/gfx/GfxComponents.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
@@ -37,6 +38,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterNavComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
+    engine::RegisterGfxComponents(registry);
 
     registry.Register<GameManager>("GameManager");
     registry.Register<PrefabHolder>("PrefabHolder");
