@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "game/core/point.h"
+#include "game/delivery/DeliveryHandler.h"
 #include "game/dining/TableController.h"
 #include "game/kitchen/PizzaMaker.h"
 #include "game/player/CarriedStack.h"
@@ -80,6 +81,8 @@ engine::Node* Waiter::GetTablePoint() const {
     std::vector<point> points;
     for (const TableController* table : GetWorld().FindObjectsOfType<TableController>())
         points.push_back({table->TotalPizza(), table->WaiterStopPoint});
+    for (const DeliveryHandler* counter : GetWorld().FindObjectsOfType<DeliveryHandler>())
+        points.push_back({counter->TotalPizza(), counter->WaiterHoldPoint});
     // Stable: on a tie the earliest listed wins, so tables come before counters.
     std::stable_sort(points.begin(), points.end(), [](const point& a, const point& b) { return a.val < b.val; });
     return points.empty() ? nullptr : points.front().target.Get();

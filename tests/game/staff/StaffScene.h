@@ -29,6 +29,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
+#include "game/delivery/DeliveryHandler.h"
 #include "game/dining/TableController.h"
 #include "game/kitchen/PizzaMaker.h"
 #include "game/player/Player.h"
@@ -285,6 +286,25 @@ struct StaffScene {
         for (int i = 0; i < pizzas; ++i) table->AddPizza(world.Instantiate(*prefabs->Pizza, holder));
         tables.push_back(table);
         return table;
+    }
+
+    /// A delivery counter at `at` with a 3 x 3 m zone, its pizza, box and spawn nodes on top
+    /// and the waiters' hold point inside the zone.
+    DeliveryHandler* AddCounter(const glm::vec3& at) {
+        engine::Node* node = world.CreateNode("Delivery");
+        node->SetPosition(at);
+        auto* zone = node->AddComponent<engine::BoxCollider>();
+        zone->isTrigger = true;
+        zone->center = {0.0f, 1.0f, 0.0f};
+        zone->size = {3.0f, 2.0f, 3.0f};
+        auto* counter = node->AddComponent<DeliveryHandler>();
+        counter->PizzaHolder = world.CreateNode("PizzaHolder", node);
+        counter->BoxHolder = world.CreateNode("BoxHolder", node);
+        counter->BoxSpwner = world.CreateNode("BoxSpwner", node);
+        engine::Node* hold = world.CreateNode("WaiterHoldPoint", node);
+        hold->SetLocalPosition({0.0f, 0.0f, -1.0f});
+        counter->WaiterHoldPoint = hold;
+        return counter;
     }
 
     /// A waiter standing at `at`, as an office makes one.

@@ -141,6 +141,31 @@ TEST(Waiter, ServesTheTableWithTheFewestPizzasTheFirstListedOnATie) {
     }
 }
 
+TEST(Waiter, ServesTheDeliveryCounterWhenItHasFewerPizzasAndATableOnATie) {
+    struct Case { std::vector<int> tables; bool counterChosen; int table; };
+    for (const auto& [tables, counterChosen, table] : std::initializer_list<Case>{
+             {{0}, false, 0}, {{1}, true, 0}, {{2, 0}, false, 1}}) {
+        StaffScene scene;
+        scene.AddMachine({0.0f, 0.0f, 8.0f});
+        DeliveryHandler* counter = scene.AddCounter({8.0f, 0.0f, -6.0f});  // listed last, whatever its place
+        for (std::size_t i = 0; i < tables.size(); ++i)
+            scene.AddTable({-6.0f + 6.0f * static_cast<float>(i), 0.0f, -6.0f}, tables[i]);
+        Waiter* waiter = scene.AddWaiter({0.0f, 0.0f, 0.0f});
+        const glm::vec3 machineStop = scene.machines[0]->WaiterStopPoint->Position();
+        ASSERT_TRUE(scene.RunUntil(
+            [&] {
+                return Agent(waiter).HasDestination() &&
+                       StaffScene::FlatDistance(Agent(waiter).Destination(), machineStop) > 0.01f;
+            },
+            20.0));
+        const engine::Node& stop = counterChosen ? *counter->WaiterHoldPoint
+                                                 : *scene.tables[static_cast<std::size_t>(table)]->WaiterStopPoint;
+        const glm::vec3 expected = stop.Position();
+        EXPECT_LT(StaffScene::FlatDistance(Agent(waiter).Destination(), expected), 1e-4f)
+            << (counterChosen ? "the counter" : "a table");
+    }
+}
+
 TEST(Waiter, WithNowhereToGoLooksAgainEverySecond) {
     StaffScene scene;
     Waiter* waiter = scene.AddWaiter({0.0f, 0.0f, 0.0f});
