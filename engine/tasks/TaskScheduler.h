@@ -104,9 +104,9 @@ struct NextFrame {
 };
 
 /// Suspends the task until `predicate` holds, testing it once per frame from the next one.
-/// With g++ 12, a temporary in a co_await expression is destroyed twice when the task is
-/// ended while suspended there; a predicate capturing anything with a destructor (a Handle,
-/// a shared_ptr) must therefore be awaited as a named variable:
+/// g++ 12 destroys a temporary nested in a co_await expression twice (when the task resumes
+/// past it, and when it is ended while suspended there); a predicate capturing anything with
+/// a destructor (a Handle, a shared_ptr) must therefore be awaited as a named variable:
 ///     auto served = engine::WaitUntil{[table] { return table && table->CheckForPizza(); }};
 ///     co_await served;
 struct WaitUntil {

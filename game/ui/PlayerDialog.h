@@ -3,12 +3,12 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/ui/Dialog.h"
+#include "game/ui/UpgradeDialog.h"
 
 /// The owner's upgrade dialog: walking speed, carrying capacity and customers' eating
 /// speed, each stored per game level, bought for money or granted by a rewarded ad.
 /// Every refresh raises OnUpdateVars, on which the player and the customers re-read them.
-class PlayerDialog final : public Dialog {
+class PlayerDialog final : public UpgradeDialog {
 public:
     engine::Handle<engine::Button> Speed;
     engine::Handle<engine::Button> Capacity;
@@ -20,8 +20,6 @@ public:
     engine::Handle<engine::Image> CapacityProgress;
     engine::Handle<engine::Image> PriceProgress;
     engine::Handle<engine::Button> closeBTN;
-    /// Raised at the end of every panel refresh.
-    engine::Event OnUpdateVars;
 
     /// "PSpeedLevel", "PCapacityLevel" and "PEatSpeed" followed by the game level.
     int SpeedLevel() const;
@@ -42,9 +40,4 @@ public:
 
 protected:
     void OnFirstActive() override;
-
-private:
-    /// Takes the step's price from the money total and raises the level; nothing when the
-    /// total does not exceed the price (the button should not have been pressable).
-    void BuyStep(int price, void (PlayerDialog::*step)());
 };

@@ -3,13 +3,13 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/ui/Dialog.h"
+#include "game/ui/UpgradeDialog.h"
 
 /// The waiters' upgrade dialog: their walking speed, their carrying capacity and their
 /// number (two per count level), each stored per game level, bought for money or granted
 /// by a rewarded ad. Every refresh raises OnUpdateVars, on which the waiters re-read speed
 /// and capacity and the waiters' office hires up to the count.
-class WaiterDialog final : public Dialog {
+class WaiterDialog final : public UpgradeDialog {
 public:
     engine::Handle<engine::Button> Speed;
     engine::Handle<engine::Button> Capacity;
@@ -21,9 +21,6 @@ public:
     engine::Handle<engine::Image> CapacityProgress;
     engine::Handle<engine::Image> CounterProgress;
     engine::Handle<engine::Button> closeBTN;
-    /// Raised at the end of every panel refresh. Listeners that belong to level objects
-    /// are added with their owner, since the dialog outlives the level.
-    engine::Event OnUpdateVars;
 
     /// "WSpeedLevel", "WCapacityLevel" and "WCountLevel" followed by the game level.
     int SpeedLevel() const;
@@ -48,9 +45,4 @@ public:
 
 protected:
     void OnFirstActive() override;
-
-private:
-    /// Takes the step's price from the money total and raises the level; nothing when the
-    /// total does not exceed the price (the button should not have been pressable).
-    void BuyStep(int price, void (WaiterDialog::*step)());
 };

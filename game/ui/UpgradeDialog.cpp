@@ -1,0 +1,81 @@
+#include "game/ui/UpgradeDialog.h"
+
+#include <utility>
+
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/Services.h"
+#include "game/services/AdManager.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+// Each read and write builds the key anew from the current game level.
+std::string LevelKey(const engine::World& world, const char* base) {
+    const GameManager* game = GameManager::Instance.Get();
+    const int level = game ? game->Level() : Prefs(world).GetInt("Level", 1);
+    return base + std::to_string(level);
+}
+
+void SetInteractable(engine::Button* button, bool interactable) {
+    if (button) button->SetInteractable(interactable);
+}
+
+}  // namespace
+
+int UpgradeDialog::StoredLevel(const char* base) const { return Prefs(GetWorld()).GetInt(LevelKey(GetWorld(), base), 0); }
+
+void UpgradeDialog::StoreLevel(const char* base, int level) {
+    Prefs(GetWorld()).SetInt(LevelKey(GetWorld(), base), level);
+}
+
+void UpgradeDialog::ShowRows(std::initializer_list<Row> rows, std::initializer_list<engine::Button*> freeButtons,
+                             PriceLabel label) {
+    const UIManager* ui = UIManager::Instance.Get();
+    const int total = ui ? ui->TotalMoney() : 0;
+    for (const Row& row : rows) {
+        if (engine::Image* bar = row.bar) {
+            GetWorld().Tweens().Float(*bar, [bar] { return bar->FillAmount(); },
+                                      [bar](float amount) { bar->SetFillAmount(amount); },
+                                      static_cast<float>(row.level) * 0.2f, 0.5f);
+        }
+        if (row.paid && row.paid->GetNode()->ChildCount() > 0) {
+            if (auto* text = row.paid->GetNode()->Child(0)->GetComponent<engine::Text>()) text->text = label(row.price);
+        }
+        SetInteractable(row.paid, total > row.price);
+    }
+    AdManager* ads = AdManager::instance.Get();
+    const bool videoReady = ads && ads->isVideoAdLoded();
+    for (engine::Button* button : freeButtons) SetInteractable(button, videoReady);
+    if (OnUpdateVars.HasListeners()) OnUpdateVars.Raise();
+}
+
+void UpgradeDialog::WireClose(const engine::Handle<engine::Button>& button) {
+    if (auto* target = button.Get()) target->onClick.Add(*this, [this] { Hide(); });
+}
+
+void UpgradeDialog::WirePaid(const engine::Handle<engine::Button>& button, std::function<int()> price,
+                             std::function<void()> step) {
+    engine::Button* target = button.Get();
+    if (!target) return;
+    target->onClick.Add(*this, [price = std::move(price), step = std::move(step)] {
+        // The player pays what the button shows; the button should not have been pressable
+        // otherwise, so a short total makes no step.
+        UIManager* ui = UIManager::Instance.Get();
+        const int cost = price();
+        if (ui && ui->TotalMoney() > cost) {
+            ui->SetTotalMoney(ui->TotalMoney() - cost);
+            step();
+        }
+        if (AdManager* ads = AdManager::instance.Get()) ads->ShowInterstitial();
+    });
+}
+
+void UpgradeDialog::WireFree(const engine::Handle<engine::Button>& button, std::function<void()> grant) {
+    engine::Button* target = button.Get();
+    if (!target) return;
+    target->onClick.Add(*this, [this, grant = std::move(grant)] {
+        if (AdManager* ads = AdManager::instance.Get()) ads->ShowVideo(*this, grant);
+    });
+}
