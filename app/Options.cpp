@@ -15,13 +15,15 @@ std::optional<double> ParseNumber(const std::string& text) {
 }  // namespace
 
 const char* UsageText() {
-    return "usage: pizzeria [options]             play, headless, from the home scene\n"
+    return "usage: pizzeria [options]             play from the home scene\n"
            "       pizzeria demo [options]        the engine demonstration\n"
            "       pizzeria check-scene FILE...   check scene, template and build-list files\n"
+           "       pizzeria scene fill-pile SCENE PILE AMOUNT | clean-pile SCENE PILE\n"
+           "                                      fill or empty a money pile of a scene file\n"
            "\n"
-           "Without a command the game starts in the home scene with no window (a later\n"
-           "version opens one), runs at a fixed frame delta for the given game time and\n"
-           "prints what happened. With --level N it plays as a player would: it presses\n"
+           "Without a command the game starts in the home scene: in a window when a display\n"
+           "is available, else headless at a fixed frame delta for the given game time,\n"
+           "printing what happened. With --level N it plays as a player would: it presses\n"
            "level N on the level selection (buying level 2 first when it is locked and\n"
            "affordable), waits for the load, taps to play and drags the chef forward for a\n"
            "second.\n"
