@@ -36,6 +36,7 @@ public:
             case FieldKind::ComponentRef: return ReadReference(value, type, path);
             case FieldKind::TemplateRef: return ReadTemplate(value, path);
             case FieldKind::Calls: return ReadCalls(value, path, out);
+            case FieldKind::Record: return ReadRecord(value, type, path, out);
         }
         return false;
     }
@@ -116,6 +117,31 @@ private:
             }
         }
         return Fail(path, "unknown name \"" + value.get<std::string>() + "\"; expected one of " + names);
+    }
+
+    bool ReadRecord(const json& value, const FieldType& type, const std::string& path, FieldValue& out) {
+        std::string names;
+        for (const auto& member : type.members) names += (names.empty() ? "" : ", ") + member.first;
+        if (!value.is_object()) return Expected(path, "an object with any of " + names, value);
+        bool ok = true;
+        for (const auto& [key, ignored] : value.items()) {
+            bool known = false;
+            for (const auto& member : type.members) known = known || member.first == key;
+            if (!known) ok = Fail(JsonPathJoin(path, key), "unknown member; expected one of " + names);
+        }
+        out.items.resize(type.members.size());
+        for (std::size_t i = 0; i < type.members.size(); ++i) {
+            const auto& [name, memberType] = type.members[i];
+            const auto found = value.find(name);
+            if (found == value.end()) {
+                out.items[i].present = false;
+                continue;
+            }
+            item_.push_back(static_cast<std::uint32_t>(i));
+            ok = Read(*found, *memberType, JsonPathJoin(path, name), out.items[i]) && ok;
+            item_.pop_back();
+        }
+        return ok;
     }
 
     bool ReadList(const json& value, const FieldType& element, const std::string& path, FieldValue& out) {

@@ -50,8 +50,8 @@
 // setter may rely on the fields declared before it.
 // Kinds: int, float, bool, std::string, glm::vec2, glm::vec3, glm::vec4 (a colour, RGBA
 // 0..1), enumerations by name, std::vector of any kind (nested too), Handle<Node>,
-// Handle<SomeComponent>, TemplateRef and Event (a list of calls that replaces the event's
-// listeners).
+// Handle<SomeComponent>, TemplateRef, Event (a list of calls that replaces the event's
+// listeners) and plain records that declare their members with DescribeRecord.
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,7 +82,7 @@ template <class E>
 using EnumNames = std::vector<std::pair<const char*, E>>;
 
 /// What a field holds: one per supported member type (see the list above).
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Colour, Enum, List, NodeRef, ComponentRef, TemplateRef, Calls };
+enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Colour, Enum, List, NodeRef, ComponentRef, TemplateRef, Calls, Record };
 
 /// The type of a scene-set field, as the loader checks values against it.
 struct FieldType {
@@ -94,6 +94,8 @@ struct FieldType {
     std::vector<std::pair<std::string, int>> enumValues;
     /// List: the type of every element.
     std::shared_ptr<const FieldType> element;
+    /// Record: its members' names and types, in declaration order.
+    std::vector<std::pair<std::string, std::shared_ptr<const FieldType>>> members;
     /// ComponentRef: the handle's class, and the test that a component is of that class.
     const std::type_info* componentClass = nullptr;
     bool (*accepts)(const Component&) = nullptr;
@@ -113,7 +115,8 @@ struct FieldValue {
     float number = 0.0f;                      // Float
     std::string text;                         // String
     glm::vec4 vector{0.0f};                   // Vec2 (xy), Vec3 (xyz), Colour (rgba)
-    std::vector<FieldValue> items;            // List elements; Calls: one item per call
+    std::vector<FieldValue> items;            // List elements; Calls: one item per call; Record: one per member
+    bool present = true;                      // a Record member: whether the file set it
     Node* node = nullptr;                     // NodeRef (nullptr: none)
     Component* component = nullptr;           // ComponentRef; a Calls item: the target
     const ComponentMethod* method = nullptr;  // a Calls item: what to call on the target
@@ -236,6 +239,56 @@ template <>
 struct FieldTraits<Event> {
     static FieldType Type() { return FieldType(FieldKind::Calls); }
     static void Assign(Event& event, const FieldValue& value);
+};
+
+/// The members of a plain record R (an entry of a table such as a sound list), filled by
+/// R::DescribeRecord(RecordTable<R>&). A record is written in files as an object; members
+/// it leaves out keep the record's own defaults.
+template <class R>
+class RecordTable {
+public:
+    struct Member {
+        std::string name;
+        FieldType type;
+        std::function<void(R&, const FieldValue&)> assign;
+    };
+    template <class T>
+    RecordTable& Add(std::string name, T R::*member) {
+        members_.push_back({std::move(name), FieldTraits<T>::Type(),
+                            [member](R& record, const FieldValue& value) { FieldTraits<T>::Assign(record.*member, value); }});
+        return *this;
+    }
+    const std::vector<Member>& Members() const { return members_; }
+
+private:
+    std::vector<Member> members_;
+};
+
+template <class R>
+    requires requires(RecordTable<R>& table) { R::DescribeRecord(table); }
+struct FieldTraits<R> : ValueFieldTraits<R> {
+    static const RecordTable<R>& Table() {
+        static const RecordTable<R> table = [] {
+            RecordTable<R> made;
+            R::DescribeRecord(made);
+            return made;
+        }();
+        return table;
+    }
+    static FieldType Type() {
+        FieldType type(FieldKind::Record);
+        for (const auto& member : Table().Members())
+            type.members.emplace_back(member.name, std::make_shared<const FieldType>(member.type));
+        return type;
+    }
+    static R Read(const FieldValue& value) {
+        R record{};
+        const auto& members = Table().Members();
+        for (std::size_t i = 0; i < members.size() && i < value.items.size(); ++i) {
+            if (value.items[i].present) members[i].assign(record, value.items[i]);
+        }
+        return record;
+    }
 };
 
 /// The scene-set fields and callable operations of the component class C, filled by

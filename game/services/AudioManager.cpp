@@ -16,6 +16,16 @@ void Sound::AddToSource() {
     source->SetLoop(Loop);
 }
 
+void Sound::DescribeRecord(engine::RecordTable<Sound>& members) {
+    members.Add("soundName", &Sound::soundName)
+        .Add("clip", &Sound::clip)
+        .Add("Volume", &Sound::Volume)
+        .Add("Pitch", &Sound::Pitch)
+        .Add("Loop", &Sound::Loop);
+}
+
+void AudioManager::DescribeFields(engine::FieldTable<AudioManager>& fields) { fields.Add("sounds", &AudioManager::sounds); }
+
 void AudioManager::OnCreate() {
     if (Instance && Instance.Get() != this) {
         GetWorld().DestroyImmediate(GetNode());

@@ -27,6 +27,9 @@ struct Sound {
 
     /// Copies clip, volume, pitch and loop flag onto the channel.
     void AddToSource();
+
+    /// Scene files write an entry as {"soundName": "PUT", "clip": "Thump", "Volume": 0.8, ...}.
+    static void DescribeRecord(engine::RecordTable<Sound>& members);
 };
 
 /// The game's one sound player and haptics trigger. Plays by name and vibrates, each only
@@ -42,6 +45,8 @@ public:
     void Play(SoundName name);
     void Vibrate();
     void PlayAndVibrate(SoundName name);
+
+    static void DescribeFields(engine::FieldTable<AudioManager>& fields);
 
 protected:
     void OnCreate() override;

@@ -48,6 +48,16 @@ inline engine::EnumNames<Flavour> FieldEnumNames(Flavour) {
     return {{"Plain", Flavour::Plain}, {"Cheese", Flavour::Cheese}, {"Pepperoni", Flavour::Pepperoni}};
 }
 
+/// A plain record inside a list field: members left out keep these defaults.
+struct Topping {
+    std::string name;
+    int slices = 8;
+    engine::Handle<engine::Node> spot;
+    static void DescribeRecord(engine::RecordTable<Topping>& members) {
+        members.Add("name", &Topping::name).Add("slices", &Topping::slices).Add("spot", &Topping::spot);
+    }
+};
+
 /// One field of every kind; records at creation what it saw then.
 class Everything final : public engine::Component {
 public:
@@ -67,7 +77,8 @@ public:
             .Add("anchors", &Everything::anchors)
             .Add("target", &Everything::target)
             .Add("pizza", &Everything::pizza)
-            .Add("OnDone", &Everything::OnDone);
+            .Add("OnDone", &Everything::OnDone)
+            .Add("toppings", &Everything::toppings);
     }
     void SetSpeed(float value) { speed = value < 0.0f ? 0.0f : value; }
 
@@ -87,6 +98,7 @@ public:
     engine::Handle<Target> target;
     engine::TemplateRef pizza;
     engine::Event OnDone;
+    std::vector<Topping> toppings;
 
     int countAtCreate = -1;
     bool targetAtCreate = false;

@@ -84,6 +84,22 @@ TEST(SceneAsset, SetsFieldsOfEveryKind) {
     EXPECT_EQ(spot->GetComponent<Target>()->pings, 1);
 }
 
+TEST(SceneAsset, RecordsSetTheirMembersKeepDefaultsAndResolveReferences) {
+    auto result = Parse(R"({"type": "scene", "nodes": [
+      {"name": "M", "components": [{"type": "Everything", "fields": {
+          "toppings": [{"name": "cheese", "slices": 6, "spot": "Hall/Spot"}, {"name": "ham"}]}}]},
+      {"name": "Hall", "children": [{"name": "Spot"}]}]})");
+    ASSERT_TRUE(result.scene) << engine::JoinErrors(result.errors);
+    engine::World world;
+    auto* everything = result.scene->Instantiate(world)[0]->GetComponent<Everything>();
+    ASSERT_EQ(everything->toppings.size(), 2u);
+    EXPECT_EQ(everything->toppings[0].name, "cheese");
+    EXPECT_EQ(everything->toppings[0].slices, 6);
+    EXPECT_EQ(everything->toppings[0].spot.Get(), world.FindNode("Spot"));
+    EXPECT_EQ(everything->toppings[1].slices, 8);  // left out: the record's default
+    EXPECT_FALSE(everything->toppings[1].spot);
+}
+
 TEST(SceneAsset, ColoursAcceptArraysWithOrWithoutAlpha) {
     struct Case { const char* tint; glm::vec4 expected; };
     for (auto [tint, expected] : std::initializer_list<Case>{
@@ -195,6 +211,12 @@ TEST(SceneAsset, BadDataNamesTheFileThePathAndWhatWasExpected) {
              {"unknown operation", scene(R"({"OnDone": [{"node": "M", "component": "Everything", "call": "Bake"}]})"),
               "/nodes/1/components/0/fields/OnDone/0/call", "Everything has no operation \"Bake\""},
              {"unknown template", scene(R"({"pizza": "Calzone"})"), "/nodes/1/components/0/fields/pizza", "unknown template \"Calzone\""},
+             {"record member of the wrong type", scene(R"({"toppings": [{"slices": "many"}]})"),
+              "/nodes/1/components/0/fields/toppings/0/slices", "expected an integer"},
+             {"unknown record member", scene(R"({"toppings": [{"crust": 1}]})"), "/nodes/1/components/0/fields/toppings/0/crust",
+              "unknown member; expected one of name, slices, spot"},
+             {"record that is not an object", scene(R"({"toppings": [3]})"), "/nodes/1/components/0/fields/toppings/0",
+              "expected an object"},
              {"unknown component", R"({"type": "scene", "nodes": [{"components": [{"type": "Oven"}]}]})", "/nodes/0/components/0/type",
               "unknown component \"Oven\""},
              {"unknown node key", R"({"type": "scene", "nodes": [{"chldren": []}]})", "/nodes/0/chldren", "unknown key \"chldren\""},
