@@ -24,12 +24,15 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
+#include "game/delivery/DeliveryHandler.h"
+#include "game/dining/SleeperTable.h"
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/PositionKey.h"
 #include "game/economy/SpaceController.h"
 #include "game/kitchen/PizzaMaker.h"
 #include "game/player/Player.h"
+#include "game/staff/OfficeManager.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -205,7 +208,8 @@ TEST(LevelOne, NoTwoZonesOfTheFirstTenMinutesTouchAndTheMiddleOfTheFloorCrossesN
         for (const engine::BoxCollider* zone : root.GetComponentsInChildren<engine::BoxCollider>()) {
             const engine::Node& node = *zone->GetNode();
             const bool acts = node.GetComponent<PizzaMaker>() || node.GetComponent<TableController>() ||
-                              node.GetComponent<MoneyController>() || node.GetComponent<SpaceController>();
+                              node.GetComponent<MoneyController>() || node.GetComponent<SpaceController>() ||
+                              node.GetComponent<DeliveryHandler>() || node.GetComponent<OfficeManager>();
             if (zone->isTrigger && acts) zones.push_back({owner + "/" + node.Name(), zone->WorldBounds()});
         }
     };
@@ -214,12 +218,18 @@ TEST(LevelOne, NoTwoZonesOfTheFirstTenMinutesTouchAndTheMiddleOfTheFloorCrossesN
         if (const auto* spot = root->GetComponent<SpaceController>()) spots.emplace_back(spot, root->Name());
         collect(*root, root->Name());
     }
-    ASSERT_EQ(spots.size(), 3u);
+    ASSERT_EQ(spots.size(), 7u);
     for (const auto& [spot, name] : spots) {
         const engine::TemplateRef& item = prefabs->ItemTemplate(static_cast<int>(spot->rewardType));
         ASSERT_TRUE(item) << name;
         const engine::Node* made = game.world.Instantiate(*item, spot->GetNode()->Position(), spot->GetNode()->Rotation());
         collect(*made, name + " item");
+        // A sleeping table's free wake-up spot appears at its SpaceTransform.
+        if (const auto* sleeper = made->GetComponent<SleeperTable>()) {
+            const engine::Node* at = sleeper->SpaceTransform.Get();
+            ASSERT_TRUE(at && prefabs->Space) << name;
+            collect(*game.world.Instantiate(*prefabs->Space, at->Position(), at->Rotation()), name + " item/free spot");
+        }
     }
 
     const engine::Bounds middle{{-0.35f, 0.0f, -9.0f}, {0.35f, 2.0f, 9.0f}};
