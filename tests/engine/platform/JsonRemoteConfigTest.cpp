@@ -8,7 +8,7 @@
 
 #include "engine/platform/LocalAdNetwork.h"
 #include "tests/engine/platform/LogCapture.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -48,7 +48,7 @@ protected:
     }
 
     test::LogCapture log_;
-    test::TempFolder folder_;
+    testing_support::TempFolder folder_;
     MainThreadQueue queue_;
     RemoteConfigSettings settings_;
     double now_ = 0.0;

@@ -7,7 +7,7 @@
 #include "engine/platform/RecordingLinkOpener.h"
 #include "engine/platform/SystemLinkOpener.h"
 #include "tests/engine/platform/LogCapture.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -56,7 +56,7 @@ TEST(LinkOpener, ARefusalLogLineIsShortAndPrintable) {
 }
 
 TEST(SystemLinkOpener, HandsTheLinkToTheHandlerAsOneVerbatimArgumentWithoutAShell) {
-    test::TempFolder folder;
+    testing_support::TempFolder folder;
     const std::string output = folder.File("arguments.txt");
     // A stand-in handler that writes each argument it gets on its own line.
     const std::string handler = folder.Write("handler.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +

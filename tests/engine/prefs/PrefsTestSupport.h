@@ -9,26 +9,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace prefs_test {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pizzeria-prefs-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = testing_support::TempFolder;
 
 /// Every line of warning level or above logged while it lives.
 class LogCapture {
