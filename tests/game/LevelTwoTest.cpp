@@ -9,6 +9,7 @@
 
 #include "GameWorld.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavGrid.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -73,6 +74,20 @@ TEST(LevelTwo, SellsEveryKindOfSpotWithTwoMachinesAndTwoTablesFromTheStart) {
     for (const RewardType kind : {RewardType::Table1, RewardType::Table4, RewardType::TableSlip, RewardType::PizzaMaker,
                                   RewardType::Delivery, RewardType::WaiterOffice, RewardType::PlayerOffice}) {
         EXPECT_TRUE(kinds.count(kind)) << "no spot sells kind " << static_cast<int>(kind);
+    }
+}
+
+TEST(LevelTwo, TheChefReachesEverySpotFromWhereTheLevelStarts) {
+    LevelTwoWorld level;
+    engine::Navigation* navigation = level.world.GetSystem<engine::Navigation>();
+    const engine::Node* chef = level.world.FindNode("Player");
+    ASSERT_TRUE(navigation && chef);
+    engine::NavGrid* grid = navigation->GridAt(chef->Position());
+    ASSERT_TRUE(grid);
+    // The offices are closed rooms, so their paths lead through the doors.
+    for (const SpaceController* spot : level.world.FindObjectsOfType<SpaceController>()) {
+        const engine::NavPath path = grid->FindPath(chef->Position(), spot->GetNode()->Position());
+        EXPECT_EQ(path.status, engine::PathStatus::Complete) << spot->GetNode()->Name();
     }
 }
 
