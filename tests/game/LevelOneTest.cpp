@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
+#include "LevelZones.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rotation.h"
 #include "engine/data/SceneLoader.h"
@@ -197,54 +198,10 @@ TEST(LevelOne, NoTwoZonesOfTheFirstTenMinutesTouchAndTheMiddleOfTheFloorCrossesN
     const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
     ASSERT_TRUE(prefabs);
 
-    // Every zone that does something when the chef stands in it: those placed from the start,
-    // the spots, and those of the items the spots give, placed where the spots are.
-    struct Zone {
-        std::string owner;
-        engine::Bounds box;
-    };
-    std::vector<Zone> zones;
-    auto collect = [&](const engine::Node& root, const std::string& owner) {
-        for (const engine::BoxCollider* zone : root.GetComponentsInChildren<engine::BoxCollider>()) {
-            const engine::Node& node = *zone->GetNode();
-            const bool acts = node.GetComponent<PizzaMaker>() || node.GetComponent<TableController>() ||
-                              node.GetComponent<MoneyController>() || node.GetComponent<SpaceController>() ||
-                              node.GetComponent<DeliveryHandler>() || node.GetComponent<OfficeManager>();
-            if (zone->isTrigger && acts) zones.push_back({owner + "/" + node.Name(), zone->WorldBounds()});
-        }
-    };
-    std::vector<std::pair<const SpaceController*, std::string>> spots;
-    for (const engine::Node* root : game.world.Roots()) {
-        if (const auto* spot = root->GetComponent<SpaceController>()) spots.emplace_back(spot, root->Name());
-        collect(*root, root->Name());
-    }
-    ASSERT_EQ(spots.size(), 7u);
-    for (const auto& [spot, name] : spots) {
-        const engine::TemplateRef& item = prefabs->ItemTemplate(static_cast<int>(spot->rewardType));
-        ASSERT_TRUE(item) << name;
-        const engine::Node* made = game.world.Instantiate(*item, spot->GetNode()->Position(), spot->GetNode()->Rotation());
-        collect(*made, name + " item");
-        // A sleeping table's free wake-up spot appears at its SpaceTransform.
-        if (const auto* sleeper = made->GetComponent<SleeperTable>()) {
-            const engine::Node* at = sleeper->SpaceTransform.Get();
-            ASSERT_TRUE(at && prefabs->Space) << name;
-            collect(*game.world.Instantiate(*prefabs->Space, at->Position(), at->Rotation()), name + " item/free spot");
-        }
-    }
-
-    const engine::Bounds middle{{-0.35f, 0.0f, -9.0f}, {0.35f, 2.0f, 9.0f}};
-    for (std::size_t i = 0; i < zones.size(); ++i) {
-        EXPECT_FALSE(zones[i].box.Intersects(middle)) << zones[i].owner;
-        for (std::size_t j = i + 1; j < zones.size(); ++j) {
-            // A spot and the item it gives never stand at once.
-            const std::string& a = zones[i].owner;
-            const std::string& b = zones[j].owner;
-            const bool spotAndItsItem = b.rfind(a.substr(0, a.find('/')) + " item/", 0) == 0;
-            if (!spotAndItsItem) {
-                EXPECT_FALSE(zones[i].box.Intersects(zones[j].box)) << a << " and " << b;
-            }
-        }
-    }
+    std::size_t spotCount = 0;
+    const auto zones = testing_support::CollectLevelZones(game.world, *prefabs, spotCount);
+    EXPECT_EQ(spotCount, 7u);
+    testing_support::ExpectZonesApart(zones, engine::Bounds{{-0.35f, 0.0f, -9.0f}, {0.35f, 2.0f, 9.0f}});
 }
 
 TEST(LevelOne, AFreshPlayerServesCustomersCollectsTheirMoneyAndBuysTheFirstSpot) {

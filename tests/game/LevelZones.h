@@ -1,0 +1,82 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
+#include "game/core/PrefabHolder.h"
+#include "game/delivery/DeliveryHandler.h"
+#include "game/dining/SleeperTable.h"
+#include "game/dining/TableController.h"
+#include "game/economy/MoneyController.h"
+#include "game/economy/SpaceController.h"
+#include "game/kitchen/PizzaMaker.h"
+#include "game/staff/OfficeManager.h"
+
+namespace testing_support {
+
+struct LevelZone {
+    std::string owner;
+    engine::Bounds box;
+};
+
+/// Every zone of a loaded level that does something when the chef stands in it: those
+/// placed from the start, the spots, and those of the items the spots give (made where the
+/// spots are), a sleeping table's free wake-up spot included. `spotCount` gets the spots.
+inline std::vector<LevelZone> CollectLevelZones(engine::World& world, const PrefabHolder& prefabs, std::size_t& spotCount) {
+    std::vector<LevelZone> zones;
+    auto collect = [&zones](const engine::Node& root, const std::string& owner) {
+        for (const engine::BoxCollider* zone : root.GetComponentsInChildren<engine::BoxCollider>()) {
+            const engine::Node& node = *zone->GetNode();
+            const bool acts = node.GetComponent<PizzaMaker>() || node.GetComponent<TableController>() ||
+                              node.GetComponent<MoneyController>() || node.GetComponent<SpaceController>() ||
+                              node.GetComponent<DeliveryHandler>() || node.GetComponent<OfficeManager>();
+            if (zone->isTrigger && acts) zones.push_back({owner + "/" + node.Name(), zone->WorldBounds()});
+        }
+    };
+    std::vector<std::pair<const SpaceController*, std::string>> spots;
+    for (const engine::Node* root : world.Roots()) {
+        if (const auto* spot = root->GetComponent<SpaceController>()) spots.emplace_back(spot, root->Name());
+        collect(*root, root->Name());
+    }
+    spotCount = spots.size();
+    for (const auto& [spot, name] : spots) {
+        const engine::TemplateRef& item = prefabs.ItemTemplate(static_cast<int>(spot->rewardType));
+        if (!item) {
+            ADD_FAILURE() << name << " gives an item that has no template";
+            continue;
+        }
+        const engine::Node* made = world.Instantiate(*item, spot->GetNode()->Position(), spot->GetNode()->Rotation());
+        collect(*made, name + " item");
+        if (const auto* sleeper = made->GetComponent<SleeperTable>()) {
+            const engine::Node* at = sleeper->SpaceTransform.Get();
+            if (!at || !prefabs.Space) {
+                ADD_FAILURE() << name << ": the sleeping table has no place or template for its free spot";
+                continue;
+            }
+            collect(*world.Instantiate(*prefabs.Space, at->Position(), at->Rotation()), name + " item/free spot");
+        }
+    }
+    return zones;
+}
+
+/// No two zones touch (a spot and the item it gives never stand at once) and none crosses
+/// `middle`, the way through the middle of the floor.
+inline void ExpectZonesApart(const std::vector<LevelZone>& zones, const engine::Bounds& middle) {
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        EXPECT_FALSE(zones[i].box.Intersects(middle)) << zones[i].owner;
+        for (std::size_t j = i + 1; j < zones.size(); ++j) {
+            const std::string& a = zones[i].owner;
+            const std::string& b = zones[j].owner;
+            const bool spotAndItsItem = b.rfind(a.substr(0, a.find('/')) + " item/", 0) == 0;
+            if (!spotAndItsItem) {
+                EXPECT_FALSE(zones[i].box.Intersects(zones[j].box)) << a << " and " << b;
+            }
+        }
+    }
+}
+
+}  // namespace testing_support
