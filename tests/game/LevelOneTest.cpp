@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "GameAssets.h"
 #include "GameWorld.h"
 #include "LevelZones.h"
 #include "engine/core/Random.h"
@@ -42,16 +43,9 @@ constexpr double Frame = 1.0 / 60.0;
 constexpr int LevelOne = 1;
 const glm::vec2 Screen{1080.0f, 1920.0f};
 
-const std::string Assets = std::string(PIZZERIA_SOURCE_DIR) + "/assets";
+const std::string Assets = testing_support::GameAssets;
 
-const engine::ComponentRegistry& GameRegistry() {
-    static const engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry made;
-        RegisterGameComponents(made);
-        return made;
-    }();
-    return registry;
-}
+using testing_support::GameRegistry;
 
 /// One run of the application on a store that outlives it, built as the game builds its
 /// session: platform services, physics, navigation, screen input, the scene loader over the

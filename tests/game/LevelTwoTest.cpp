@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GameAssets.h"
 #include "GameWorld.h"
 #include "LevelZones.h"
 #include "engine/data/SceneLoader.h"
@@ -33,16 +34,9 @@ namespace {
 
 constexpr int LevelTwo = 2;
 
-const std::string Assets = std::string(PIZZERIA_SOURCE_DIR) + "/assets";
+const std::string Assets = testing_support::GameAssets;
 
-const engine::ComponentRegistry& GameRegistry() {
-    static const engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry made;
-        RegisterGameComponents(made);
-        return made;
-    }();
-    return registry;
-}
+using testing_support::GameRegistry;
 
 /// Level 2 loaded into a world with the systems the game runs it with, on a fresh store.
 struct LevelTwoWorld {

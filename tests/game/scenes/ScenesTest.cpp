@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../GameAssets.h"
 #include "../GameWorld.h"
 #include "engine/data/CheckScene.h"
 #include "engine/data/SceneLoader.h"
@@ -35,17 +36,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Assets = std::string(PIZZERIA_SOURCE_DIR) + "/assets";
+const std::string Assets = testing_support::GameAssets;
 constexpr double Frame = 1.0 / 60.0;
 
-const engine::ComponentRegistry& Registry() {
-    static const engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry made;
-        RegisterGameComponents(made);
-        return made;
-    }();
-    return registry;
-}
+using testing_support::GameRegistry;
 
 /// The game as the application runs it, from the home scene, driven through the screen.
 struct Game {
@@ -58,9 +52,9 @@ struct Game {
         world.AddSystem<engine::Navigation>(world);
         world.AddSystem<engine::UiInput>();
         std::vector<engine::LoadError> errors;
-        engine::GameData data = engine::GameData::Load(Assets, Registry(), errors);
+        engine::GameData data = engine::GameData::Load(Assets, GameRegistry(), errors);
         EXPECT_TRUE(errors.empty()) << engine::JoinErrors(errors);
-        loader = &world.AddSystem<engine::SceneLoader>(std::move(data), Registry());
+        loader = &world.AddSystem<engine::SceneLoader>(std::move(data), GameRegistry());
         EXPECT_TRUE(loader->LoadScene(world, 0));
         world.Step(Frame);
     }
@@ -126,12 +120,12 @@ TEST(Scenes, EveryAssetFilePassesTheSceneCheck) {
     std::sort(files.begin(), files.end());
     ASSERT_GE(files.size(), 7u) << "the build list, three scenes and the templates";
     std::ostringstream out;
-    EXPECT_EQ(engine::CheckSceneFiles(files, Registry(), out), 0) << out.str();
+    EXPECT_EQ(engine::CheckSceneFiles(files, GameRegistry(), out), 0) << out.str();
 }
 
 TEST(Scenes, TheBuildListHasTheHomeSceneAndBothLevelsAndTheTemplatesTheLevelsUse) {
     std::vector<engine::LoadError> errors;
-    const engine::GameData data = engine::GameData::Load(Assets, Registry(), errors);
+    const engine::GameData data = engine::GameData::Load(Assets, GameRegistry(), errors);
     ASSERT_EQ(data.buildList.scenes.size(), 3u);
     EXPECT_EQ(fs::path(data.buildList.scenes[0]).filename(), "home.json");
     const auto pizza = data.templates->Find("Pizza");
