@@ -1,6 +1,7 @@
 #include "HeadlessGame.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -8,9 +9,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "AssetFolder.h"
-#include "GameSession.h"
-#include "ScriptedPlayer.h"
+#include "app/play/AssetFolder.h"
+#include "app/play/Finger.h"
+#include "app/play/GameSession.h"
+#include "app/play/LevelStart.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
@@ -31,73 +33,36 @@ constexpr double WalkSeconds = 1.0;
 
 class HeadlessGame {
 public:
-    HeadlessGame(GameSession& session, double frameDelta) : session_(session), player_(session, frameDelta) {}
+    HeadlessGame(GameSession& session, double frameDelta) : session_(session), frameDelta_(frameDelta) {}
 
     void Say(const std::string& text) const {
         std::printf("[%6.2f s] %s\n", session_.GetWorld().GetTime().gameTime, text.c_str());
     }
 
-    static bool Fail(const std::string& text) {
-        std::fprintf(stderr, "pizzeria: %s\n", text.c_str());
-        return false;
-    }
-
     /// The first frame activates the home scene: the screens manager shows the level selection.
     bool Open() {
-        player_.Frame();
-        if (!UIManager::Instance) return Fail("the home scene has no screens manager");
+        Frame();
+        if (!UIManager::Instance) {
+            std::fprintf(stderr, "pizzeria: the home scene has no screens manager\n");
+            return false;
+        }
         Say("home scene: " + ShownScreens());
         return true;
     }
 
     bool PlayLevel(int level) {
-        // Looked up for every tap: the screens manager is only reached through its singleton.
-        auto choice = [level]() -> const engine::Button* {
-            const UIManager* ui = UIManager::Instance.Get();
-            if (!ui) return nullptr;
-            return level == 1 ? ui->Lvl1Select.Get() : ui->Lvl2Select.Get();
-        };
-        if (const UIManager* ui = UIManager::Instance.Get(); level == 2 && ui && !ui->Lvl2Unlock) {
-            const int total = ui->TotalMoney();
-            // A locked level is bought with the first press and loaded with the next.
-            if (!player_.Tap(choice())) {
-                return Fail("level 2 is locked: it costs 10k and can be bought once the total reaches 10.3k (the total is " +
-                            UIManager::ScoreShow(total) + ")");
-            }
-            Say("bought level 2 for " + UIManager::ScoreShow(total - TotalMoney()));
+        LevelStart start(session_, level);
+        while (!start.Done() && !start.Failed()) {
+            start.Advance(finger_);
+            Frame();
         }
-        if (!player_.Tap(choice())) return Fail("the level selection does not offer level " + std::to_string(level));
-        Say("chose level " + std::to_string(level));
-        const engine::SceneLoader& loader = session_.Loader();
-        const bool loaded = player_.WaitUntil(
-            [&] {
-                const UIManager* manager = UIManager::Instance.Get();
-                const engine::ScreenGroup* start = manager ? manager->StartScreen.Get() : nullptr;
-                return loader.ActiveSceneBuildIndex() == level && start && start->interactable;
-            },
-            LoadTimeout);
-        if (!loaded) return Fail("level " + std::to_string(level) + " did not load");
-        Say(loader.ActiveSceneName() + " loaded: " + ShownScreens());
-
-        // Tap to play covers the start screen: a tap in the middle of the screen.
-        player_.TapAt(ScreenCentre());
-        const GameManager* game = GameManager::Instance.Get();
-        if (!game || game->GameState != GAME_STATE::Start) return Fail("tap to play did not start the game");
-        Say("tapped to play: " + ShownScreens());
-
-        const engine::Handle<Player> chef = session_.GetWorld().FindObjectOfType<Player>();
-        if (!chef) return Fail(loader.ActiveSceneName() + " has no player");
-        const glm::vec3 before = chef->GetNode()->Position();
-        player_.Drag(ScreenCentre(), ScreenCentre() + glm::vec2(0.0f, WalkDragPixels), WalkSeconds);
-        if (!chef) return Fail("the chef is gone");
-        const glm::vec3 after = chef->GetNode()->Position();
-        Say("dragged up for " + Format("%.1f", WalkSeconds) + " s: the chef walked " +
-            Format("%.2f", static_cast<double>(glm::distance(before, after))) + " m");
+        if (start.Failed()) return false;
+        Say(session_.Loader().ActiveSceneName() + " started: " + ShownScreens());
         return true;
     }
 
     void RunUntil(double seconds) {
-        while (session_.GetWorld().GetTime().gameTime + 1e-9 < seconds) player_.Frame();
+        while (session_.GetWorld().GetTime().gameTime + 1e-9 < seconds) Frame();
     }
 
     void PrintSummary() const {
@@ -118,7 +83,7 @@ public:
             std::printf("  chef: at (%.2f, %.2f, %.2f), carrying %d\n", at.x, at.y, at.z, chef->HolderPizza());
         }
         std::printf("  banner: %s\n", session_.Platform().AdScreen().VisibleBanner() ? "shown" : "none");
-        std::vector<double> costs = player_.FrameCosts();
+        std::vector<double> costs = costs_;
         std::sort(costs.begin(), costs.end());
         if (!costs.empty()) {
             std::printf("  frame cost: median %.1f us, 99th percentile %.1f us; %d nodes\n", costs[costs.size() / 2],
@@ -127,17 +92,12 @@ public:
     }
 
 private:
-    glm::vec2 ScreenCentre() const { return session_.GetWorld().ScreenSize() * 0.5f; }
-
-    static int TotalMoney() {
-        const UIManager* ui = UIManager::Instance.Get();
-        return ui ? ui->TotalMoney() : 0;
-    }
-
-    static std::string Format(const char* format, double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, format, value);
-        return text;
+    void Frame() {
+        using Clock = std::chrono::steady_clock;
+        finger_.HandTo(session_.GetWorld().GetPointer());
+        const auto start = Clock::now();
+        session_.Step(frameDelta_);
+        costs_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
 
     static std::string ShownScreens() {
@@ -156,7 +116,9 @@ private:
     }
 
     GameSession& session_;
-    ScriptedPlayer player_;
+    double frameDelta_;
+    Finger finger_;
+    std::vector<double> costs_;
 };
 
 }  // namespace

@@ -4,103 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "app/AssetFolder.h"
-#include "app/GameSession.h"
 #include "app/HeadlessGame.h"
+#include "app/play/AssetFolder.h"
+#include "app/play/Finger.h"
+#include "app/play/GameSession.h"
+#include "app/play/LevelStart.h"
 #include "DesktopLoop.h"
 #include "DesktopWindow.h"
 #include "PointerScript.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/prefs/PreferencePath.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/ScreenGroup.h"
-#include "engine/ui/UiRect.h"
-#include "game/core/GameManager.h"
-#include "game/ui/UIManager.h"
-
-namespace {
-
-// Game time a scripted level start may take before the run gives up, in frames at 60 Hz.
-constexpr int StartTimeoutFrames = 1800;
-
-// Chooses a level on the level selection and taps to play, one frame at a time, with
-// the pointer the player would use.
-class LevelStart {
-public:
-    LevelStart(GameSession& session, int level) : session_(session), level_(level) {}
-
-    bool Done() const { return stage_ == Stage::Playing; }
-    bool Failed() const { return failed_; }
-
-    void Advance() {
-        if (Done() || failed_) return;
-        if (++frames_ > StartTimeoutFrames) {
-            engine::Log::Error("scripted start: level " + std::to_string(level_) + " did not start");
-            failed_ = true;
-            return;
-        }
-        if (waitFrames_ > 0) {
-            --waitFrames_;
-            return;
-        }
-        UIManager* ui = UIManager::Instance.Get();
-        if (!ui) return;
-        switch (stage_) {
-            case Stage::Choose: {
-                const engine::ScreenGroup* selection = ui->LevelSelectionScreen.Get();
-                const engine::Button* button = level_ == 1 ? ui->Lvl1Select.Get() : ui->Lvl2Select.Get();
-                if (!selection || !selection->interactable || !button || !button->CanBePressed()) return;
-                const bool buying = level_ == 2 && !ui->Lvl2Unlock;
-                Tap(CentreOf(*button));
-                // A locked level is bought with the first press and loaded with the next.
-                if (!buying) stage_ = Stage::Load;
-                waitFrames_ = 3;
-                break;
-            }
-            case Stage::Load: {
-                const engine::ScreenGroup* start = ui->StartScreen.Get();
-                if (session_.Loader().ActiveSceneBuildIndex() != level_ || !start || !start->interactable) return;
-                Tap(session_.GetWorld().ScreenSize() * 0.5f);
-                stage_ = Stage::TapToPlay;
-                waitFrames_ = 2;
-                break;
-            }
-            case Stage::TapToPlay: {
-                const GameManager* game = GameManager::Instance.Get();
-                if (game && game->GameState == GAME_STATE::Start) stage_ = Stage::Playing;
-                break;
-            }
-            case Stage::Playing: break;
-        }
-    }
-
-private:
-    enum class Stage { Choose, Load, TapToPlay, Playing };
-
-    static glm::vec2 CentreOf(const engine::Button& button) {
-        const auto* rect = button.GetNode()->GetComponent<engine::UiRect>();
-        return rect ? rect->ScreenRect().Center() : glm::vec2(button.GetNode()->Position());
-    }
-
-    // Down and up arrive together; the pointer spreads them over two frames.
-    void Tap(const glm::vec2& at) {
-        engine::Pointer& pointer = session_.GetWorld().GetPointer();
-        pointer.Press(at);
-        pointer.Release(at);
-    }
-
-    GameSession& session_;
-    int level_;
-    Stage stage_ = Stage::Choose;
-    int frames_ = 0;
-    int waitFrames_ = 0;
-    bool failed_ = false;
-};
-
-}  // namespace
 
 int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const engine::ComponentRegistry& registry) {
     PointerScript script;
@@ -149,6 +63,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     }
 
     LevelStart start(session, options.level);
+    Finger finger;
     const bool scripted = desktop.frames > 0;
     int playFrame = 0;
     bool failed = false;
@@ -157,7 +72,8 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     loop.screenshotPath = desktop.screenshotPath;
     loop.beforeFrame = [&](int /*frame*/) {
         if (options.level > 0 && !start.Done()) {
-            start.Advance();
+            start.Advance(finger);
+            finger.HandTo(session.GetWorld().GetPointer());
             if (start.Failed()) {
                 failed = true;
                 return FrameCall::Stop;
