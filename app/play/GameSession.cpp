@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformSystem.h"
 #include "engine/prefs/PreferenceSystem.h"
 #include "engine/ui/UiInput.h"
+#include "game/core/PlayLedger.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ GameSession::GameSession(const SessionSettings& settings, const engine::Componen
     world_.AddSystem<engine::Navigation>(world_);
     world_.AddSystem<engine::UiInput>();
     loader_ = &world_.AddSystem<engine::SceneLoader>(std::move(data), registry);
+    world_.AddSystem<PlayLedger>(world_);
     world_.AddSystem<engine::PreferenceSystem>(*prefs_);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/delivery/BikeSpwner.h"
 #include "game/economy/MoneyController.h"
@@ -73,6 +74,7 @@ engine::Task Bike::ServedPizza(engine::Handle<Player> player) {
             break;
         }
         pile->MoneyArrived(world.Instantiate(*prefabs->Money, GetNode()->Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)));
+        if (PlayLedger* ledger = Ledger(world)) ledger->DeliveryPaid();
         co_await engine::WaitSeconds{NoteSeconds};
     }
     co_await engine::WaitSeconds{DepartSeconds};

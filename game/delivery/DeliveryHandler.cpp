@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/delivery/BikeSpwner.h"
 #include "game/player/Player.h"
@@ -162,6 +163,7 @@ engine::Task DeliveryHandler::DropOff(std::function<engine::Node*()> topItem, bo
         engine::Node* holder = PizzaHolder.Get();
         if (!landed || !holder) continue;
         landed->SetParent(holder, true);
+        if (PlayLedger* ledger = Ledger(world)) ledger->PizzaServed();
         if (!feedback) continue;
         if (AudioManager* audio = AudioManager::Instance.Get()) {
             audio->Play(SoundName::PUT);

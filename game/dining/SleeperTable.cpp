@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/SpaceController.h"
@@ -175,7 +176,7 @@ engine::Task PizzaMaker::_CustomerAutoServe(engine::Handle<SleeperTable> sl, eng
         engine::Node* target = SendPizzaPos.Get();
         if (!target || !prefabs || !prefabs->Pizza) break;
         // The service never waits for production: an empty machine bakes on the spot.
-        engine::Node* pizza = isPizzaZero() ? world.Instantiate(*prefabs->Pizza, GetNode()) : LoadLastPizza();
+        engine::Node* pizza = isPizzaZero() ? BakePizza(*prefabs) : LoadLastPizza();
         if (!pizza) break;
         pizza->SetParent(target, true);
         // The jump onto its line may still be running.

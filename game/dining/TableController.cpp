@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/dining/CustomerSpwner.h"
 #include "game/economy/MoneyController.h"
@@ -49,7 +50,9 @@ int TableController::TotalPizza() const {
 engine::Node* TableController::LastPizza() const { return pizzas.back().Get(); }
 
 void TableController::AddPizza(engine::Node* pizza) {
-    if (pizza && !Holds(pizzas, pizza)) pizzas.emplace_back(pizza);
+    if (!pizza || Holds(pizzas, pizza)) return;
+    pizzas.emplace_back(pizza);
+    if (PlayLedger* ledger = Ledger(GetWorld())) ledger->PizzaServed();
 }
 
 void TableController::RemovePizza(engine::Node* pizza) { Forget(pizzas, pizza); }
@@ -97,6 +100,7 @@ void TableController::EatPizza(const glm::vec3& pos) {
     if (!pizza) return;
     eaten_.emplace_back(pizza);
     engine::World& world = GetWorld();
+    if (PlayLedger* ledger = Ledger(world)) ledger->CustomerServed();
     // A jump from the stack that is still landing would pull the pizza back onto the table.
     world.Tweens().Kill(*pizza);
     world.Tweens().Move(*pizza, pos, 0.2f);

@@ -7,6 +7,7 @@
 #include "engine/physics/RenderBounds.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/core/Services.h"
 #include "game/economy/PositionKey.h"
@@ -145,7 +146,10 @@ engine::Task MoneyController::_AddMoneyToPlayer() {
         }
         const int total = ui->TotalMoney() + 1;
         ui->SetTotalMoney(total);
+        PlayLedger* ledger = Ledger(GetWorld());
+        if (ledger) ledger->MoneyEarned(1);
         if (total % NoteValue != 0) continue;
+        if (ledger) ledger->NoteCollected();
 
         engine::Node* note = parent->Child(parent->ChildCount() - 1);
         flown.emplace_back(note);

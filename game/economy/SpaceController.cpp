@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/core/Services.h"
 #include "game/economy/PositionKey.h"
@@ -102,6 +103,7 @@ engine::Task SpaceController::PayProgress() {
     while (isTriggered && CurrentMoney() >= 1 && Cost >= 1) {
         UIManager* ui = UIManager::Instance.Get();
         ui->SetTotalMoney(ui->TotalMoney() - 1);
+        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneySpent(1);
         --Cost;
         ShowCost("$" + std::to_string(Cost));
         if (engine::Image* progress = CostProgress.Get()) {
@@ -149,15 +151,25 @@ void SpaceController::EventAfterFinishProgress() {
         ads->ShowVideo(*this, [this] {
             if (isCompleting_) return;
             isCompleting_ = true;
+            NoteUnlock();
             StartTask(AddItem());
             Prefs(GetWorld()).SetString(PositionKey(), UnlockValue);
         });
         return;
     }
     isCompleting_ = true;
+    NoteUnlock();
     Prefs(GetWorld()).SetString(PositionKey(), UnlockValue);
     StartTask(AddItem());
     if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
+}
+
+void SpaceController::NoteUnlock() {
+    PlayLedger* ledger = Ledger(GetWorld());
+    if (!ledger) return;
+    for (const auto& [name, value] : FieldEnumNames(RewardType{})) {
+        if (value == rewardType) ledger->Unlocked(name);
+    }
 }
 
 engine::Task SpaceController::AddItem() {

@@ -62,6 +62,8 @@ private:
     /// The item template of `rewardType`; nullptr for Event, or (logged) when missing.
     const engine::Template* ItemTemplate() const;
     void SwitchOffZone();
+    /// Tells the run's ledger that this spot gives its item now.
+    void NoteUnlock();
     void ShowCost(const std::string& text);
 
     // Set once the item is being given (live or restored): overlapping paying tasks and a

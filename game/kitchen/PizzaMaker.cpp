@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/player/Player.h"
 #include "game/staff/Waiter.h"
@@ -41,6 +42,11 @@ void PizzaMaker::OnFirstActive() {
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
 }
 
+engine::Node* PizzaMaker::BakePizza(const PrefabHolder& prefabs) {
+    if (PlayLedger* ledger = Ledger(GetWorld())) ledger->PizzaBaked();
+    return GetWorld().Instantiate(*prefabs.Pizza, GetNode());
+}
+
 void PizzaMaker::BuildPizza() {
     const GameManager* game = GameManager::Instance.Get();
     if (!game || game->GameState != GAME_STATE::Start || isAutoServe) return;
@@ -50,11 +56,11 @@ void PizzaMaker::BuildPizza() {
     if (const engine::Node* server = Server.Get()) {
         if (server->CompareTag("Player")) {
             if (Player* served = player.Get(); served && !served->HasMaxPizza()) {
-                served->GetPizza(GetWorld().Instantiate(*prefabs->Pizza, GetNode()), false);
+                served->GetPizza(BakePizza(*prefabs), false);
                 return;
             }
         } else if (Waiter* served = waiter.Get(); served && !served->HasMaxPizza()) {
-            served->GetPizza(GetWorld().Instantiate(*prefabs->Pizza, GetNode()));
+            served->GetPizza(BakePizza(*prefabs));
             return;
         }
         // A full server gets nothing; the pizza goes to a line.
@@ -63,7 +69,7 @@ void PizzaMaker::BuildPizza() {
     if (!isMax) {
         engine::Node* line = isRightSide ? PizzaPosition1.Get() : PizzaPosition2.Get();
         if (line) {
-            engine::Node* pizza = GetWorld().Instantiate(*prefabs->Pizza, GetNode());
+            engine::Node* pizza = BakePizza(*prefabs);
             pizza->SetLocalPosition(glm::vec3(0.0f));
             pizza->SetParent(line, true);
             const float height = LinePizzaHeight * static_cast<float>(line->ChildCount());

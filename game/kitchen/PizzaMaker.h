@@ -5,6 +5,7 @@
 
 class MoneyController;
 class Player;
+class PrefabHolder;
 class SleeperTable;
 class Waiter;
 
@@ -64,6 +65,8 @@ private:
     engine::Node* LoadLastPizza();
     /// One production step.
     void BuildPizza();
+    /// A new pizza at the machine, counted in the run's ledger.
+    engine::Node* BakePizza(const PrefabHolder& prefabs);
     engine::Task GivePizzaToPlayer();
     engine::Task GivePizzaToWaiter(engine::Handle<Waiter> target);
     /// Defined with the sleeper table (game/dining/SleeperTable.cpp), whose end-of-meal

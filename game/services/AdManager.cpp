@@ -8,6 +8,7 @@
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/LocalAdNetwork.h"
 #include "engine/scene/World.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/Services.h"
 #include "game/services/RemoteData.h"
 
@@ -169,8 +170,13 @@ void AdManager::RunRewardAction() {
     call();
 }
 
+void AdManager::ShowLoadedInterstitial() {
+    interstitial->Show();
+    if (PlayLedger* ledger = Ledger(GetWorld())) ledger->InterstitialAdShown();
+}
+
 void AdManager::ShowInterstitial() {
-    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    if (interstitial && interstitial->IsLoaded()) ShowLoadedInterstitial();
     else RequestInterstitial();
 }
 
@@ -178,7 +184,7 @@ void AdManager::ShowCounterWiseInterstitial() {
     int c = CounterInterstitial;
     if (c != 0 && IntCounter != 0 && static_cast<std::int64_t>(c) % IntCounter == 0) {
         if (interstitial && interstitial->IsLoaded()) {
-            interstitial->Show();
+            ShowLoadedInterstitial();
             c = 0;
         } else {
             RequestInterstitial();
@@ -189,8 +195,12 @@ void AdManager::ShowCounterWiseInterstitial() {
 
 void AdManager::ShowVideo(std::function<void()> action) {
     if (action) OnRewardCompleteAction = RewardAction{false, {}, std::move(action)};
-    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
-    else RequestVideo({});
+    if (rewardedAd && rewardedAd->IsLoaded()) {
+        rewardedAd->Show();
+        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->RewardedAdShown();
+    } else {
+        RequestVideo({});
+    }
 }
 
 void AdManager::ShowVideo(const engine::Object& owner, std::function<void()> action) {

@@ -72,6 +72,8 @@ private:
     };
 
     void OnRemoteDataInitialized();
+    /// Shows the loaded interstitial and counts it in the run's ledger.
+    void ShowLoadedInterstitial();
     void ShowBanner(const std::string& unitId);
     void LoadOpenAd();
     void RequestInterstitial(const std::string& key = {});

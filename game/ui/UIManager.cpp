@@ -8,6 +8,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/Services.h"
 #include "game/economy/MoneySpwner.h"
 #include "game/services/AdManager.h"
@@ -149,6 +150,7 @@ void UIManager::SetClickListner() {
         }
         // A purchase only unlocks; the next press loads.
         SetTotalMoney(TotalMoney() - Level2Price);
+        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneySpent(Level2Price);
         Prefs(GetWorld()).SetInt("Lvl2Select", 1);
         OnLoadingScreenEnable();
     });
@@ -238,7 +240,10 @@ void UIManager::OnClickRewardX() {
     const int amount = meter ? meter->RecivedReward() : 0;
     if (AdManager* ads = AdManager::instance.Get()) {
         ads->ShowVideo(*this, [this, amount] {
-            auto pay = [this, amount] { SetTotalMoney(TotalMoney() + amount); };
+            auto pay = [this, amount] {
+                SetTotalMoney(TotalMoney() + amount);
+                if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneyEarned(amount);
+            };
             if (MoneySpwner* spawner = moneySpwner.Get()) spawner->ShowAddMoney(pay);
             else pay();
         });

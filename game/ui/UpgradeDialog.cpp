@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayLedger.h"
 #include "game/core/Services.h"
 #include "game/services/AdManager.h"
 #include "game/ui/UIManager.h"
@@ -28,6 +29,7 @@ int UpgradeDialog::StoredLevel(const char* base) const { return Prefs(GetWorld()
 
 void UpgradeDialog::StoreLevel(const char* base, int level) {
     Prefs(GetWorld()).SetInt(LevelKey(GetWorld(), base), level);
+    if (PlayLedger* ledger = Ledger(GetWorld())) ledger->Upgraded(base, level);
 }
 
 void UpgradeDialog::ShowRows(std::initializer_list<Row> rows, std::initializer_list<engine::Button*> freeButtons,
@@ -59,13 +61,14 @@ void UpgradeDialog::WirePaid(const engine::Handle<engine::Button>& button, std::
                              std::function<void()> step) {
     engine::Button* target = button.Get();
     if (!target) return;
-    target->onClick.Add(*this, [price = std::move(price), step = std::move(step)] {
+    target->onClick.Add(*this, [this, price = std::move(price), step = std::move(step)] {
         // The player pays what the button shows; the button should not have been pressable
         // otherwise, so a short total makes no step.
         UIManager* ui = UIManager::Instance.Get();
         const int cost = price();
         if (ui && ui->TotalMoney() > cost) {
             ui->SetTotalMoney(ui->TotalMoney() - cost);
+            if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneySpent(cost);
             step();
         }
         if (AdManager* ads = AdManager::instance.Get()) ads->ShowInterstitial();

@@ -1,0 +1,70 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/scene/WorldSystem.h"
+
+namespace engine {
+class World;
+}
+
+/// What happened in a run, counted where it happens. Money is counted in units as the
+/// total changes: every unit a pile hands over and every reward paid is earned, every unit
+/// a spot takes and every price paid in a dialog or for a level is spent; so the stored
+/// total at the end is the total at the start plus earned minus spent.
+struct PlayTotals {
+    struct Unlock {
+        std::string rewardType;  ///< the spot's reward type by name ("Table1", "Delivery"...)
+        double gameSeconds = 0.0;
+    };
+    struct Upgrade {
+        std::string name;  ///< the stored level's key without its level number ("PlayerSpeed"...)
+        int level = 0;     ///< the step reached
+        double gameSeconds = 0.0;
+    };
+
+    long long moneyEarned = 0;
+    long long moneySpent = 0;
+    int pizzasBaked = 0;
+    /// Pizzas that landed on a table or the delivery counter.
+    int pizzasServed = 0;
+    /// Meals eaten: one customer, one pizza, one note.
+    int customersServed = 0;
+    /// Items bikes took away and paid for.
+    int deliveriesPaid = 0;
+    int notesCollected = 0;
+    int rewardedAdsShown = 0;
+    int interstitialAdsShown = 0;
+    /// Spots that gave their item in this run (restored ones are not counted), in order.
+    std::vector<Unlock> unlocks;
+    std::vector<Upgrade> upgrades;
+};
+
+/// The run's book of what happened, for reports and balancing. A world system so that it
+/// lives and dies with the run; a world without one (most tests) counts nothing.
+class PlayLedger final : public engine::WorldSystem {
+public:
+    explicit PlayLedger(const engine::World& world) : world_(world) {}
+
+    void MoneyEarned(int amount) { totals_.moneyEarned += amount; }
+    void MoneySpent(int amount) { totals_.moneySpent += amount; }
+    void PizzaBaked() { ++totals_.pizzasBaked; }
+    void PizzaServed() { ++totals_.pizzasServed; }
+    void CustomerServed() { ++totals_.customersServed; }
+    void DeliveryPaid() { ++totals_.deliveriesPaid; }
+    void NoteCollected() { ++totals_.notesCollected; }
+    void RewardedAdShown() { ++totals_.rewardedAdsShown; }
+    void InterstitialAdShown() { ++totals_.interstitialAdsShown; }
+    /// Noted with the world's game time now.
+    void Unlocked(std::string rewardType);
+    void Upgraded(std::string name, int level);
+
+    const PlayTotals& Totals() const { return totals_; }
+
+private:
+    const engine::World& world_;
+    PlayTotals totals_;
+};
+
+/// The world's ledger, or nullptr when the run keeps none.
+PlayLedger* Ledger(const engine::World& world);
