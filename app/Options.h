@@ -6,6 +6,7 @@
 /// What the program is asked to do.
 enum class Command {
     Play,        ///< the game, headless, from the home scene
+    Simulate,    ///< seeded autoplays of one level, for balancing
     Demo,        ///< the engine demonstration (app/Demo.cpp)
     CheckScene,  ///< check scene, template and build-list files
 };
@@ -26,6 +27,20 @@ struct Options {
     std::string assetsFolder;
     /// The level to choose on the level selection and start (0: stay on the home scene).
     int level = 0;
+    /// Play the level by itself (see app/autoplay), through the pointer only.
+    bool autoplay = false;
+    /// Pace the frames at the frame delta in wall time instead of as fast as possible.
+    bool realtime = false;
+    /// No progress bar, no story, no summary; warnings and errors still go to stderr.
+    bool quiet = false;
+    /// Where the run's report (JSON), money plot (SVG) and input recording go; empty: none.
+    std::string reportPath;
+    std::string plotPath;
+    std::string recordPath;
+    /// A recording to play back instead of playing.
+    std::string replayPath;
+    /// simulate: how many seeded runs, with seeds seed, seed + 1...
+    int runs = 10;
     /// check-scene: the files to check.
     std::vector<std::string> files;
     std::vector<std::string> errors;

@@ -81,6 +81,14 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     MarkDirty(it);
 }
 
+std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::Snapshot() const {
+    std::vector<std::pair<std::string, PreferenceValue>> values;
+    for (const auto& [key, entry] : entries_) {
+        if (entry.value.kind != PreferenceValue::Kind::Absent) values.emplace_back(key, entry.value);
+    }
+    return values;
+}
+
 void PreferenceStore::DeleteAll() {
     entries_.clear();
     dirty_.clear();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/PreferenceValue.h"
@@ -51,6 +52,9 @@ public:
     void DeleteKey(std::string_view key);
     /// Removes every key.
     void DeleteAll();
+    /// Every key that holds a value, in key order, with its value: a copy of the store as
+    /// the game reads it now (what is not yet committed included).
+    std::vector<std::pair<std::string, PreferenceValue>> Snapshot() const;
 
     /// Saves what changed since the last commit, in one transaction; does nothing when
     /// nothing changed. A save that fails is logged and retried by the next commit.

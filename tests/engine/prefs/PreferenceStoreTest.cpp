@@ -28,6 +28,26 @@ TEST(PreferenceStore, MissingKeysReadAsTheCallersDefault) {
     EXPECT_FALSE(store->HasKey("isFocusToCustomer"));
 }
 
+TEST(PreferenceStore, SnapshotListsWhatTheGameReadsNowInKeyOrder) {
+    TempFolder folder;
+    const std::string path = folder.File("prefs.sqlite3");
+    {
+        auto store = PreferenceStore::OpenFile(path);
+        store->SetInt("b", 2);
+        store->SetString("gone", "x");
+        store->CommitFrame();
+    }
+    auto store = PreferenceStore::OpenFile(path);
+    store->SetString("a", "text");
+    store->DeleteKey("gone");  // deleted in this frame, not yet committed
+    const auto snapshot = store->Snapshot();
+    ASSERT_EQ(snapshot.size(), 2u);
+    EXPECT_EQ(snapshot[0].first, "a");
+    EXPECT_EQ(snapshot[0].second.text, "text");
+    EXPECT_EQ(snapshot[1].first, "b");
+    EXPECT_EQ(snapshot[1].second.intValue, 2);
+}
+
 // What one key reads after a sequence of writes, both at once and after a save and reopen.
 TEST(PreferenceStore, IntegersAndTextsShareOneKeySpace) {
     struct Case {

@@ -1,0 +1,17 @@
+#pragma once
+#include "app/Options.h"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+/// `pizzeria --headless ...`: one run as the options say (see PlayHeadless), its story
+/// and summary on standard output, the progress bar on standard error, and the report,
+/// plot and recording written where asked. Returns the process exit status: 1 when the
+/// game or the level could not start, a recording could not be read or a file could not
+/// be written.
+int RunHeadlessCommand(const Options& options, const engine::ComponentRegistry& registry);
+
+/// The store file that `--profile` names: the path itself, or prefs.sqlite3 inside it
+/// when it is a folder; the default place when it is empty.
+std::string ProfileStorePath(const std::string& profile);

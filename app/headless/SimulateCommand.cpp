@@ -1,0 +1,95 @@
+#include "SimulateCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HeadlessRun.h"
+#include "app/play/AssetFolder.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+struct Spread {
+    double fastest = 0.0;
+    double median = 0.0;
+    double slowest = 0.0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+}  // namespace
+
+int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& registry) {
+    // A run's own story would drown the table; its warnings and errors still show.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    HeadlessSettings settings;
+    settings.assetsFolder = FindAssetFolder(options.assetsFolder);
+    if (settings.assetsFolder.empty()) {
+        std::fprintf(stderr, "pizzeria: no asset folder with a build list\n");
+        return 1;
+    }
+    settings.frameDelta = options.frameDelta;
+    settings.seconds = options.seconds;
+    settings.level = options.level;
+    settings.autoplay = true;
+    if (options.level == 2) {
+        engine::PreferenceValue bought;
+        bought.kind = engine::PreferenceValue::Kind::Int;
+        bought.intValue = 1;
+        settings.startProfile.emplace_back("Lvl2Select", bought);
+    }
+    std::printf("simulate: level %d, %d runs of %.0f s of game time, seeds %llu to %llu\n", options.level, options.runs,
+                options.seconds, static_cast<unsigned long long>(options.seed),
+                static_cast<unsigned long long>(options.seed + static_cast<std::uint64_t>(options.runs) - 1));
+
+    // An unlock is known by its reward type and how many of that type came before it in
+    // the run: "Table1", then "Table1 #2".
+    std::map<std::string, std::vector<double>> unlockTimes;
+    std::vector<double> finals;
+    std::vector<double> customers;
+    for (int run = 0; run < options.runs; ++run) {
+        settings.seed = options.seed + static_cast<std::uint64_t>(run);
+        const HeadlessResult result = PlayHeadless(settings, registry);
+        if (!result.ok) {
+            std::fprintf(stderr, "pizzeria: simulate, seed %llu: %s\n", static_cast<unsigned long long>(settings.seed),
+                         result.failure.c_str());
+            return 1;
+        }
+        std::map<std::string, int> seen;
+        for (const auto& unlock : result.report.totals.unlocks) {
+            const int count = ++seen[unlock.rewardType];
+            const std::string name = count == 1 ? unlock.rewardType : unlock.rewardType + " #" + std::to_string(count);
+            unlockTimes[name].push_back(unlock.gameSeconds);
+        }
+        finals.push_back(result.report.finalTotal);
+        customers.push_back(result.report.totals.customersServed);
+        std::printf("  seed %llu: %zu unlocks, %d customers served, total %d, %.0fx real time\n",
+                    static_cast<unsigned long long>(settings.seed), result.report.totals.unlocks.size(),
+                    result.report.totals.customersServed, result.report.finalTotal, result.report.speedup);
+    }
+
+    struct Row {
+        std::string name;
+        int reached;
+        Spread spread;
+    };
+    std::vector<Row> rows;
+    for (const auto& [name, times] : unlockTimes) rows.push_back({name, static_cast<int>(times.size()), SpreadOf(times)});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.spread.median < b.spread.median; });
+    std::printf("\n%-16s %8s %9s %9s %9s   (game seconds)\n", "unlock", "reached", "fastest", "median", "slowest");
+    for (const Row& row : rows) {
+        std::printf("%-16s %4d/%-3d %9.1f %9.1f %9.1f\n", row.name.c_str(), row.reached, options.runs, row.spread.fastest,
+                    row.spread.median, row.spread.slowest);
+    }
+    const Spread total = SpreadOf(finals);
+    const Spread served = SpreadOf(customers);
+    std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "final total", "", total.fastest, total.median, total.slowest);
+    std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "customers served", "", served.fastest, served.median, served.slowest);
+    return 0;
+}
