@@ -47,6 +47,7 @@ const char* UsageText() {
            "  --plot FILE       draw the money total over time, unlocks marked, as SVG\n"
            "  --record FILE     write the seed, the starting profile and every frame's input\n"
            "  --replay FILE     play a recording back exactly (options come from it)\n"
+           "  --reload-every S  go home and start the level again every S s of game time\n"
            "  --runs R          simulate: number of runs (default 10)\n"
            "  --profile FILE    preference store file, or a folder to keep prefs.sqlite3 in\n"
            "                    (default $PIZZERIA_PREFS, else\n"
@@ -126,6 +127,8 @@ Options ParseOptions(int argc, char** argv) {
             if (auto text = value()) options.recordPath = *text;
         } else if (arg == "--replay" && options.command == Command::Play) {
             if (auto text = value()) options.replayPath = *text;
+        } else if (arg == "--reload-every" && options.command == Command::Play) {
+            number(options.reloadSeconds, 0.0);
         } else if (arg == "--runs" && options.command == Command::Simulate) {
             double runs = 0;
             number(runs, 1.0);

@@ -37,6 +37,8 @@ struct Options {
     std::string reportPath;
     std::string plotPath;
     std::string recordPath;
+    /// Go home and start the level again every this many seconds of game time; 0 never.
+    double reloadSeconds = 0.0;
     /// A recording to play back instead of playing.
     std::string replayPath;
     /// simulate: how many seeded runs, with seeds seed, seed + 1...

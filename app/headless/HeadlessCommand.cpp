@@ -57,6 +57,7 @@ int RunHeadlessCommand(const Options& options, const engine::ComponentRegistry& 
     settings.level = options.level;
     settings.autoplay = options.autoplay;
     settings.realtime = options.realtime;
+    settings.reloadSeconds = options.reloadSeconds;
     settings.story = !options.quiet;
     settings.progress = !options.quiet;
     InputRecording record;
