@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -72,9 +75,16 @@ protected:
 private:
     friend class Node;
     friend class World;
+    template <class T>
+    friend T* ComponentAs(Component* component);
     InvokeId TrackInvoke(InvokeId id);
 
     std::vector<InvokeId> invokes_;
+
+    // The class it was created as (Node::AddComponent) and that class's hash_code(), so
+    // that a lookup of a final class costs one integer compare for each other component.
+    const std::type_info* class_ = nullptr;
+    std::size_t classHash_ = 0;
 
     Node* node_ = nullptr;
     bool enabled_ = true;
@@ -82,5 +92,26 @@ private:
     bool started_ = false;
     bool destroying_ = false;
 };
+
+/// typeid(T).hash_code(), computed once.
+template <class T>
+std::size_t ClassHash() {
+    static const std::size_t hash = typeid(T).hash_code();
+    return hash;
+}
+
+/// `component` as a T (a T or a class derived from T), or nullptr. A final T is matched by
+/// the class the component was created as: a dynamic_cast would compare the names of
+/// every class up the component's chain, and lookups run for every component each frame.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        if (!component->class_) return dynamic_cast<T*>(component);
+        const bool same = component->classHash_ == ClassHash<T>() && *component->class_ == typeid(T);
+        return same ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 }  // namespace engine

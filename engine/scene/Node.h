@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <typeinfo>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -13,6 +15,10 @@ namespace engine {
 
 class Component;
 class World;
+template <class T>
+T* ComponentAs(Component* component);
+template <class T>
+std::size_t ClassHash();
 
 /// A scene-graph node: name, tag, layer, active flag, a local placement relative to its
 /// parent and ordered children. Nodes are created and destroyed only through the World,
@@ -90,15 +96,14 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), typeid(T), ClassHash<T>());
         return raw;
     }
     /// First live component of type T (or derived) on this node, in creation order.
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match && IsLiveComponent(*component))
-                return match;
+            if (auto* match = ComponentAs<T>(component.get()); match && IsLiveComponent(*component)) return match;
         }
         return nullptr;
     }
@@ -106,7 +111,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match && IsLiveComponent(*component))
+            if (auto* match = ComponentAs<T>(component.get()); match && IsLiveComponent(*component))
                 found.push_back(match);
         }
         return found;
@@ -143,7 +148,8 @@ private:
     friend class World;
     Node(World& world, std::string name);
 
-    void Attach(std::unique_ptr<Component> component);
+    /// `created` is the class the component was made as, `createdHash` its hash_code().
+    void Attach(std::unique_ptr<Component> component, const std::type_info& created, std::size_t createdHash);
     static bool IsLiveComponent(const Component& component);
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {

@@ -244,8 +244,32 @@ void World::RunDueDestroys() {
     }
 }
 
+const std::vector<Component*>& World::ComponentsOfClass(const std::type_info& type, std::size_t hash,
+                                                        bool (*matches)(Component*)) const {
+    auto it = std::find_if(classIndexes_.begin(), classIndexes_.end(),
+                           [&](const ClassIndex& index) { return index.hash == hash && *index.type == type; });
+    if (it == classIndexes_.end()) {
+        classIndexes_.push_back({&type, hash, matches, 0, {}});
+        it = classIndexes_.end() - 1;
+    }
+    CatchUp(*it, components_);
+    return it->members;
+}
+
+void World::CatchUp(ClassIndex& index, const std::vector<Component*>& components) {
+    for (; index.scanned < components.size(); ++index.scanned) {
+        if (index.matches(components[index.scanned])) index.members.push_back(components[index.scanned]);
+    }
+}
+
 void World::FreeDestroyed() {
     if (componentsDied_) {
+        // Before the dead leave components_ (and the positions of the rest shift).
+        auto dead = [](const Component* component) { return !component->IsAlive(); };
+        for (ClassIndex& index : classIndexes_) {
+            CatchUp(index, components_);
+            index.members.erase(std::remove_if(index.members.begin(), index.members.end(), dead), index.members.end());
+        }
         for (Component* component : components_) {
             Node* node = component->node_;
             // Components of destroyed nodes go with their node; the others leave it here.
@@ -256,8 +280,8 @@ void World::FreeDestroyed() {
             graveyard_.push_back(std::move(*it));
             owned.erase(it);
         }
-        auto dead = [](const Component* component) { return !component->IsAlive(); };
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+        for (ClassIndex& index : classIndexes_) index.scanned = components_.size();
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
         pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
         componentsDied_ = false;

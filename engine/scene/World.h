@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -92,18 +93,16 @@ public:
     /// First component of type T on an active node, in creation order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* component : components_) {
-            if (auto* match = dynamic_cast<T*>(component); match && IsFindable(*component, includeInactive))
-                return match;
+        for (Component* component : ComponentsOfClass<T>()) {
+            if (IsFindable(*component, includeInactive)) return ComponentAs<T>(component);
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Component* component : components_) {
-            if (auto* match = dynamic_cast<T*>(component); match && IsFindable(*component, includeInactive))
-                found.push_back(match);
+        for (Component* component : ComponentsOfClass<T>()) {
+            if (IsFindable(*component, includeInactive)) found.push_back(ComponentAs<T>(component));
         }
         return found;
     }
@@ -137,6 +136,28 @@ private:
         double dueGameTime;
     };
 
+    // The components of one class (or derived from it), live or not yet freed, in creation
+    // order: what FindObjectsOfType filters, so that a lookup does not test every component
+    // of the world. Each lookup tests only the components created since the previous one.
+    struct ClassIndex {
+        const std::type_info* type = nullptr;
+        std::size_t hash = 0;
+        bool (*matches)(Component*) = nullptr;
+        std::size_t scanned = 0;  // components_[0, scanned) have been tested
+        std::vector<Component*> members;
+    };
+    template <class T>
+    static bool IsOfClass(Component* component) {
+        return ComponentAs<T>(component) != nullptr;
+    }
+    template <class T>
+    const std::vector<Component*>& ComponentsOfClass() const {
+        return ComponentsOfClass(typeid(T), ClassHash<T>(), &IsOfClass<T>);
+    }
+    const std::vector<Component*>& ComponentsOfClass(const std::type_info& type, std::size_t hash,
+                                                     bool (*matches)(Component*)) const;
+    static void CatchUp(ClassIndex& index, const std::vector<Component*>& components);
+
     void Register(Component& component);
     void NotifyCreated(Component& component);
     void EndInstantiation();
@@ -162,6 +183,7 @@ private:
     std::vector<std::unique_ptr<Node>> nodes_;
     std::vector<Node*> roots_;
     std::vector<Component*> components_;  // creation order
+    mutable std::vector<ClassIndex> classIndexes_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingCreate_;
     int instantiationDepth_ = 0;

@@ -188,6 +188,35 @@ TEST(Lifecycle, LookupsFollowCreationOrder) {
     EXPECT_EQ(world.FindObjectsOfType<Recorder>(true).size(), 3u);
 }
 
+class Shape : public engine::Component {};
+class Square final : public Shape {};
+
+TEST(Lifecycle, LookupsByClassFollowComponentsThatComeAndGo) {
+    engine::World world;
+    engine::Node* node = world.CreateNode("node");
+    Shape* shape = node->AddComponent<Shape>();
+    Square* first = node->AddComponent<Square>();
+    // The first lookups index the class; what comes later must still be found, in order.
+    EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{shape, first}));
+    EXPECT_EQ(world.FindObjectsOfType<Square>(), std::vector<Square*>{first});
+    EXPECT_EQ(node->GetComponent<Square>(), first);
+    EXPECT_EQ(node->GetComponent<Shape>(), shape);
+
+    Square* second = world.CreateNode("other")->AddComponent<Square>();
+    world.Destroy(first);
+    EXPECT_EQ(world.FindObjectsOfType<Square>(), (std::vector<Square*>{first, second})) << "alive until the frame ends";
+    world.Step(1.0 / 60.0);
+    Square* third = node->AddComponent<Square>();
+    EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{shape, second, third}));
+    EXPECT_EQ(world.FindObjectOfType<Square>(), second);
+    EXPECT_EQ(node->GetComponent<Square>(), third);
+
+    world.DestroyImmediate(second->GetNode());
+    EXPECT_EQ(world.FindObjectsOfType<Square>(), std::vector<Square*>{third});
+    world.Step(1.0 / 60.0);
+    EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{shape, third}));
+}
+
 TEST(Lifecycle, UnloadSceneKeepsOnlyNodesMarkedToSurvive) {
     engine::World world;
     engine::Node* kept = world.CreateNode("kept");
