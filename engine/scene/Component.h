@@ -24,6 +24,7 @@ class World;
 ///  Update         each frame; stepped tasks resume after all updates;
 ///  AfterUpdate    each frame, after tasks and tweens;
 ///  OnFocusChanged when the application gains or loses focus;
+///  OnParentChanged when its node or an ancestor of it has been given a new parent;
 ///  OnDestroyed    once, when it or its node is destroyed; nothing is called after it.
 /// Only components of nodes active in the hierarchy, and enabled, receive the per-frame
 /// notifications.
@@ -70,6 +71,10 @@ protected:
     virtual void OnTriggerEnter(Node& /*other*/) {}
     virtual void OnTriggerLeave(Node& /*other*/) {}
     virtual void OnFocusChanged(bool /*focused*/) {}
+    /// Right after Node::SetParent changed the parent of this node or of an ancestor
+    /// (after OnCreate only; whether enabled and active or not). Must not change the
+    /// hierarchy: every component under the moved node is told in one walk.
+    virtual void OnParentChanged() {}
     virtual void OnDestroyed() {}
 
 private:

@@ -78,6 +78,14 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     }
     MarkWorldDirty();
     RefreshActiveInHierarchy();
+    NotifyParentChanged();
+}
+
+void Node::NotifyParentChanged() {
+    for (const auto& component : components_) {
+        if (component->IsAlive() && component->created_) component->OnParentChanged();
+    }
+    for (Node* child : children_) child->NotifyParentChanged();
 }
 
 Node* Node::Root() {

@@ -160,6 +160,7 @@ private:
     void MarkWorldDirty();
     void UpdateWorldCache() const;
     void RefreshActiveInHierarchy();
+    void NotifyParentChanged();
     void DetachFromParent();
 
     World* world_;

@@ -1,10 +1,20 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+
+// Bit for bit, so that a -0 left by someone else is replaced as any other value.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+}  // namespace
 
 void Canvas::DescribeFields(FieldTable<Canvas>& fields) {
     fields.Add("referenceResolution", &Canvas::referenceResolution)
@@ -25,9 +35,26 @@ glm::vec2 Canvas::Size() const { return GetWorld().ScreenSize() / ScaleFactor();
 void Canvas::LayOut() {
     Node& node = *GetNode();
     const glm::vec2 centre = GetWorld().ScreenSize() * 0.5f;
-    node.SetLocalPosition({centre.x, centre.y, 0.0f});
-    node.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    node.SetLocalScale(glm::vec3(ScaleFactor()));
+    const glm::vec3 position(centre.x, centre.y, 0.0f);
+    const glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 scale(ScaleFactor());
+    // Each set marks the world placement of every screen node under the canvas stale.
+    if (!SameBits(node.LocalPosition(), position)) node.SetLocalPosition(position);
+    if (!SameBits(node.LocalRotation(), rotation)) node.SetLocalRotation(rotation);
+    if (!SameBits(node.LocalScale(), scale)) node.SetLocalScale(scale);
+}
+
+void Canvas::MarkLayoutDirtyAt(const Node& node) {
+    for (const Node* at = &node; at; at = at->Parent()) {
+        for (const auto& component : at->Components()) {
+            if (Canvas* canvas = ComponentAs<Canvas>(component.get())) canvas->layoutDirty_ = true;
+        }
+    }
+}
+
+void Canvas::OnDestroyed() {
+    // The screen nodes under it now frame themselves in a canvas further up, if any.
+    if (const Node* parent = GetNode()->Parent()) MarkLayoutDirtyAt(*parent);
 }
 
 }  // namespace engine

@@ -29,11 +29,26 @@ public:
     /// The canvas rectangle in canvas units: the screen size over the scale factor.
     glm::vec2 Size() const;
     /// Places the node for the current screen size. Done at creation and by UiInput at the
-    /// start of every frame.
+    /// start of every frame; a node already in place is left untouched.
     void LayOut();
+
+    /// Makes the next UiInput::LayOut follow the frames of every screen node under the
+    /// canvases on `node` and its ancestors: a rectangle there changed its anchors, pivot or
+    /// size, came, went or moved in the hierarchy. UiRect calls it for its own changes.
+    static void MarkLayoutDirtyAt(const Node& node);
 
 protected:
     void OnCreate() override { LayOut(); }
+    void OnParentChanged() override { MarkLayoutDirtyAt(*GetNode()); }
+    void OnDestroyed() override;
+
+private:
+    friend class UiInput;
+
+    // What the screen nodes under it were last laid out for; a change of either, or a
+    // time of the canvas off the active hierarchy, has them followed again.
+    bool layoutDirty_ = true;
+    glm::vec2 laidOutSize_{0.0f};
 };
 
 }  // namespace engine

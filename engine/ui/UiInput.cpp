@@ -72,8 +72,18 @@ Button* UiInput::ButtonAt(const World& world, const glm::vec2& pixel) {
 }
 
 void UiInput::LayOut(World& world) {
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>(true)) {
+        if (!canvas->GetNode()->ActiveInHierarchy()) {
+            canvas->layoutDirty_ = true;
+            continue;
+        }
         canvas->LayOut();
+        // Following is idempotent: with the canvas size and every rectangle under it as they
+        // were at the last pass, nothing would move.
+        const glm::vec2 size = canvas->Size();
+        if (!canvas->layoutDirty_ && size == canvas->laidOutSize_) continue;
+        canvas->layoutDirty_ = false;
+        canvas->laidOutSize_ = size;
         FollowFrames(*canvas->GetNode());
     }
 }

@@ -30,7 +30,9 @@ public:
     /// The button a press at `pixel` would belong to (pressable or not), or nullptr.
     static Button* ButtonAt(const World& world, const glm::vec2& pixel);
     /// Lays out every canvas for the current screen size and keeps every screen node at
-    /// its anchored position.
+    /// its anchored position. Only the canvases whose size changed, or under which a
+    /// rectangle changed (see Canvas::MarkLayoutDirtyAt), or that were off the active
+    /// hierarchy since the last pass, have their screen nodes followed.
     static void LayOut(World& world);
 
     /// The button the pointer went down on and still holds, if any.

@@ -59,13 +59,30 @@ void UiRect::SetAnchors(const glm::vec2& min, const glm::vec2& max) {
     anchorMin_ = min;
     anchorMax_ = max;
     SetAnchoredPosition(anchored);
+    MarkLayoutDirty();
 }
 
 void UiRect::SetPivot(const glm::vec2& pivot) {
     const glm::vec2 anchored = AnchoredPosition();
     pivot_ = pivot;
     SetAnchoredPosition(anchored);
+    MarkLayoutDirty();
 }
+
+void UiRect::SetSizeDelta(const glm::vec2& sizeDelta) {
+    sizeDelta_ = sizeDelta;
+    MarkLayoutDirty();
+}
+
+void UiRect::MarkLayoutDirty() const {
+    if (const Node* node = GetNode()) Canvas::MarkLayoutDirtyAt(*node);
+}
+
+void UiRect::OnCreate() { MarkLayoutDirty(); }
+
+void UiRect::OnParentChanged() { MarkLayoutDirty(); }
+
+void UiRect::OnDestroyed() { MarkLayoutDirty(); }
 
 glm::vec2 UiRect::Size() const { return CurrentFrame().size * (anchorMax_ - anchorMin_) + sizeDelta_; }
 

@@ -15,7 +15,9 @@ namespace engine {
 ///
 /// The node's local position is the pivot's place relative to the frame's pivot, and stays
 /// the truth: moves and tweens of the node move the rectangle. When the frame changes size
-/// (a new screen size), UiInput keeps the anchored position by moving the node.
+/// (a new screen size), UiInput keeps the anchored position by moving the node. Changes of
+/// anchors, pivot and size, new, removed and re-parented rectangles mark the canvases above
+/// them, so UiInput follows the frames only under a canvas where something changed.
 class UiRect final : public Component {
 public:
     static void DescribeFields(FieldTable<UiRect>& fields);
@@ -29,7 +31,7 @@ public:
     void SetAnchorMax(const glm::vec2& anchor);
     void SetAnchors(const glm::vec2& min, const glm::vec2& max);
     void SetPivot(const glm::vec2& pivot);
-    void SetSizeDelta(const glm::vec2& sizeDelta) { sizeDelta_ = sizeDelta; }
+    void SetSizeDelta(const glm::vec2& sizeDelta);
 
     /// The pivot's offset from the anchor point.
     glm::vec2 AnchoredPosition() const;
@@ -45,8 +47,14 @@ public:
     bool ContainsScreenPoint(const glm::vec2& pixel) const { return ScreenRect().Contains(pixel); }
 
     /// Moves the node so that its anchored position survives a change of its frame's size
-    /// or of the frame itself. Parents first: UiInput calls it down every canvas each frame.
+    /// or of the frame itself. Parents first: UiInput calls it down every canvas in which
+    /// something changed.
     void FollowFrame();
+
+protected:
+    void OnCreate() override;
+    void OnParentChanged() override;
+    void OnDestroyed() override;
 
 private:
     struct Frame {
@@ -60,6 +68,8 @@ private:
     /// taken afresh when the rectangle is first used or has moved to another frame.
     glm::vec2 Baseline() const;
     void TakeBaseline(const Frame& frame) const;
+    /// The rectangles under this one frame themselves in it: see Canvas::MarkLayoutDirtyAt.
+    void MarkLayoutDirty() const;
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};

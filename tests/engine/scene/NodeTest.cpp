@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Rotation.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -40,6 +41,32 @@ TEST(Node, ReparentingKeepsWorldPlacementUnlessAskedToKeepLocal) {
     item->SetParent(other, false);
     EXPECT_TRUE(Near(item->LocalPosition(), {6, -1, -4}));
     EXPECT_TRUE(Near(item->Position(), {6, -1, -4}));
+}
+
+class ParentWatcher final : public engine::Component {
+public:
+    int heard = 0;
+
+protected:
+    void OnParentChanged() override { ++heard; }
+};
+
+TEST(Node, ReparentingTellsTheComponentsOfTheMovedNodeAndItsDescendants) {
+    engine::World world;
+    engine::Node* moved = world.CreateNode("moved");
+    engine::Node* child = world.CreateNode("child", moved);
+    engine::Node* target = world.CreateNode("target");
+    auto* onMoved = moved->AddComponent<ParentWatcher>();
+    auto* onChild = child->AddComponent<ParentWatcher>();
+    auto* onTarget = target->AddComponent<ParentWatcher>();
+    moved->SetParent(target);
+    moved->SetParent(target);  // the same parent changes nothing
+    EXPECT_EQ(onMoved->heard, 1);
+    EXPECT_EQ(onChild->heard, 1);
+    EXPECT_EQ(onTarget->heard, 0) << "the new parent itself did not move";
+    child->SetParent(nullptr);
+    EXPECT_EQ(onMoved->heard, 1);
+    EXPECT_EQ(onChild->heard, 2);
 }
 
 TEST(Node, ChildrenKeepOrderAndSiblingIndexMoves) {

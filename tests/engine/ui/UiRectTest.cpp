@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+
 #include "UiTestSupport.h"
 #include "engine/ui/UiInput.h"
 
@@ -62,6 +65,65 @@ TEST(UiRect, MovingTheNodeMovesTheRectangle) {
     EXPECT_NEAR(note->AnchoredPosition().x, 100.0f - 540.0f, 1e-3f);
     note->GetNode()->SetLocalScale(glm::vec3(2.0f));
     ExpectRect(note->ScreenRect(), {90, 190}, {110, 210});
+}
+
+// A panel stretched across the canvas (40 units in from each side) with a probe pinned to
+// its top-right corner, and another panel to move the probe into; laid out once.
+struct PinnedProbe {
+    engine::World world;
+    engine::Canvas* canvas = nullptr;
+    engine::UiRect* panel = nullptr;
+    engine::UiRect* other = nullptr;
+    engine::UiRect* probe = nullptr;
+
+    PinnedProbe() {
+        world.AddSystem<engine::UiInput>();
+        canvas = MakeCanvas(world);
+        panel = MakeRect(world, canvas->GetNode(), "Panel", {-80, 300});
+        panel->SetAnchors({0, 0.5f}, {1, 0.5f});
+        other = MakeRect(world, canvas->GetNode(), "Other", {200, 200}, {100, -500});
+        probe = MakeRect(world, panel->GetNode(), "Probe", {10, 10}, {0, 0}, {1, 1});
+        world.Step(0.02);
+    }
+    // The probe's centre from the top-right corner of the rectangle it frames itself in.
+    glm::vec2 ProbeFromCorner(const engine::UiRect& frame) const { return probe->ScreenRect().Center() - frame.ScreenRect().max; }
+};
+
+TEST(UiRect, ALaidOutRectangleFollowsEveryLaterChangeOfItsFrame) {
+    struct Case {
+        const char* change;
+        std::function<void(PinnedProbe&)> before;  // then a frame
+        std::function<void(PinnedProbe&)> after;   // then a frame
+        bool inOther;
+    };
+    const auto nothing = [](PinnedProbe&) {};
+    for (const Case& c : std::initializer_list<Case>{
+             {"panel resized", nothing, [](PinnedProbe& ui) { ui.panel->SetSizeDelta({-300, 120}); }, false},
+             {"panel anchors", nothing, [](PinnedProbe& ui) { ui.panel->SetAnchors({0.1f, 0}, {0.9f, 1}); }, false},
+             {"panel pivot", nothing, [](PinnedProbe& ui) { ui.panel->SetPivot({0, 0}); }, false},
+             {"moved to another frame, which is then resized",
+              [](PinnedProbe& ui) { ui.probe->GetNode()->SetParent(ui.other->GetNode()); },
+              [](PinnedProbe& ui) { ui.other->SetSizeDelta({400, 100}); }, true},
+             {"screen size", nothing, [](PinnedProbe& ui) { ui.world.SetScreenSize({1080, 2400}); }, false},
+             {"screen size while the canvas is off",
+              [](PinnedProbe& ui) { ui.canvas->GetNode()->SetActive(false); },
+              [](PinnedProbe& ui) {
+                  ui.world.SetScreenSize({1200, 1920});
+                  ui.world.Step(0.02);
+                  ui.canvas->GetNode()->SetActive(true);
+              },
+              false},
+         }) {
+        PinnedProbe ui;
+        c.before(ui);
+        ui.world.Step(0.02);
+        const engine::UiRect& frame = c.inOther ? *ui.other : *ui.panel;
+        const glm::vec2 pinned = ui.ProbeFromCorner(frame);
+        c.after(ui);
+        ui.world.Step(0.02);
+        EXPECT_NEAR(ui.ProbeFromCorner(frame).x, pinned.x, 1e-3f) << c.change;
+        EXPECT_NEAR(ui.ProbeFromCorner(frame).y, pinned.y, 1e-3f) << c.change;
+    }
 }
 
 }  // namespace
