@@ -84,12 +84,17 @@ private:
     friend T* ComponentAs(Component* component);
     InvokeId TrackInvoke(InvokeId id);
 
+    template <class T>
+    friend constexpr unsigned char PhasesOf();
+    enum Phase : unsigned char { FixedStepPhase = 1, UpdatePhase = 2, AfterUpdatePhase = 4 };
+
     std::vector<InvokeId> invokes_;
 
     // The class it was created as (Node::AddComponent) and that class's hash_code(), so
     // that a lookup of a final class costs one integer compare for each other component.
     const std::type_info* class_ = nullptr;
     std::size_t classHash_ = 0;
+    unsigned char phases_ = FixedStepPhase | UpdatePhase | AfterUpdatePhase;
 
     Node* node_ = nullptr;
     bool enabled_ = true;
@@ -97,6 +102,22 @@ private:
     bool started_ = false;
     bool destroying_ = false;
 };
+
+/// The per-frame notifications T overrides (Component::Phase bits): the world visits a
+/// component only in those. A member that T, or a class between, declares is not
+/// accessible here, which tells as much as comparing the pointer to it with ours would.
+template <class T>
+constexpr unsigned char PhasesOf() {
+    unsigned char phases = 0;
+    if constexpr (!requires { &T::FixedStep; }) phases |= Component::FixedStepPhase;
+    else if constexpr (!std::is_same_v<decltype(&T::FixedStep), void (Component::*)()>) phases |= Component::FixedStepPhase;
+    if constexpr (!requires { &T::Update; }) phases |= Component::UpdatePhase;
+    else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) phases |= Component::UpdatePhase;
+    if constexpr (!requires { &T::AfterUpdate; }) phases |= Component::AfterUpdatePhase;
+    else if constexpr (!std::is_same_v<decltype(&T::AfterUpdate), void (Component::*)()>)
+        phases |= Component::AfterUpdatePhase;
+    return phases;
+}
 
 /// typeid(T).hash_code(), computed once.
 template <class T>

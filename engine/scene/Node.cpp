@@ -215,11 +215,13 @@ glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
 
 bool Node::IsLiveComponent(const Component& component) { return component.IsAlive(); }
 
-void Node::Attach(std::unique_ptr<Component> component, const std::type_info& created, std::size_t createdHash) {
+void Node::Attach(std::unique_ptr<Component> component, const std::type_info& created, std::size_t createdHash,
+                  unsigned char phases) {
     assert(IsAlive() && "AddComponent on a destroyed node");
     component->node_ = this;
     component->class_ = &created;
     component->classHash_ = createdHash;
+    component->phases_ = phases;
     Component& added = *component;
     components_.push_back(std::move(component));
     world_->Register(added);

@@ -19,6 +19,8 @@ template <class T>
 T* ComponentAs(Component* component);
 template <class T>
 std::size_t ClassHash();
+template <class T>
+constexpr unsigned char PhasesOf();
 
 /// A scene-graph node: name, tag, layer, active flag, a local placement relative to its
 /// parent and ordered children. Nodes are created and destroyed only through the World,
@@ -96,7 +98,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component), typeid(T), ClassHash<T>());
+        Attach(std::move(component), typeid(T), ClassHash<T>(), PhasesOf<T>());
         return raw;
     }
     /// First live component of type T (or derived) on this node, in creation order.
@@ -148,8 +150,10 @@ private:
     friend class World;
     Node(World& world, std::string name);
 
-    /// `created` is the class the component was made as, `createdHash` its hash_code().
-    void Attach(std::unique_ptr<Component> component, const std::type_info& created, std::size_t createdHash);
+    /// `created` is the class the component was made as, `createdHash` its hash_code(),
+    /// `phases` the per-frame notifications it overrides.
+    void Attach(std::unique_ptr<Component> component, const std::type_info& created, std::size_t createdHash,
+                unsigned char phases);
     static bool IsLiveComponent(const Component& component);
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {

@@ -34,12 +34,12 @@ void World::SetFocus(bool focused) {
 }
 
 template <class Call>
-void World::ForEachActiveComponent(Call call) {
+void World::ForEachActiveComponent(const std::vector<Component*>& components, Call call) {
     // By index over the count at entry: components created meanwhile wait for the next
     // phase, and destroyed ones stay in memory (skipped) until the end of the frame.
-    const std::size_t count = components_.size();
+    const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
+        Component* component = components[i];
         if (component->started_ && component->IsActiveAndEnabled()) call(*component);
     }
 }
@@ -55,7 +55,7 @@ void World::Step(double deltaSeconds) {
     pointer_.Latch();
     if (focusChanged_) {
         focusChanged_ = false;
-        ForEachActiveComponent([this](Component& component) { component.OnFocusChanged(focused_); });
+        ForEachActiveComponent(components_, [this](Component& component) { component.OnFocusChanged(focused_); });
     }
     for (const auto& system : systems_) system->OnFrameStart(*this);
 
@@ -65,7 +65,7 @@ void World::Step(double deltaSeconds) {
     fixedAccumulator_ += frameDelta;
     int fixedSteps = 0;
     while (fixedAccumulator_ + FixedStepSlack >= Time::FixedDeltaTime && fixedSteps < MaxFixedStepsPerFrame) {
-        ForEachActiveComponent([](Component& component) { component.FixedStep(); });
+        ForEachActiveComponent(fixedSteppers_, [](Component& component) { component.FixedStep(); });
         for (const auto& system : systems_) system->OnFixedStep(*this);
         fixedAccumulator_ -= Time::FixedDeltaTime;
         ++fixedSteps;
@@ -75,13 +75,13 @@ void World::Step(double deltaSeconds) {
     time_.deltaTime = frameDelta;
 
     StartPending();
-    ForEachActiveComponent([](Component& component) { component.Update(); });
+    ForEachActiveComponent(updaters_, [](Component& component) { component.Update(); });
     for (const auto& system : systems_) system->OnUpdate(*this);
 
     tasks_.Step();
     tweens_.Step();
 
-    ForEachActiveComponent([](Component& component) { component.AfterUpdate(); });
+    ForEachActiveComponent(afterUpdaters_, [](Component& component) { component.AfterUpdate(); });
     for (const auto& system : systems_) system->OnAfterUpdate(*this);
 
     RunDueDestroys();
@@ -124,6 +124,10 @@ void World::EndInstantiation() {
 
 void World::Register(Component& component) {
     components_.push_back(&component);
+    // A class that does not override a phase's notification would get an empty call.
+    if (component.phases_ & Component::FixedStepPhase) fixedSteppers_.push_back(&component);
+    if (component.phases_ & Component::UpdatePhase) updaters_.push_back(&component);
+    if (component.phases_ & Component::AfterUpdatePhase) afterUpdaters_.push_back(&component);
     pendingStart_.push_back(&component);
     if (instantiationDepth_ > 0) pendingCreate_.push_back(&component);
     else NotifyCreated(component);
@@ -282,6 +286,8 @@ void World::FreeDestroyed() {
         }
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
         for (ClassIndex& index : classIndexes_) index.scanned = components_.size();
+        for (std::vector<Component*>* phase : {&fixedSteppers_, &updaters_, &afterUpdaters_})
+            phase->erase(std::remove_if(phase->begin(), phase->end(), dead), phase->end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
         pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
         componentsDied_ = false;

@@ -169,7 +169,7 @@ private:
     void RemoveRoot(Node& node);
     static bool IsFindable(const Component& component, bool includeInactive);
     template <class Call>
-    void ForEachActiveComponent(Call call);
+    void ForEachActiveComponent(const std::vector<Component*>& components, Call call);
 
     Time time_;
     Pointer pointer_;
@@ -183,6 +183,10 @@ private:
     std::vector<std::unique_ptr<Node>> nodes_;
     std::vector<Node*> roots_;
     std::vector<Component*> components_;  // creation order
+    // The components whose class overrides FixedStep, Update, AfterUpdate: creation order.
+    std::vector<Component*> fixedSteppers_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> afterUpdaters_;
     mutable std::vector<ClassIndex> classIndexes_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingCreate_;

@@ -28,6 +28,38 @@ TEST(FrameLoop, LongStallRunsAtMostTheCapOfFixedSteps) {
     EXPECT_LE(counter->fixedSteps, engine::World::MaxFixedStepsPerFrame + 2);
 }
 
+// The world visits a component only in the phases its class overrides: whatever the
+// access of the override, and also when a base between overrides and the class does not.
+class Phases : public engine::Component {
+public:
+    int fixed = 0, updates = 0, afterUpdates = 0;
+
+private:
+    void FixedStep() override { ++fixed; }
+};
+class UpdatesToo : public Phases {
+protected:
+    void Update() override { ++updates; }
+};
+class AllThree final : public UpdatesToo {
+public:
+    void AfterUpdate() override { ++afterUpdates; }
+};
+class InheritsTwo final : public UpdatesToo {};
+
+TEST(FrameLoop, EveryOverriddenNotificationIsDeliveredWhateverItsAccess) {
+    engine::World world;
+    auto* all = world.CreateNode()->AddComponent<AllThree>();
+    auto* two = world.CreateNode()->AddComponent<InheritsTwo>();
+    for (int i = 0; i < 10; ++i) world.Step(0.02);
+    for (const Phases* phases : {static_cast<const Phases*>(all), static_cast<const Phases*>(two)}) {
+        EXPECT_EQ(phases->fixed, 10);
+        EXPECT_EQ(phases->updates, 10);
+    }
+    EXPECT_EQ(all->afterUpdates, 10);
+    EXPECT_EQ(two->afterUpdates, 0);
+}
+
 TEST(FrameLoop, TimeScaleSlowsGameTimeButNotRealTime) {
     engine::World world;
     world.SetTimeScale(0.5f);
