@@ -2,12 +2,13 @@
 #include <iostream>
 
 #include "Demo.h"
-#include "HeadlessGame.h"
 #include "Options.h"
 #include "desktop/DesktopGame.h"
 #include "engine/data/CheckScene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "headless/HeadlessCommand.h"
+#include "headless/SimulateCommand.h"
 #include "tools/SceneCommand.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     RegisterGameComponents(registry);
     if (options.command == Command::CheckScene) return engine::CheckSceneFiles(options.files, registry, std::cout);
+    if (options.command == Command::Simulate) return RunSimulateCommand(options, registry);
     if (desktop.window) return RunDesktopGame(options, desktop, registry);
-    return RunGame(options, registry);
+    return RunHeadlessCommand(options, registry);
 }

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "app/HeadlessGame.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/headless/HeadlessCommand.h"
 #include "app/play/AssetFolder.h"
 #include "app/play/Finger.h"
 #include "app/play/GameSession.h"
@@ -14,7 +16,7 @@
 #include "PointerScript.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Renderer.h"
-#include "engine/prefs/PreferencePath.h"
+#include "game/core/GameManager.h"
 
 int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const engine::ComponentRegistry& registry) {
     PointerScript script;
@@ -29,7 +31,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         std::fprintf(stderr, "pizzeria: no asset folder with a build list\n");
         return 1;
     }
-    settings.prefsPath = engine::ResolvePreferencePath(options.prefsPath);
+    settings.prefsPath = ProfileStorePath(options.prefsPath);
     settings.adSeed = options.seed;
     settings.window = true;
 
@@ -42,7 +44,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     if (!window) {
         if (!desktop.windowRequired) {
             std::fprintf(stderr, "pizzeria: no window (%s); playing headless\n", why.c_str());
-            return RunGame(options, registry);
+            return RunHeadlessCommand(options, registry);
         }
         std::fprintf(stderr, "pizzeria: cannot open a window: %s (--headless runs without one)\n", why.c_str());
         return 1;
@@ -64,6 +66,10 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
 
     LevelStart start(session, options.level);
     Finger finger;
+    // In a window the autoplay is a demonstration: it plays with the same pointer the
+    // mouse moves, so a press of the mouse fights it.
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay) autoplay.emplace(options.seed);
     const bool scripted = desktop.frames > 0;
     int playFrame = 0;
     bool failed = false;
@@ -81,6 +87,10 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
             if (!start.Done()) return FrameCall::Go;
         }
         script.Apply(playFrame, session.GetWorld().ScreenSize(), session.GetWorld().GetPointer());
+        if (autoplay && GameManager::Instance) {
+            autoplay->Plan(session.GetWorld(), finger);
+            finger.HandTo(session.GetWorld().GetPointer());
+        }
         ++playFrame;
         return scripted && playFrame >= desktop.frames ? FrameCall::Last : FrameCall::Go;
     };

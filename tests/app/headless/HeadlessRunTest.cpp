@@ -1,0 +1,79 @@
+#include "app/headless/HeadlessRun.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/play/AssetFolder.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/GameComponents.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    HeadlessRunTest() { RegisterGameComponents(registry); }
+
+    HeadlessSettings LevelOne(const TempFolder& profile, double seconds) const {
+        HeadlessSettings settings;
+        settings.assetsFolder = FindAssetFolder("");
+        settings.prefsPath = profile / "prefs.sqlite3";
+        settings.seed = 7;
+        settings.level = 1;
+        settings.autoplay = true;
+        settings.seconds = seconds;
+        return settings;
+    }
+
+    engine::ComponentRegistry registry;
+};
+
+// Ten minutes of autoplay from a fresh profile, then the same run replayed from its
+// recording and played again from another fresh profile with the same seed.
+TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport) {
+    TempFolder profile;
+    HeadlessSettings settings = LevelOne(profile, 600.0);
+    InputRecording recording;
+    settings.record = &recording;
+    const HeadlessResult played = PlayHeadless(settings, registry);
+    ASSERT_TRUE(played.ok) << played.failure;
+    const RunReport& report = played.report;
+
+    EXPECT_EQ(report.frames, 36000u);
+    EXPECT_GT(report.totals.customersServed, 0);
+    EXPECT_GE(report.totals.pizzasServed, report.totals.customersServed);
+    EXPECT_GE(report.totals.pizzasBaked, report.totals.pizzasServed);
+    ASSERT_FALSE(report.totals.unlocks.empty()) << "no spot bought in ten minutes";
+    EXPECT_LT(report.totals.unlocks.front().gameSeconds, 600.0);
+    EXPECT_EQ(report.startTotal + report.totals.moneyEarned - report.totals.moneySpent, report.finalTotal);
+    EXPECT_GE(report.finalTotal, 0);
+    EXPECT_EQ(report.logErrors, 0);
+    EXPECT_FALSE(recording.input.empty());
+
+    HeadlessSettings replay;
+    replay.assetsFolder = settings.assetsFolder;
+    replay.replay = &recording;
+    const HeadlessResult replayed = PlayHeadless(replay, registry);
+    ASSERT_TRUE(replayed.ok) << replayed.failure;
+    EXPECT_EQ(replayed.report.ToJson(false), report.ToJson(false));
+
+    TempFolder another;
+    HeadlessSettings again = LevelOne(another, 600.0);
+    const HeadlessResult second = PlayHeadless(again, registry);
+    ASSERT_TRUE(second.ok) << second.failure;
+    EXPECT_EQ(second.report.ToJson(false), report.ToJson(false));
+}
+
+TEST_F(HeadlessRunTest, LockedLevelThatCannotBeBoughtFailsWithAReason) {
+    TempFolder profile;
+    HeadlessSettings settings = LevelOne(profile, 60.0);
+    settings.level = 2;
+    const HeadlessResult result = PlayHeadless(settings, registry);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.failure.find("level 2"), std::string::npos) << result.failure;
+}
+
+}  // namespace
