@@ -89,6 +89,7 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     }
     const Spread total = SpreadOf(finals);
     const Spread served = SpreadOf(customers);
+    std::printf("\n%-16s %8s %9s %9s %9s\n", "per run", "", "lowest", "median", "highest");
     std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "final total", "", total.fastest, total.median, total.slowest);
     std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "customers served", "", served.fastest, served.median, served.slowest);
     return 0;
