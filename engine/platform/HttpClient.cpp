@@ -100,12 +100,7 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& aborti
 
 }  // namespace
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-    // curl_global_init is not safe to race with other threads, so it runs once, here,
-    // on the thread that makes the first client.
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
     impl_->aborting = true;
@@ -115,6 +110,12 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Get(HttpRequest request, std::function<void(HttpResponse)> onDone) {
+    // curl_global_init is not safe to race with other threads, so it runs once, here, on
+    // the thread that asks first, before any worker starts. Not at construction: setting
+    // up TLS costs a run that never fetches from the web (file:// configuration, say)
+    // about 2 MB of resident memory, a tenth of a headless run's.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     impl_->ReapFinished();
     auto finished = std::make_shared<std::atomic<bool>>(false);
     const std::atomic<bool>& aborting = impl_->aborting;
