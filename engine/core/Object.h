@@ -20,7 +20,7 @@ public:
     virtual ~Object();
 
     /// False from the moment the object is destroyed (at once or at the end of a frame).
-    bool IsAlive() const { return token_->object != nullptr; }
+    bool IsAlive() const { return alive_; }
 
     /// The token handles and owner-bound listeners hold; valid for the object's life and
     /// beyond (it outlives the object and then reads as gone).
@@ -29,10 +29,16 @@ public:
 protected:
     Object();
     /// Turns every handle to this object into an empty one. Idempotent.
-    void MarkDestroyed() { token_->object = nullptr; }
+    void MarkDestroyed() {
+        token_->object = nullptr;
+        alive_ = false;
+    }
 
 private:
     std::shared_ptr<LifeToken> token_;
+    // The token's state kept beside the object too: the frame loop asks every component
+    // and its node whether they live, and the token is another cache line away.
+    bool alive_ = true;
 };
 
 }  // namespace engine

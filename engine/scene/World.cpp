@@ -140,21 +140,25 @@ void World::NotifyCreated(Component& component) {
 }
 
 void World::StartPending() {
-    std::vector<Component*> batch;
-    batch.swap(pendingStart_);
-    std::vector<Component*> waiting;
-    for (Component* component : batch) {
+    if (pendingStart_.empty()) return;
+    // Both lists keep their buffers from frame to frame: the components waiting on an
+    // inactive node go through here twice a frame.
+    startBatch_.swap(pendingStart_);
+    pendingStart_.clear();
+    startWaiting_.clear();
+    for (Component* component : startBatch_) {
         if (!component->IsAlive()) continue;
         if (!component->created_ || !component->IsActiveAndEnabled()) {
-            waiting.push_back(component);
+            startWaiting_.push_back(component);
             continue;
         }
         component->started_ = true;
         component->OnFirstActive();
     }
+    startBatch_.clear();
     // Components created by the OnFirstActive calls above start at the next pass.
-    waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_.swap(waiting);
+    startWaiting_.insert(startWaiting_.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(startWaiting_);
 }
 
 void World::Destroy(Node* node, double delaySeconds) {

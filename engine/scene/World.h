@@ -189,6 +189,8 @@ private:
     std::vector<Component*> afterUpdaters_;
     mutable std::vector<ClassIndex> classIndexes_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;    // StartPending's, kept for their buffers
+    std::vector<Component*> startWaiting_;
     std::vector<Component*> pendingCreate_;
     int instantiationDepth_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;

@@ -33,32 +33,41 @@ void ScreenGroup::Hide() {
     blocksInput = false;
 }
 
-float ScreenGroup::AlphaAt(const Node& node) {
-    float alpha = 1.0f;
+namespace {
+
+// The enabled live groups on `node` and its ancestors, nearest first; `visit` returns false
+// to stop. Without a list per node: buttons ask this every frame.
+template <class Visit>
+void VisitGroupsAt(const Node& node, Visit visit) {
     for (const Node* at = &node; at; at = at->Parent()) {
-        for (const ScreenGroup* group : at->GetComponents<ScreenGroup>()) {
-            if (group->Enabled()) alpha *= group->alpha_;
+        for (const auto& component : at->Components()) {
+            const ScreenGroup* group = ComponentAs<ScreenGroup>(component.get());
+            if (group && group->IsAlive() && group->Enabled() && !visit(*group)) return;
         }
     }
+}
+
+}  // namespace
+
+float ScreenGroup::AlphaAt(const Node& node) {
+    float alpha = 1.0f;
+    VisitGroupsAt(node, [&alpha](const ScreenGroup& group) {
+        alpha *= group.alpha_;
+        return true;
+    });
     return alpha;
 }
 
 bool ScreenGroup::InteractableAt(const Node& node) {
-    for (const Node* at = &node; at; at = at->Parent()) {
-        for (const ScreenGroup* group : at->GetComponents<ScreenGroup>()) {
-            if (group->Enabled() && !group->interactable) return false;
-        }
-    }
-    return true;
+    bool interactable = true;
+    VisitGroupsAt(node, [&interactable](const ScreenGroup& group) { return interactable = group.interactable; });
+    return interactable;
 }
 
 bool ScreenGroup::BlocksInputAt(const Node& node) {
-    for (const Node* at = &node; at; at = at->Parent()) {
-        for (const ScreenGroup* group : at->GetComponents<ScreenGroup>()) {
-            if (group->Enabled() && !group->blocksInput) return false;
-        }
-    }
-    return true;
+    bool blocks = true;
+    VisitGroupsAt(node, [&blocks](const ScreenGroup& group) { return blocks = group.blocksInput; });
+    return blocks;
 }
 
 }  // namespace engine
