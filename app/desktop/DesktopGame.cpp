@@ -88,8 +88,15 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         }
         script.Apply(playFrame, session.GetWorld().ScreenSize(), session.GetWorld().GetPointer());
         if (autoplay && GameManager::Instance) {
-            autoplay->Plan(session.GetWorld(), finger);
-            finger.HandTo(session.GetWorld().GetPointer());
+            engine::AdOverlay& ads = session.Platform().AdScreen();
+            if (const auto shown = ads.FullScreen()) {
+                // In a window an ad waits for its close control, as a person would press
+                // it: once a rewarded ad has earned its reward, at once for the others.
+                if (shown->closeAvailable && (shown->kind != engine::AdKind::Rewarded || shown->rewardEarned)) ads.Close();
+            } else {
+                autoplay->Plan(session.GetWorld(), finger);
+                finger.HandTo(session.GetWorld().GetPointer());
+            }
         }
         ++playFrame;
         return scripted && playFrame >= desktop.frames ? FrameCall::Last : FrameCall::Go;
