@@ -24,10 +24,6 @@ double Now(const Time& time, TimeKind clock) { return clock == TimeKind::Game ? 
 
 Component::~Component() = default;
 
-bool Component::IsActiveAndEnabled() const {
-    return IsAlive() && enabled_ && node_ && node_->IsAlive() && node_->ActiveInHierarchy();
-}
-
 void Component::StartTask(Task task) { GetWorld().Tasks().Start(*this, std::move(task)); }
 
 Component::InvokeId Component::Invoke(std::function<void()> call, double delay, TimeKind clock) {

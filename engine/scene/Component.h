@@ -39,7 +39,9 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
     /// Enabled, alive, and on a node active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const {
+        return IsAlive() && enabled_ && node_ && node_->IsAlive() && node_->ActiveInHierarchy();
+    }
 
     template <class T>
     T* GetComponent() const {
