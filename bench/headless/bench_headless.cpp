@@ -1,16 +1,19 @@
 // The cost of one frame of a headless run: World::Step through GameSession::Step with
 // every system of the session, on level 1 from a fresh profile and fully unlocked (every
-// purchasable spot bought, so waiters carry, customers stream and bikes come), measured
-// after two minutes of game time of warm-up. Each frame is timed on its own: the median
-// and the 99th percentile, the mean as the speed-up over real time at 60 frames a second,
-// the live node count and the state at the end (money, chef, a hash of every node's
-// placement, what the run's ledger counted), which must not change with any optimisation.
+// purchasable spot bought and the first waiters' count step, so that two waiters carry the
+// pizzas and customers come, eat, pay and leave while the chef stands by), measured after
+// two minutes of game time of warm-up. Each frame is timed on its own: the median and the
+// 99th percentile, the mean as the speed-up over real time at 60 frames a second, the live
+// node count, this process's peak resident memory, and the state at the end (what the
+// run's ledger counted, money, chef, a hash of every node's name and placement), which no
+// optimisation may change.
 //
 // BENCH_HEADLESS_PROFILE=FILE also writes the fully unlocked profile to FILE, for a run of
-// the application on it:
+// the application on it, whose peak memory /usr/bin/time reports ("Maximum resident set
+// size"):
 //   BENCH_HEADLESS_PROFILE=/tmp/level1-full.sqlite3 build/h-perf/bench/headless/bench_headless
 //   /usr/bin/time -v build/h-perf/app/pizzeria --headless --level 1 --seconds 600
-//       --profile /tmp/level1-full.sqlite3      (one line; see "Maximum resident set size")
+//       --profile /tmp/level1-full.sqlite3      (one line; the run writes to the profile)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -18,7 +21,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
