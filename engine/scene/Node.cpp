@@ -222,6 +222,7 @@ void Node::Attach(std::unique_ptr<Component> component, const std::type_info& cr
     component->class_ = &created;
     component->classHash_ = createdHash;
     component->phases_ = phases;
+    classBits_ |= ClassBit(createdHash);
     Component& added = *component;
     components_.push_back(std::move(component));
     world_->Register(added);

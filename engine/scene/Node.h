@@ -104,6 +104,7 @@ public:
     /// First live component of type T (or derived) on this node, in creation order.
     template <class T>
     T* GetComponent() const {
+        if (!MayHold<T>()) return nullptr;
         for (const auto& component : components_) {
             if (auto* match = ComponentAs<T>(component.get()); match && IsLiveComponent(*component)) return match;
         }
@@ -112,6 +113,7 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
+        if (!MayHold<T>()) return found;
         for (const auto& component : components_) {
             if (auto* match = ComponentAs<T>(component.get()); match && IsLiveComponent(*component))
                 found.push_back(match);
@@ -155,6 +157,15 @@ private:
     void Attach(std::unique_ptr<Component> component, const std::type_info& created, std::size_t createdHash,
                 unsigned char phases);
     static bool IsLiveComponent(const Component& component);
+    /// False when no component of T's class was ever added here (T final; any other T may
+    /// be anywhere): one bit test spares the walks up and down the tree a look at each
+    /// component.
+    template <class T>
+    bool MayHold() const {
+        if constexpr (std::is_final_v<T>) return (classBits_ & ClassBit(ClassHash<T>())) != 0;
+        else return true;
+    }
+    static std::uint64_t ClassBit(std::size_t classHash) { return std::uint64_t{1} << (classHash % 64); }
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -182,6 +193,8 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // One bit per class ever added (by hash): never cleared, so it only ever says "maybe".
+    std::uint64_t classBits_ = 0;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

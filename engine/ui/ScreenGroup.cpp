@@ -40,6 +40,7 @@ namespace {
 template <class Visit>
 void VisitGroupsAt(const Node& node, Visit visit) {
     for (const Node* at = &node; at; at = at->Parent()) {
+        if (!at->GetComponent<ScreenGroup>()) continue;
         for (const auto& component : at->Components()) {
             const ScreenGroup* group = ComponentAs<ScreenGroup>(component.get());
             if (group && group->IsAlive() && group->Enabled() && !visit(*group)) return;
