@@ -34,7 +34,10 @@ void OfficeManager::OnFirstActive() {
     }
     if (GameManager* game = GameManager::Instance.Get()) {
         game->ScanLand();
-        game->OnGameStart.Add(*this, [this] { OnStart(); });
+        // An office bought during play has missed the start it waits for; without this it
+        // would hire nobody, whatever the player buys in its dialog, until the next start.
+        if (game->GameState == GAME_STATE::Start) OnStart();
+        else game->OnGameStart.Add(*this, [this] { OnStart(); });
     }
 }
 

@@ -154,16 +154,27 @@ TEST(OfficeManager, AFreeCountStepHiresTwoWaitersOnceItLandsTwoRealSecondsAfterT
     ExpectTimes(log.Since(first), {0.0, 3.0});
 }
 
-TEST(OfficeManager, AnOfficeUnlockedDuringPlayHiresNobodyUntilTheNextStart) {
+// Bought during play, an office has missed the start it waits for; it still hires at once
+// and answers the count steps bought in its dialog.
+TEST(OfficeManager, AnOfficeUnlockedDuringPlayHiresFromItsFirstFrameAndForLaterCountSteps) {
     StaffScene scene({.stored = {{"WCountLevel1", 1}}});
     scene.StartPlay();
-    scene.Step();
+    scene.Run(2.0);
     OfficeManager* office = scene.AddOffice(Office_For::Waiter, {8.0f, 0.0f, 8.0f});
-    scene.Run(8.0);
+    HireLog log(*office);
+    const double bought = scene.Now();
+    log.Note(scene, -1);
+    log.Run(scene, 8.0);
+    ExpectTimes(log.Since(bought), {0.0, 3.0});
+
+    scene.ui->SetTotalMoney(5000);
     scene.waiterDialog->Show();
-    scene.waiterDialog->OnClickCounterBTN();
-    scene.Run(8.0);
-    EXPECT_EQ(office->WaiterSpwner->ChildCount(), 0);
+    const double stepped = scene.Now();
+    ASSERT_TRUE(scene.waiterDialog->Counter->Press());
+    log.Note(scene, -1);
+    log.Run(scene, 8.0);
+    const std::vector<double> hires = log.Since(stepped);
+    ExpectTimes({hires.begin() + 2, hires.end()}, {0.0, 3.0});
 }
 
 TEST(OfficeManager, EachOfficeShowsItsOwnDialogWhileThePlayerStandsInIt) {
