@@ -58,6 +58,9 @@ constexpr double WaitSeconds = 0.5;
 // often (a restart that did not get through is not tried again at once).
 constexpr double MeterEvery = 120.0;
 constexpr double RestartEvery = 120.0;
+// Waiters come 3 s apart once paid for; fewer than paid for after this long, they come
+// only with a new start of the level.
+constexpr double HireWaitSeconds = 10.0;
 // Boxes that no bike the chef can reach will ever take: after this long the level is
 // started again, which empties the stack.
 constexpr double BoxesStuckSeconds = 30.0;
@@ -162,8 +165,7 @@ void Autoplay::Plan(engine::World& world, Finger& finger) {
 
 void Autoplay::StartOfPlay(const GameManager& game) {
     game_ = &game;
-    // The offices standing when play started are the ones that heard it start.
-    officesAtStart_ = view_.Offices();
+    understaffedSince_ = -1.0;
     errand_ = Errand{};
     steering_ = Steering{};
     shunned_.Clear();
@@ -333,8 +335,7 @@ bool Autoplay::ContinueOffice(engine::World& world, Finger& finger, double now) 
         return true;
     }
     const auto usable = [this](const engine::Node& node) { return Usable(node); };
-    const auto hires = [this](const OfficeManager& each) { return Hires(each); };
-    const std::optional<Purchase> next = Shopping::Next(view_, usable, hires);
+    const std::optional<Purchase> next = Shopping::Next(view_, usable);
     if (next && next->office.Get() == office && Shopping::Affords(Money(), *next) &&
         now - errand_.lastChange < OfficeDialogWait) {
         if (ScreenPilot::Tap(world, finger, Shopping::RowsOf(*office)[next->row].button)) {
@@ -355,8 +356,9 @@ void Autoplay::Choose(const Player& chef, double now) {
     const bool boxes = HoldsBoxes(chef);
     const bool boxesStuck =
         boxes && holdingBoxesSince_ >= 0.0 && now - holdingBoxesSince_ > BoxesStuckSeconds && !ReachableBike(at);
-    if ((OfficeMissedStart() || boxesStuck) && now - lastRestart_ > RestartEvery) {
-        // Only a new start makes such an office hire, and only it empties a stack of boxes.
+    if ((Understaffed(now) || boxesStuck) && now - lastRestart_ > RestartEvery) {
+        // Waiters paid for and not hired come with a new start, and only a new start
+        // empties a stack of boxes.
         lastRestart_ = now;
         screens_.RestartLevel();
         intent_ = "restarting the level";
@@ -367,8 +369,7 @@ void Autoplay::Choose(const Player& chef, double now) {
     }
 
     const auto usable = [this](const engine::Node& node) { return Usable(node); };
-    const auto hires = [this](const OfficeManager& office) { return Hires(office); };
-    const std::optional<Purchase> next = Shopping::Next(view_, usable, hires);
+    const std::optional<Purchase> next = Shopping::Next(view_, usable);
     const int money = Money();
     if (next && Shopping::Affords(money, *next)) {
         engine::Node* place = next->IsSpot() ? (next->spot ? next->spot->GetNode() : nullptr)
@@ -492,15 +493,22 @@ void Autoplay::Wait(double now) {
 
 bool Autoplay::Usable(const engine::Node& node) const { return shunned_.Allows(node, now_); }
 
-bool Autoplay::Hires(const OfficeManager& office) const {
-    if (office.office_For != Office_For::Waiter) return true;
-    return std::any_of(officesAtStart_.begin(), officesAtStart_.end(),
-                       [&office](const auto& handle) { return handle.Get() == &office; });
-}
-
-bool Autoplay::OfficeMissedStart() const {
-    return std::any_of(view_.Offices().begin(), view_.Offices().end(),
-                       [this](const auto& handle) { return handle && !Hires(*handle); });
+bool Autoplay::Understaffed(double now) {
+    const UIManager* ui = UIManager::Instance.Get();
+    const WaiterDialog* dialog = ui ? ui->waiterDialog.Get() : nullptr;
+    bool shortOfWaiters = false;
+    for (const auto& handle : view_.Offices()) {
+        const OfficeManager* office = handle.Get();
+        if (!office || office->office_For != Office_For::Waiter || !dialog) continue;
+        const engine::Node* spawner = office->WaiterSpwner.Get();
+        shortOfWaiters = shortOfWaiters || (spawner && spawner->ChildCount() < 2 * dialog->CountLevel());
+    }
+    if (!shortOfWaiters) {
+        understaffedSince_ = -1.0;
+    } else if (understaffedSince_ < 0.0) {
+        understaffedSince_ = now;
+    }
+    return shortOfWaiters && now - understaffedSince_ > HireWaitSeconds;
 }
 
 bool Autoplay::HoldsBoxes(const Player& chef) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -34,13 +33,13 @@ class Player;
 /// table whose customers have waited longest with nothing to eat (else the delivery
 /// counter, else a table that will soon want more), claim the reward meter now and then,
 /// collect money when it buys the next thing or a pile is rich, take boxes to a bike,
-/// fetch pizzas from the fullest machine. A waiters' office bought during play hires only
-/// from the next start of the level, so the level is then left and started again. Between
-/// decisions it only steers. It gets unstuck when the chef stops moving (the finger comes
-/// up and goes down again, then a wiggle) or stops getting nearer (the errand is given up
-/// and its target shunned for a while), and leaves a place where nothing changes. Its
-/// choices depend only on the world and its own seeded generator, so a run replays
-/// exactly.
+/// fetch pizzas from the fullest machine. Waiters paid for that do not come (an office
+/// that hires only from the next start of the level) make it leave the level and start it
+/// again. Between decisions it only steers. It gets unstuck when the chef stops moving
+/// (the finger comes up and goes down again, then a wiggle) or stops getting nearer (the
+/// errand is given up and its target shunned for a while), and leaves a place where
+/// nothing changes. Its choices depend only on the world and its own seeded generator, so
+/// a run replays exactly.
 class Autoplay {
 public:
     explicit Autoplay(std::uint64_t seed);
@@ -65,9 +64,9 @@ private:
     void Wiggle(const engine::World& world, Finger& finger, double now);
 
     bool Usable(const engine::Node& node) const;
-    bool Hires(const OfficeManager& office) const;
-    /// A waiters' office that came after the start of play: it hires only from the next.
-    bool OfficeMissedStart() const;
+    /// Fewer waiters than the waiters' dialog's count level pays for, for a while now (an
+    /// office that came after the start of play may hire only from the next).
+    bool Understaffed(double now);
     /// The stack's top item is a box (read from the stack, as the player sees it).
     static bool HoldsBoxes(const Player& chef);
     /// The bike that can take boxes now and that the chef can reach, if any.
@@ -86,13 +85,13 @@ private:
     std::string intent_ = "waiting for play";
 
     engine::Handle<const GameManager> game_;
-    std::vector<engine::Handle<OfficeManager>> officesAtStart_;
     ShunList shunned_;
     double now_ = 0.0;
     double nextDecision_ = 0.0;
     double nextCensus_ = 0.0;
     double lastMeter_ = -1e9;
     double lastRestart_ = -1e9;
+    double understaffedSince_ = -1.0;
     double lastAd_ = -1e9;
     double holdingBoxesSince_ = -1.0;
     // Stuck watch: where the chef was when it last moved, when, and how often in a row the

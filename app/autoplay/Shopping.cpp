@@ -42,7 +42,7 @@ std::array<Shopping::Row, 3> Shopping::RowsOf(const OfficeManager& office) {
     return rows;
 }
 
-std::optional<Purchase> Shopping::Next(const RestaurantView& view, const Usable& usable, const Hires& hires) {
+std::optional<Purchase> Shopping::Next(const RestaurantView& view, const Usable& usable) {
     std::optional<Purchase> first;
     bool spotsLeft = false;
     for (const auto& handle : view.Spots()) {
@@ -59,8 +59,6 @@ std::optional<Purchase> Shopping::Next(const RestaurantView& view, const Usable&
         OfficeManager* office = handle.Get();
         if (!office || !usable(*office->GetNode())) continue;
         const bool waiters = office->office_For == Office_For::Waiter;
-        // An office that missed the start of play would take the money and hire nobody.
-        if (waiters && !hires(*office)) continue;
         const std::array<Row, 3> rows = RowsOf(*office);
         const UIManager* ui = UIManager::Instance.Get();
         const PlayerDialog* chefDialog = ui ? ui->playerDialog.Get() : nullptr;

@@ -36,12 +36,10 @@ class Shopping {
 public:
     /// Whether the chef may go to a spot or office at all (not found unreachable lately).
     using Usable = std::function<bool(const engine::Node&)>;
-    /// Whether a waiters' office hires on purchases in this play (it saw the start of play).
-    using Hires = std::function<bool(const OfficeManager&)>;
 
     /// The next thing to save up for, affordable or not; nothing when there is nothing
     /// left to buy.
-    static std::optional<Purchase> Next(const RestaurantView& view, const Usable& usable, const Hires& hires);
+    static std::optional<Purchase> Next(const RestaurantView& view, const Usable& usable);
 
     /// One row of an office's dialog as the screen shows it: its paid button and price.
     struct Row {
