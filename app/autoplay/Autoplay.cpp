@@ -67,9 +67,10 @@ constexpr double BoxesStuckSeconds = 30.0;
 // A pile this rich is worth the walk even when the money is not needed yet.
 constexpr int RichPile = 10;
 constexpr int NoteValue = 5;
-// How close to a bike's stop point the chef must get to hand it boxes, metres: about half
-// a bike's length, from the side.
-constexpr float BikeReach = 1.4f;
+// How far from a bike's stop point the chef may stand to hand it boxes, before any bike
+// has come to show its zone, metres: a waiting bike's zone reaches 2.1 m in from its
+// lane, through the wall.
+constexpr float BikeReach = 2.1f;
 
 glm::vec2 Ground(const glm::vec3& point) { return {point.x, point.z}; }
 

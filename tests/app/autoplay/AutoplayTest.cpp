@@ -22,7 +22,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
 #include "game/core/PlayLedger.h"
-#include "game/delivery/BikeSpwner.h"
 #include "game/economy/PositionKey.h"
 #include "game/economy/SpaceController.h"
 #include "game/player/Player.h"
@@ -34,8 +33,6 @@ namespace {
 
 constexpr double Frame = 1.0 / 60.0;
 constexpr double Minute = 60.0;
-// World x of a bike lane just inside level 1's right wall.
-constexpr float LaneInside = 7.4f;
 
 class AutoplayGame {
 public:
@@ -135,14 +132,6 @@ TEST(Autoplay, TakesBoxesFromTheDeliveryCounterToTheBikes) {
         game.Prefs().SetString(PositionKey(spot), "Enble");
     }
     ASSERT_TRUE(game.Start(1));
-    // The bikes' lane moved in from outside the right wall to just inside it, where the
-    // chef can reach a waiting bike.
-    BikeSpwner* bikes = game.World().FindObjectOfType<BikeSpwner>();
-    ASSERT_TRUE(bikes && bikes->SpwnerPoint && bikes->StopPoint && bikes->EndPoint);
-    for (engine::Node* point : {bikes->SpwnerPoint.Get(), bikes->StopPoint.Get(), bikes->EndPoint.Get()}) {
-        const glm::vec3 at = point->Position();
-        point->SetPosition({LaneInside, at.y, at.z});
-    }
     game.Play(5 * Minute);
     EXPECT_GT(game.Totals().deliveriesPaid, 0);
 }
