@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/play/ButtonCentre.h"
 #include "app/play/Finger.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScreenGroup.h"
 #include "engine/ui/UiInput.h"
-#include "engine/ui/UiRect.h"
 #include "game/core/GameManager.h"
 #include "game/ui/PlayerDialog.h"
 #include "game/ui/RewardMiter.h"
@@ -41,16 +41,12 @@ int ActiveScene(const engine::World& world) {
     return loader ? loader->ActiveSceneBuildIndex() : -1;
 }
 
-glm::vec2 CentreOf(const engine::Button& button) {
-    const auto* rect = button.GetNode()->GetComponent<engine::UiRect>();
-    return rect ? rect->ScreenRect().Center() : glm::vec2(button.GetNode()->Position());
-}
 
 }  // namespace
 
 bool ScreenPilot::Tap(const engine::World& world, Finger& finger, const engine::Button* button) {
     if (!button || finger.IsDown() || !button->CanBePressed()) return false;
-    const glm::vec2 at = CentreOf(*button);
+    const glm::vec2 at = ButtonCentre(*button);
     if (engine::UiInput::ButtonAt(world, at) != button) return false;
     finger.Tap(at);
     return true;

@@ -15,6 +15,7 @@
 
 #include "ProgressBar.h"
 #include "app/autoplay/Autoplay.h"
+#include "app/play/ButtonCentre.h"
 #include "app/play/Finger.h"
 #include "app/play/GameSession.h"
 #include "app/play/LevelStart.h"
@@ -22,7 +23,6 @@
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiRect.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/ui/UIManager.h"
@@ -104,10 +104,6 @@ private:
     std::string storePath_;
 };
 
-glm::vec2 CentreOf(const engine::Button& button) {
-    const auto* rect = button.GetNode()->GetComponent<engine::UiRect>();
-    return rect ? rect->ScreenRect().Center() : glm::vec2(button.GetNode()->Position());
-}
 
 double Percentile(std::vector<float> values, double fraction) {
     if (values.empty()) return 0.0;
@@ -221,7 +217,7 @@ private:
         const UIManager* ui = UIManager::Instance.Get();
         const engine::Button* home = ui ? ui->HomeBTN.Get() : nullptr;
         if (!home || !home->CanBePressed()) return true;
-        finger_.Tap(CentreOf(*home));
+        finger_.Tap(ButtonCentre(*home));
         start_.emplace(session_, settings_.level);
         nextReload_ += settings_.reloadSeconds;
         return true;

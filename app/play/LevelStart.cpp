@@ -2,23 +2,14 @@
 
 #include <string>
 
+#include "ButtonCentre.h"
 #include "GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScreenGroup.h"
-#include "engine/ui/UiRect.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
-
-namespace {
-
-glm::vec2 CentreOf(const engine::Button& button) {
-    const auto* rect = button.GetNode()->GetComponent<engine::UiRect>();
-    return rect ? rect->ScreenRect().Center() : glm::vec2(button.GetNode()->Position());
-}
-
-}  // namespace
 
 void LevelStart::Fail(const std::string& why) {
     engine::Log::Error("level start: " + why);
@@ -46,7 +37,7 @@ void LevelStart::Advance(Finger& finger) {
             const engine::Button* button = level_ == 1 ? ui->Lvl1Select.Get() : ui->Lvl2Select.Get();
             if (!selection || !selection->interactable || !button || !button->CanBePressed()) return;
             const bool buying = level_ == 2 && !ui->Lvl2Unlock;
-            finger.Tap(CentreOf(*button));
+            finger.Tap(ButtonCentre(*button));
             // A locked level is bought with the first press and loaded with the next.
             if (!buying) stage_ = Stage::Load;
             waitFrames_ = 3;
