@@ -129,7 +129,8 @@ public:
         nextReload_ = settings_.reloadSeconds;
         std::optional<ProgressBar> bar;
         if (settings_.progress) bar.emplace(static_cast<double>(frames) * settings_.frameDelta);
-        costs_.reserve(static_cast<std::size_t>(frames));
+        // An hour's worth up front; a run asked for days (a crash test's) grows as it goes.
+        costs_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(frames, 216000)));
 
         const Clock::time_point wallStart = Clock::now();
         Sample();
