@@ -53,6 +53,13 @@ private:
     int id_;
 };
 
+void Store(engine::PreferenceStore& store, const std::vector<std::pair<std::string, engine::PreferenceValue>>& values) {
+    for (const auto& [key, value] : values) {
+        if (value.kind == engine::PreferenceValue::Kind::Int) store.SetInt(key, value.intValue);
+        else store.SetString(key, value.text);
+    }
+}
+
 std::string ReadWholeFile(const std::string& path) {
     if (path.empty()) return {};
     std::ifstream file(path, std::ios::binary);
@@ -77,10 +84,7 @@ public:
         storePath_ = (fs::path(folder_) / "prefs.sqlite3").string();
         {
             auto store = engine::PreferenceStore::OpenFile(storePath_);
-            for (const auto& [key, value] : recording.profile) {
-                if (value.kind == engine::PreferenceValue::Kind::Int) store->SetInt(key, value.intValue);
-                else store->SetString(key, value.text);
-            }
+            Store(*store, recording.profile);
             store->CommitFrame();
             if (!store->IsPersistent()) {
                 error = "cannot write the replay's profile at " + storePath_;
@@ -268,10 +272,7 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     sessionSettings.adSeed = settings.seed;
     GameSession session(sessionSettings, registry);
 
-    for (const auto& [key, value] : settings.startProfile) {
-        if (value.kind == engine::PreferenceValue::Kind::Int) session.Prefs().SetInt(key, value.intValue);
-        else session.Prefs().SetString(key, value.text);
-    }
+    Store(session.Prefs(), settings.startProfile);
     RunReport& report = result.report;
     report.level = settings.level;
     report.seed = settings.seed;
