@@ -36,6 +36,7 @@ std::string RunReport::ToJson(bool machineFigures) const {
     report["final_total"] = finalTotal;
     report["pizzas_baked"] = totals.pizzasBaked;
     report["pizzas_served"] = totals.pizzasServed;
+    report["pizzas_eaten"] = totals.pizzasEaten;
     report["customers_served"] = totals.customersServed;
     report["deliveries_paid"] = totals.deliveriesPaid;
     report["notes_collected"] = totals.notesCollected;
@@ -59,9 +60,9 @@ void RunReport::PrintSummary(std::FILE* out) const {
                  frameMicrosMedian, frameMicrosP99);
     std::fprintf(out, "  money: %d at the start, %lld earned, %lld spent, %d now\n", startTotal, totals.moneyEarned,
                  totals.moneySpent, finalTotal);
-    std::fprintf(out, "  pizzas: %d baked, %d served; %d customers served, %d deliveries paid, %d notes collected\n",
-                 totals.pizzasBaked, totals.pizzasServed, totals.customersServed, totals.deliveriesPaid,
-                 totals.notesCollected);
+    std::fprintf(out, "  pizzas: %d baked, %d served, %d eaten; %d customers served, %d deliveries paid, %d notes collected\n",
+                 totals.pizzasBaked, totals.pizzasServed, totals.pizzasEaten, totals.customersServed,
+                 totals.deliveriesPaid, totals.notesCollected);
     std::fprintf(out, "  ads: %d rewarded, %d interstitial; log: %d warnings, %d errors; %d live nodes\n",
                  totals.rewardedAdsShown, totals.interstitialAdsShown, logWarnings, logErrors, liveNodes);
     for (const auto& unlock : totals.unlocks) {

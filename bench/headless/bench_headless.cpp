@@ -155,8 +155,8 @@ std::string StateOf(engine::World& world) {
     const PlayLedger* ledger = Ledger(world);
     const PlayTotals totals = ledger ? ledger->Totals() : PlayTotals{};
     char text[200];
-    std::snprintf(text, sizeof text, "baked %d, served %d, meals %d, deliveries %d, money %d, chef (%.3f, %.3f), hash %08x",
-                  totals.pizzasBaked, totals.pizzasServed, totals.customersServed, totals.deliveriesPaid,
+    std::snprintf(text, sizeof text, "baked %d, served %d, eaten %d, deliveries %d, money %d, chef (%.3f, %.3f), hash %08x",
+                  totals.pizzasBaked, totals.pizzasServed, totals.pizzasEaten, totals.deliveriesPaid,
                   ui ? ui->TotalMoney() : -1, at.x, at.z, hash);
     return text;
 }

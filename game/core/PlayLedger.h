@@ -18,7 +18,7 @@ struct PlayTotals {
         double gameSeconds = 0.0;
     };
     struct Upgrade {
-        std::string name;  ///< the stored level's key without its level number ("PlayerSpeed"...)
+        std::string name;  ///< the stored level's key without its level number ("PSpeedLevel"...)
         int level = 0;     ///< the step reached
         double gameSeconds = 0.0;
     };
@@ -28,7 +28,9 @@ struct PlayTotals {
     int pizzasBaked = 0;
     /// Pizzas that landed on a table or the delivery counter.
     int pizzasServed = 0;
-    /// Meals eaten: one customer, one pizza, one note.
+    /// Pizzas eaten at tables, each paying one note.
+    int pizzasEaten = 0;
+    /// Customers who ate their whole meal (3 to 9 pizzas), the sleeper's included.
     int customersServed = 0;
     /// Items bikes took away and paid for.
     int deliveriesPaid = 0;
@@ -50,6 +52,7 @@ public:
     void MoneySpent(int amount) { totals_.moneySpent += amount; }
     void PizzaBaked() { ++totals_.pizzasBaked; }
     void PizzaServed() { ++totals_.pizzasServed; }
+    void PizzaEaten() { ++totals_.pizzasEaten; }
     void CustomerServed() { ++totals_.customersServed; }
     void DeliveryPaid() { ++totals_.deliveriesPaid; }
     void NoteCollected() { ++totals_.notesCollected; }

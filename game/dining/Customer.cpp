@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Rotation.h"
 #include "engine/scene/World.h"
+#include "game/core/PlayLedger.h"
 #include "game/dining/CustomerSpwner.h"
 #include "game/dining/TableController.h"
 #include "game/ui/PlayerDialog.h"
@@ -176,6 +177,9 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
         co_await engine::WaitSeconds{PizzaEatSpeed};
     }
     co_await engine::WaitSeconds{PizzaEatSpeed};
+    if (PizzaLimit == 0) {
+        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->CustomerServed();
+    }
 
     CustomerSpwner* spawner = customerSpwner.Get();
     if (!spawner) {

@@ -87,6 +87,7 @@ engine::Task SleeperTable::AutoEatPizza() {
 }
 
 void SleeperTable::AfterEatPizza() {
+    if (PlayLedger* ledger = Ledger(GetWorld())) ledger->CustomerServed();
     SetAnimation(SpleeperCustomerState::Sleep);
     Invoke([this] { MakeWakeUpSpot(); }, SleepSeconds);
 }

@@ -100,7 +100,7 @@ void TableController::EatPizza(const glm::vec3& pos) {
     if (!pizza) return;
     eaten_.emplace_back(pizza);
     engine::World& world = GetWorld();
-    if (PlayLedger* ledger = Ledger(world)) ledger->CustomerServed();
+    if (PlayLedger* ledger = Ledger(world)) ledger->PizzaEaten();
     // A jump from the stack that is still landing would pull the pizza back onto the table.
     world.Tweens().Kill(*pizza);
     world.Tweens().Move(*pizza, pos, 0.2f);

@@ -106,7 +106,7 @@ TEST(Autoplay, PlaysLevelOneFromAFreshProfileToTheDeliveryCounterAndHiredWaiters
     game.Play(30 * Minute, [&] { lowest = std::min(lowest, game.Money()); });
 
     const PlayTotals& totals = game.Totals();
-    EXPECT_GT(totals.customersServed, 300);
+    EXPECT_GT(totals.pizzasEaten, 300);
     ASSERT_FALSE(totals.unlocks.empty());
     EXPECT_LT(totals.unlocks.front().gameSeconds - start, 10 * Minute) << "the first spot";
     std::set<std::string> bought;

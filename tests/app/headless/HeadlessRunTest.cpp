@@ -44,7 +44,8 @@ TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport
 
     EXPECT_EQ(report.frames, 36000u);
     EXPECT_GT(report.totals.customersServed, 0);
-    EXPECT_GE(report.totals.pizzasServed, report.totals.customersServed);
+    EXPECT_GE(report.totals.pizzasEaten, 3 * report.totals.customersServed) << "a customer eats 3 to 9 pizzas";
+    EXPECT_GE(report.totals.pizzasServed, report.totals.pizzasEaten);
     EXPECT_GE(report.totals.pizzasBaked, report.totals.pizzasServed);
     ASSERT_FALSE(report.totals.unlocks.empty()) << "no spot bought in ten minutes";
     EXPECT_LT(report.totals.unlocks.front().gameSeconds, 600.0);
