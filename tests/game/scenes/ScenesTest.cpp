@@ -228,7 +228,7 @@ TEST(Scenes, TheChefOfLevelOneWalksOverItsFloorInViewOfTheCamera) {
     const glm::vec3 end = chef->GetNode()->Position();
     EXPECT_GT(end.z - start.z, 3.0f);
     EXPECT_NEAR(end.x, start.x, 0.1f);
-    EXPECT_TRUE(onScreen()) << "the chef is still in view (the camera does not follow yet)";
+    EXPECT_TRUE(onScreen()) << "the camera follows the chef";
 
     // Held toward the back wall, the chef stops short of it on the floor.
     game.world.GetPointer().Press(game.ScreenCentre());

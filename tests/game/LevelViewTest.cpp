@@ -1,0 +1,167 @@
+// The shipped levels through their follow cameras on the reference screen: wherever the
+// chef walks, it stays where the level is seen (below the top bar, above the banner), and
+// the spot it stands on is whole on screen with its price clear of every button.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "LevelScreen.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavGrid.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Text.h"
+#include "game/economy/SpaceController.h"
+#include "game/player/CameraFollower.h"
+#include "game/ui/PlayView.h"
+
+namespace {
+
+using testing_support::Inside;
+using testing_support::LevelScreen;
+using testing_support::Overlap;
+
+std::string Describe(const engine::Rect& rect) {
+    std::ostringstream text;
+    text << "(" << rect.min.x << ", " << rect.min.y << ")-(" << rect.max.x << ", " << rect.max.y << ")";
+    return text.str();
+}
+
+struct Stop {
+    std::string name;
+    glm::vec3 at;
+    const SpaceController* spot = nullptr;
+};
+
+/// Every spot on sale, then the four corners of the floor the chef can reach: the walkable
+/// cells farthest out along each diagonal.
+std::vector<Stop> StopsOf(LevelScreen& level) {
+    std::vector<Stop> stops;
+    for (const SpaceController* spot : level.world.FindObjectsOfType<SpaceController>()) {
+        stops.push_back({spot->GetNode()->Name(), spot->GetNode()->Position(), spot});
+    }
+    engine::Navigation* navigation = level.world.GetSystem<engine::Navigation>();
+    engine::NavGrid* grid = navigation->GridAt(level.Chef()->GetNode()->Position());
+    EXPECT_TRUE(grid);
+    if (!grid) return stops;
+    grid->Scan();
+    const engine::GridMap& map = grid->Map();
+    const int home = map.Region(map.NearestWalkable({level.Chef()->GetNode()->Position().x, level.Chef()->GetNode()->Position().z}, -1));
+    for (const glm::vec2 diagonal : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+        int best = -1;
+        for (int cell = 0; cell < map.Layout().CellCount(); ++cell) {
+            if (!map.Walkable(cell) || map.Region(cell) != home) continue;
+            if (best < 0 || glm::dot(map.Layout().CellCenter(cell), diagonal) > glm::dot(map.Layout().CellCenter(best), diagonal)) {
+                best = cell;
+            }
+        }
+        const glm::vec2 corner = map.Layout().CellCenter(best);
+        stops.push_back({"corner " + std::to_string(int(diagonal.x)) + "," + std::to_string(int(diagonal.y)),
+                         {corner.x, 0.0f, corner.y}});
+    }
+    return stops;
+}
+
+void WalksEverywhereInView(int levelNumber) {
+    // The overview shot has a test of its own; here the camera only follows.
+    LevelScreen level(levelNumber, [](engine::PreferenceStore& store) {
+        store.SetInt("isFocusToCustomer", 1);
+        store.SetInt("Lvl2Select", 1);
+    });
+    level.TapToPlay();
+    ASSERT_TRUE(CameraFollower::instance) << "the level's camera rig follows the chef";
+    engine::Node& chef = *level.Chef()->GetNode();
+    engine::NavAgent& legs = *chef.GetComponent<engine::NavAgent>();
+    const PlayView view = PlayView::Of(level.world);
+    ASSERT_FALSE(view.Buttons().empty());
+    EXPECT_LT(view.Area().max.y, 1920.0f) << "the top bar is measured";
+    EXPECT_GT(view.Area().min.y, 0.0f) << "the banner is measured";
+
+    for (const Stop& stop : StopsOf(level)) {
+        SCOPED_TRACE(stop.name);
+        legs.canMove = true;
+        legs.SetDestination(stop.at);
+        int framesOutOfView = 0;
+        glm::vec3 worst{0.0f};
+        for (int frame = 0; frame < 30 * 60 && !legs.ReachedEndOfPath(); ++frame) {
+            level.Step();
+            const glm::vec3 seen = level.Camera().WorldToScreenPoint(chef.Position());
+            if (seen.z <= 0.0f || !view.Area().Contains(glm::vec2(seen))) {
+                ++framesOutOfView;
+                worst = seen;
+            }
+        }
+        ASSERT_TRUE(legs.ReachedEndOfPath());
+        EXPECT_LT(glm::distance(glm::vec2(chef.Position().x, chef.Position().z), glm::vec2(stop.at.x, stop.at.z)), 0.5f);
+        level.Run(1.5);  // the camera settles on the chef
+        const glm::vec3 seen = level.Camera().WorldToScreenPoint(chef.Position());
+        if (!view.Area().Contains(glm::vec2(seen))) ++framesOutOfView, worst = seen;
+        EXPECT_EQ(framesOutOfView, 0) << "e.g. at (" << worst.x << ", " << worst.y << ") outside " << Describe(view.Area());
+        EXPECT_TRUE(view.SeesClearly(glm::vec2(seen))) << "the chef stands under a button";
+
+        if (!stop.spot) continue;
+        const engine::BoxCollider* zone = stop.spot->GetNode()->GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(zone && stop.spot->CostTxt);
+        const engine::Rect floor = level.ScreenRectOf(zone->WorldBounds());
+        EXPECT_TRUE(Inside(floor, view.Area())) << "spot " << Describe(floor) << " in view " << Describe(view.Area());
+        const engine::UiRect* price = stop.spot->CostTxt->GetNode()->Parent()->GetComponent<engine::UiRect>();
+        ASSERT_TRUE(price);
+        const engine::Rect label = level.ScreenRectOfLabel(*price);
+        EXPECT_TRUE(Inside(label, view.Area())) << "price " << Describe(label) << " in view " << Describe(view.Area());
+        for (const engine::Rect& button : view.Buttons()) {
+            EXPECT_FALSE(Overlap(label, button)) << "price " << Describe(label) << " under button " << Describe(button);
+        }
+    }
+}
+
+int SpotsInView(const LevelScreen& level) {
+    const PlayView view = PlayView::Of(level.world);
+    int seen = 0;
+    for (const SpaceController* spot : level.world.FindObjectsOfType<SpaceController>()) {
+        const engine::BoxCollider* zone = spot->GetNode()->GetComponent<engine::BoxCollider>();
+        seen += zone && Inside(level.ScreenRectOf(zone->WorldBounds()), view.Area()) ? 1 : 0;
+    }
+    return seen;
+}
+
+TEST(LevelView, TheFirstCustomersBringAWideViewOfTheRestaurantOnceAndTheCameraThenFollowsAgain) {
+    float normal = 0.0f;
+    {
+    LevelScreen level(1, [](engine::PreferenceStore&) {});
+    normal = level.Camera().FieldOfView();
+    const int spotsSeen = SpotsInView(level);
+    level.TapToPlay();
+    float widest = normal;
+    int widestSpotsSeen = 0;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        level.Step();
+        if (level.Camera().FieldOfView() > widest) {
+            widest = level.Camera().FieldOfView();
+            widestSpotsSeen = SpotsInView(level);
+        }
+    }
+    EXPECT_TRUE(level.store->HasKey("isFocusToCustomer"));
+    EXPECT_FLOAT_EQ(widest, 90.0f) << "the view widened";
+    EXPECT_GT(widestSpotsSeen, spotsSeen) << "and shows more of the restaurant";
+    EXPECT_FLOAT_EQ(level.Camera().FieldOfView(), normal) << "then narrowed back";
+    ASSERT_TRUE(CameraFollower::instance);
+    EXPECT_TRUE(CameraFollower::instance->isFollow);
+    }
+
+    // Once in the game's life: a later start keeps the normal view.
+    LevelScreen again(1, [](engine::PreferenceStore& store) { store.SetInt("isFocusToCustomer", 1); });
+    again.TapToPlay();
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        again.Step();
+        ASSERT_FLOAT_EQ(again.Camera().FieldOfView(), normal);
+    }
+}
+
+TEST(LevelView, LevelOneKeepsTheChefAndTheSpotItStandsOnInViewEverywhere) { WalksEverywhereInView(1); }
+
+TEST(LevelView, LevelTwoKeepsTheChefAndTheSpotItStandsOnInViewEverywhere) { WalksEverywhereInView(2); }
+
+}  // namespace
