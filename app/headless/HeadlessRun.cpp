@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "OffscreenClock.h"
 #include "ProgressBar.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/play/ButtonCentre.h"
@@ -148,6 +149,7 @@ public:
             session_.Step(settings_.frameDelta);
             const Clock::time_point stepEnd = Clock::now();
             costs_.push_back(std::chrono::duration<float, std::micro>(stepEnd - stepStart).count());
+            offscreen_.AfterFrame(world, settings_.frameDelta);
 
             if (world.GetTime().gameTime + 1e-9 >= nextSample_) Sample();
             if (bar) bar->Show(world.GetTime().gameTime, Total(), autoplay_ && Playing() ? autoplay_->Intent() : "");
@@ -164,6 +166,7 @@ public:
         report.frameMicrosMedian = Percentile(costs_, 0.5);
         report.frameMicrosP99 = Percentile(costs_, 0.99);
         report.samples = std::move(samples_);
+        report.playerOffscreenSeconds = offscreen_.Seconds();
         if (settings_.record) settings_.record->frames = report.frames;
         return true;
     }
@@ -238,6 +241,7 @@ private:
     double nextSample_ = 0.0;
     std::vector<float> costs_;
     std::vector<RunSample> samples_;
+    OffscreenClock offscreen_;
 };
 
 }  // namespace
