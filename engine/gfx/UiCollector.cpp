@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -80,6 +81,33 @@ void AddImage(const Image& image, const glm::vec2& origin, const glm::vec2& xAxi
     if (style.padlock) AddPadlock(origin + (xAxis + yAxis) * 0.5f, side, colour, out);
 }
 
+// The outermost screen rectangle a world label belongs to: a bubble for its text, a price
+// tag for its label and bar.
+const Node& LabelRoot(const Node& node) {
+    const Node* root = &node;
+    while (root->Parent() && root->Parent()->GetComponent<UiRect>()) root = root->Parent();
+    return *root;
+}
+
+// How far a world label has to slide to lie whole on screen, measured on its outermost
+// rectangle so that everything drawn in it slides together; nothing for a label behind the
+// camera or larger than the screen along an axis (it keeps its lower-left edge in view).
+glm::vec2 SlideOnScreen(const Node& root, const glm::mat4& viewProjection, float tanHalf, const glm::vec2& screen) {
+    const glm::vec4 clip = viewProjection * glm::vec4(root.Position(), 1.0f);
+    if (clip.w <= 1e-3f) return glm::vec2(0.0f);
+    const glm::vec2 at = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+    const float pixelsPerUnit = root.LossyScale().x * screen.y / (2.0f * clip.w * tanHalf);
+    const Rect local = LocalRectOf(root);
+    const glm::vec2 low = at + local.min * pixelsPerUnit;
+    const glm::vec2 high = at + local.max * pixelsPerUnit;
+    glm::vec2 slide(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (high[axis] > screen[axis]) slide[axis] = screen[axis] - high[axis];
+        if (low[axis] + slide[axis] < 0.0f) slide[axis] = -low[axis];
+    }
+    return slide;
+}
+
 }  // namespace
 
 std::string StripRichText(const std::string& text) {
@@ -129,13 +157,23 @@ void UiCollector::CollectWorldLabels(const SceneDrawList& scene, UiDrawList& out
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
     const float tanHalf = std::tan(glm::radians(scene.fieldOfView) * 0.5f);
+    std::vector<std::pair<const Node*, glm::vec2>> slides;  // by label root, a handful per frame
+    auto slideOf = [&](const Node& node) {
+        const Node& root = LabelRoot(node);
+        for (const auto& [known, slide] : slides) {
+            if (known == &root) return slide;
+        }
+        slides.emplace_back(&root, SlideOnScreen(root, viewProjection, tanHalf, scene.screenSize));
+        return slides.back().second;
+    };
     for (const Placed& item : placed) {
         // Pixels per metre at the label's distance, for the camera's vertical field of view.
         const float pixelsPerMetre = scene.screenSize.y / (2.0f * item.depth * tanHalf);
         const float pixelsPerUnit = item.label->metresPerUnit * pixelsPerMetre;
         const Rect rect = LocalRectOf(*item.label->graphic->GetNode());
         const glm::vec2 size = rect.Size() * pixelsPerUnit;
-        AddGraphic(*item.label->graphic, item.screen + rect.min * pixelsPerUnit, {size.x, 0.0f}, {0.0f, size.y},
+        const glm::vec2 origin = item.screen + slideOf(*item.label->graphic->GetNode()) + rect.min * pixelsPerUnit;
+        AddGraphic(*item.label->graphic, origin, {size.x, 0.0f}, {0.0f, size.y},
                    pixelsPerUnit, scene.screenSize, out);
     }
 }

@@ -200,6 +200,42 @@ TEST_F(UiCollectorTest, AWorldLabelSitsWhereTheCameraSeesItsNodeFarthestFirst) {
     EXPECT_NEAR(first.Width() / first.Height(), 200.0f / 60.0f, 1e-3f);
 }
 
+TEST_F(UiCollectorTest, AWorldLabelAtTheScreensEdgeSlidesInWholeWithWhatIsDrawnInIt) {
+    engine::Node* eye = world.CreateNode("Main Camera");
+    eye->SetPosition({0, 9, -8});
+    eye->SetRotation(engine::EulerToRotation({50, 0, 0}));
+    eye->AddComponent<engine::Camera>();
+    // A bubble 1.5 m wide with its text, half off the view on the right, then on the left.
+    for (const glm::vec3 at : {glm::vec3(3.2f, 2, 0), glm::vec3(-3.2f, 2, 0)}) {
+        SCOPED_TRACE(testing::Message() << "bubble at x " << at.x << ", z " << at.z);
+        engine::Node* bubble = world.CreateNode("Bubble");
+        bubble->SetPosition(at);
+        bubble->SetLocalScale(glm::vec3(0.01f));
+        bubble->AddComponent<engine::UiRect>()->SetSizeDelta({150, 64});
+        bubble->AddComponent<engine::Image>()->SetColour({1, 1, 1, 1});
+        engine::Node* words = world.CreateNode("Text", bubble);
+        auto* wordsRect = words->AddComponent<engine::UiRect>();
+        wordsRect->SetAnchors({0, 0}, {1, 1});
+        wordsRect->SetSizeDelta({0, 0});
+        words->AddComponent<engine::Text>()->text = "7 Pizza";
+
+        engine::SceneCollector collector;
+        engine::SceneDrawList drawn;
+        collector.Collect(world, drawn);
+        list.Clear();
+        engine::UiCollector::CollectWorldLabels(drawn, list);
+        ASSERT_EQ(list.commands.size(), 2u);
+        for (const UiCommand& command : list.commands) {
+            EXPECT_GE(command.origin.x, -1e-3f);
+            EXPECT_GE(command.origin.y, -1e-3f);
+            EXPECT_LE(command.origin.x + command.Width(), 540.0f + 1e-3f);
+            EXPECT_LE(command.origin.y + command.Height(), 960.0f + 1e-3f);
+        }
+        EXPECT_NEAR(glm::distance(list.commands[0].origin, list.commands[1].origin), 0.0f, 1e-2f) << "the text stays in its bubble";
+        world.DestroyImmediate(bubble);
+    }
+}
+
 TEST(AdOverlayView, ARewardedAdCoversTheScreenWithItsCountdownAndACloseControl) {
     engine::MainThreadQueue queue;
     engine::AdOverlay overlay(queue, false);
