@@ -3,6 +3,7 @@
 // the spot it stands on is whole on screen with its price clear of every button.
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -14,7 +15,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "game/dining/TableController.h"
 #include "game/economy/SpaceController.h"
+#include "game/kitchen/PizzaMaker.h"
 #include "game/player/CameraFollower.h"
 #include "game/ui/PlayView.h"
 
@@ -157,6 +160,52 @@ TEST(LevelView, TheFirstCustomersBringAWideViewOfTheRestaurantOnceAndTheCameraTh
     for (int frame = 0; frame < 20 * 60; ++frame) {
         again.Step();
         ASSERT_FLOAT_EQ(again.Camera().FieldOfView(), normal);
+    }
+}
+
+// What the player must see of a level as it opens: the chef, the machines, the tables and
+// every spot with its price, each as a screen rectangle.
+std::vector<std::pair<std::string, engine::Rect>> WhatMustBeSeen(const LevelScreen& level) {
+    std::vector<std::pair<std::string, engine::Rect>> seen;
+    const engine::Node& chef = *level.Chef()->GetNode();
+    seen.emplace_back("chef", level.ScreenRectOf(engine::Bounds{chef.Position() - glm::vec3(0.35f, 0.0f, 0.35f),
+                                                                chef.Position() + glm::vec3(0.35f, 1.9f, 0.35f)}));
+    auto zoneOf = [&](const engine::Component& thing) {
+        const auto* zone = thing.GetNode()->GetComponent<engine::BoxCollider>();
+        if (zone) seen.emplace_back(thing.GetNode()->Name(), level.ScreenRectOf(zone->WorldBounds()));
+    };
+    for (const PizzaMaker* machine : level.world.FindObjectsOfType<PizzaMaker>()) zoneOf(*machine);
+    for (const TableController* table : level.world.FindObjectsOfType<TableController>()) zoneOf(*table);
+    for (const SpaceController* spot : level.world.FindObjectsOfType<SpaceController>()) {
+        zoneOf(*spot);
+        if (spot->CostTxt) {
+            seen.emplace_back(spot->GetNode()->Name() + " price",
+                              level.ScreenRectOfLabel(*spot->CostTxt->GetNode()->Parent()->GetComponent<engine::UiRect>()));
+        }
+    }
+    return seen;
+}
+
+TEST(LevelView, TheStartScreenLeavesWhatThePlayerMustSeeUncovered) {
+    for (const int levelNumber : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "level " << levelNumber);
+        LevelScreen level(levelNumber, [](engine::PreferenceStore& store) { store.SetInt("Lvl2Select", 1); });
+        std::vector<engine::Rect> covers;
+        for (const char* name : {"Title", "Hint", "LevelSelectBTN"}) {
+            const engine::Node* start = level.world.FindNode("StartScreen");
+            ASSERT_TRUE(start);
+            for (const engine::UiRect* rect : start->GetComponentsInChildren<engine::UiRect>()) {
+                if (rect->GetNode()->Name() == name) covers.push_back(rect->ScreenRect());
+            }
+        }
+        ASSERT_EQ(covers.size(), 3u);
+        const engine::Rect screen{{0.0f, 0.0f}, level.world.ScreenSize()};
+        for (const auto& [what, rect] : WhatMustBeSeen(level)) {
+            if (!Overlap(rect, screen)) continue;
+            for (const engine::Rect& cover : covers) {
+                EXPECT_FALSE(Overlap(rect, cover)) << what << " " << Describe(rect) << " under " << Describe(cover);
+            }
+        }
     }
 }
 
