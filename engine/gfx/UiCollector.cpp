@@ -47,6 +47,24 @@ void AddPadlock(const glm::vec2& centre, float side, const glm::vec4& behind, Ui
     keyhole.cornerRadius = side * 0.04f;
 }
 
+// A switch's knob at the end of its state and the state's word beside it.
+void AddToggleKnob(bool on, const glm::vec2& origin, const glm::vec2& xAxis, const glm::vec2& yAxis, float alpha,
+                   UiDrawList& out) {
+    const float length = glm::length(xAxis);
+    const float side = std::min(length, glm::length(yAxis));
+    if (length <= side) return;  // no room beside a knob
+    const glm::vec2 along = xAxis / length;
+    const glm::vec2 up = glm::normalize(yAxis + glm::vec2(0.0f, 1e-6f));
+    const float inset = side * 0.1f;
+    const float knob = side - 2.0f * inset;
+    const glm::vec2 knobAt = origin + along * (on ? length - inset - knob : inset) + up * inset;
+    UiCommand& disc = out.AddQuad(knobAt, along * knob, up * knob, {1.0f, 1.0f, 1.0f, alpha});
+    disc.shape = UiShape::Ellipse;
+    const glm::vec2 wordAt = origin + along * (on ? 0.0f : side);
+    out.AddText(wordAt, along * (length - side), yAxis, {1.0f, 1.0f, 1.0f, alpha}, on ? "ON" : "OFF", side * 0.36f,
+                TextAlignment::Centre);
+}
+
 void AddImage(const Image& image, const glm::vec2& origin, const glm::vec2& xAxis, const glm::vec2& yAxis,
               const glm::vec2& screen, UiDrawList& out) {
     PictureStyle style = StyleOf(image.picture);
@@ -79,6 +97,7 @@ void AddImage(const Image& image, const glm::vec2& origin, const glm::vec2& xAxi
         out.AddText(origin, xAxis, yAxis, {1.0f, 1.0f, 1.0f, colour.a}, style.icon, side * 0.62f, TextAlignment::Centre);
     }
     if (style.padlock) AddPadlock(origin + (xAxis + yAxis) * 0.5f, side, colour, out);
+    if (style.toggle) AddToggleKnob(style.toggleOn, origin, xAxis, yAxis, colour.a, out);
 }
 
 // The outermost screen rectangle a world label belongs to: a bubble for its text, a price

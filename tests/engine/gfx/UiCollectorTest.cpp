@@ -131,6 +131,33 @@ TEST_F(UiCollectorTest, PicturesAreDrawnShapesAndABackdropIsNeverRounded) {
     EXPECT_EQ(commands[2].shape, engine::UiShape::Rect);
 }
 
+TEST_F(UiCollectorTest, ASwitchShowsItsKnobAtTheEndOfItsStateAndSaysWhichItIs) {
+    struct Case {
+        const char* picture;
+        bool knobRight;
+        const char* word;
+    };
+    for (auto [picture, knobRight, word] : std::initializer_list<Case>{{"toggle-on", true, "ON"}, {"toggle-off", false, "OFF"}}) {
+        world.DestroyImmediate(world.FindNode("Canvas"));
+        engine::Image* toggle = ImageAt(Canvas(), {220, 110}, {0, 0}, glm::vec4(1.0f));
+        toggle->picture = picture;
+        const engine::Rect pill = toggle->GetComponent<engine::UiRect>()->ScreenRect();
+        const auto& commands = Collect();
+        const auto knob = std::find_if(commands.begin(), commands.end(),
+                                       [](const UiCommand& c) { return c.kind == UiCommand::Kind::Quad && c.shape == engine::UiShape::Ellipse; });
+        const auto text = std::find_if(commands.begin(), commands.end(), [](const UiCommand& c) { return c.kind == UiCommand::Kind::Text; });
+        ASSERT_NE(knob, commands.end()) << picture;
+        ASSERT_NE(text, commands.end()) << picture;
+        const float knobCentre = knob->origin.x + knob->Width() * 0.5f;
+        EXPECT_EQ(knobCentre > pill.Center().x, knobRight) << picture;
+        EXPECT_GT(knob->origin.x, pill.min.x) << picture;
+        EXPECT_LT(knob->origin.x + knob->Width(), pill.max.x) << picture;
+        EXPECT_EQ(text->text, word);
+        const float wordCentre = text->origin.x + text->Width() * 0.5f;
+        EXPECT_EQ(wordCentre < pill.Center().x, knobRight) << "the word sits beside the knob";
+    }
+}
+
 TEST(PictureStyle, NamesChooseTheLook) {
     struct Case {
         const char* picture;
