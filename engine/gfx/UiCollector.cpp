@@ -109,12 +109,14 @@ const Node& LabelRoot(const Node& node) {
 }
 
 // How far a world label has to slide to lie whole on screen, measured on its outermost
-// rectangle so that everything drawn in it slides together; nothing for a label behind the
-// camera or larger than the screen along an axis (it keeps its lower-left edge in view).
+// rectangle so that everything drawn in it slides together. Only a label whose own place is
+// on screen slides: one whose thing is out of view stays out with it rather than pointing
+// at nothing from the edge. A label larger than the screen keeps its lower-left edge in view.
 glm::vec2 SlideOnScreen(const Node& root, const glm::mat4& viewProjection, float tanHalf, const glm::vec2& screen) {
     const glm::vec4 clip = viewProjection * glm::vec4(root.Position(), 1.0f);
     if (clip.w <= 1e-3f) return glm::vec2(0.0f);
     const glm::vec2 at = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+    if (at.x < 0.0f || at.y < 0.0f || at.x > screen.x || at.y > screen.y) return glm::vec2(0.0f);
     const float pixelsPerUnit = root.LossyScale().x * screen.y / (2.0f * clip.w * tanHalf);
     const Rect local = LocalRectOf(root);
     const glm::vec2 low = at + local.min * pixelsPerUnit;

@@ -54,15 +54,16 @@ TEST(OffscreenClock, CountsPlayWhileTheCameraLooksAwayFromTheChef) {
             clock.AfterFrame(world, Frame);
         }
     };
-    // The rig stops following and turns its back on the chef.
-    rig->isFollow = false;
+    // The rig loses the chef and turns its back on it.
+    const engine::Handle<engine::Node> chef = rig->Player;
+    rig->Player = {};
     rig->GetNode()->LookAt(rig->GetNode()->Position() - glm::vec3(0.0f, 0.0f, 1.0f));
     run(30);
     EXPECT_DOUBLE_EQ(clock.Seconds(), 0.0) << "nothing counts before play starts";
     GameManager::Instance->GameState = GAME_STATE::Start;
     run(60);
     EXPECT_NEAR(clock.Seconds(), 1.0, 1e-9);
-    rig->isFollow = true;
+    rig->Player = chef;
     run(60);
     EXPECT_NEAR(clock.Seconds(), 1.0, 1e-9) << "in view again from the first frame the rig aims at the chef";
 }

@@ -261,6 +261,19 @@ TEST_F(UiCollectorTest, AWorldLabelAtTheScreensEdgeSlidesInWholeWithWhatIsDrawnI
         EXPECT_NEAR(glm::distance(list.commands[0].origin, list.commands[1].origin), 0.0f, 1e-2f) << "the text stays in its bubble";
         world.DestroyImmediate(bubble);
     }
+    // A label whose place is out of view stays out with it.
+    engine::Node* gone = world.CreateNode("Bubble");
+    gone->SetPosition({6.0f, 2.0f, 0.0f});
+    gone->SetLocalScale(glm::vec3(0.01f));
+    gone->AddComponent<engine::UiRect>()->SetSizeDelta({150, 64});
+    gone->AddComponent<engine::Image>()->SetColour({1, 1, 1, 1});
+    engine::SceneCollector collector;
+    engine::SceneDrawList drawn;
+    collector.Collect(world, drawn);
+    list.Clear();
+    engine::UiCollector::CollectWorldLabels(drawn, list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_GT(list.commands[0].origin.x, 540.0f);
 }
 
 TEST(AdOverlayView, ARewardedAdCoversTheScreenWithItsCountdownAndACloseControl) {
