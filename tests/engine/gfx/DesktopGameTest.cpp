@@ -87,7 +87,7 @@ TEST_F(DesktopGameTest, TheHomeScreenAndLevelOneShowTheirFloorAndTheMoneyCounter
     const Screenshot level = Play("level1", "--level 1 --frames 20");
     ASSERT_NE(level.pixels, nullptr);
     EXPECT_FALSE(IsBlank(level));
-    for (const auto& [x, y] : {std::pair{0.2f, 0.7f}, std::pair{0.8f, 0.6f}, std::pair{0.5f, 0.8f}}) {
+    for (const auto& [x, y] : {std::pair{0.2f, 0.7f}, std::pair{0.8f, 0.6f}, std::pair{0.5f, 0.58f}}) {
         const glm::vec3 floor = level.At(x, y);
         EXPECT_TRUE(IsFloor(floor)) << x << ", " << y << ": " << floor.r << " " << floor.g << " " << floor.b;
     }
