@@ -104,6 +104,16 @@ void WalksEverywhereInView(int levelNumber) {
         if (!view.Area().Contains(glm::vec2(seen))) ++framesOutOfView, worst = seen;
         EXPECT_EQ(framesOutOfView, 0) << "e.g. at (" << worst.x << ", " << worst.y << ") outside " << Describe(view.Area());
         EXPECT_TRUE(view.SeesClearly(glm::vec2(seen))) << "the chef stands under a button";
+        // No price in view, the spot's own or another's, hides under a button.
+        for (const SpaceController* spot : level.world.FindObjectsOfType<SpaceController>()) {
+            if (!spot->CostTxt) continue;
+            const engine::Rect label = level.ScreenRectOfLabel(*spot->CostTxt->GetNode()->Parent()->GetComponent<engine::UiRect>());
+            if (!Overlap(label, view.Area())) continue;
+            for (const engine::Rect& button : view.Buttons()) {
+                EXPECT_FALSE(Overlap(label, button)) << spot->GetNode()->Name() << " price " << Describe(label)
+                                                     << " under button " << Describe(button);
+            }
+        }
 
         if (!stop.spot) continue;
         const engine::BoxCollider* zone = stop.spot->GetNode()->GetComponent<engine::BoxCollider>();
