@@ -50,5 +50,6 @@ PlayView PlayView::Of(const engine::World& world) {
 
 bool PlayView::SeesClearly(const glm::vec2& pixel) const {
     if (!area_.Contains(pixel)) return false;
-    return std::none_of(buttons_.begin(), buttons_.end(), [&pixel](const engine::Rect& button) { return button.Contains(pixel); });
+    return std::none_of(buttons_.begin(), buttons_.end(),
+                        [&pixel](const engine::Rect& button) { return button.Contains(pixel); });
 }

@@ -52,14 +52,14 @@ std::vector<Stop> StopsOf(LevelScreen& level) {
     if (!grid) return stops;
     grid->Scan();
     const engine::GridMap& map = grid->Map();
-    const int home = map.Region(map.NearestWalkable({level.Chef()->GetNode()->Position().x, level.Chef()->GetNode()->Position().z}, -1));
+    const glm::vec3 start = level.Chef()->GetNode()->Position();
+    const int home = map.Region(map.NearestWalkable({start.x, start.z}, -1));
     for (const glm::vec2 diagonal : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
         int best = -1;
         for (int cell = 0; cell < map.Layout().CellCount(); ++cell) {
             if (!map.Walkable(cell) || map.Region(cell) != home) continue;
-            if (best < 0 || glm::dot(map.Layout().CellCenter(cell), diagonal) > glm::dot(map.Layout().CellCenter(best), diagonal)) {
-                best = cell;
-            }
+            const float outward = glm::dot(map.Layout().CellCenter(cell), diagonal);
+            if (best < 0 || outward > glm::dot(map.Layout().CellCenter(best), diagonal)) best = cell;
         }
         const glm::vec2 corner = map.Layout().CellCenter(best);
         stops.push_back({"corner " + std::to_string(int(diagonal.x)) + "," + std::to_string(int(diagonal.y)),
@@ -107,7 +107,8 @@ void WalksEverywhereInView(int levelNumber) {
         // No price in view, the spot's own or another's, hides under a button.
         for (const SpaceController* spot : level.world.FindObjectsOfType<SpaceController>()) {
             if (!spot->CostTxt) continue;
-            const engine::Rect label = level.ScreenRectOfLabel(*spot->CostTxt->GetNode()->Parent()->GetComponent<engine::UiRect>());
+            const engine::UiRect* tag = spot->CostTxt->GetNode()->Parent()->GetComponent<engine::UiRect>();
+            const engine::Rect label = level.ScreenRectOfLabel(*tag);
             if (!Overlap(label, view.Area())) continue;
             for (const engine::Rect& button : view.Buttons()) {
                 EXPECT_FALSE(Overlap(label, button)) << spot->GetNode()->Name() << " price " << Describe(label)

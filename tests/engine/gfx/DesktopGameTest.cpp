@@ -115,7 +115,8 @@ TEST_F(DesktopGameTest, ADragToTheRightWalksTheChefRightWithTheCameraKeepingItIn
         for (int y = shot.height / 8; y < shot.height * 7 / 8; ++y) {
             for (int x = 0; x < shot.width; ++x) {
                 const glm::vec3 colour = shot.Pixel(x, y);
-                const bool middle = x > shot.width * 0.35 && x < shot.width * 0.65 && y > shot.height * 0.38 && y < shot.height * 0.55;
+                const bool middle = x > shot.width * 0.35 && x < shot.width * 0.65 && y > shot.height * 0.38 &&
+                                    y < shot.height * 0.55;
                 if (middle && white(colour)) seen.chefX += x, ++seen.chef;
                 if (x > shot.width / 2 && wall(colour)) ++seen.wallOnTheRight;
             }

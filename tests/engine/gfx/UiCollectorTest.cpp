@@ -143,9 +143,11 @@ TEST_F(UiCollectorTest, ASwitchShowsItsKnobAtTheEndOfItsStateAndSaysWhichItIs) {
         toggle->picture = picture;
         const engine::Rect pill = toggle->GetComponent<engine::UiRect>()->ScreenRect();
         const auto& commands = Collect();
-        const auto knob = std::find_if(commands.begin(), commands.end(),
-                                       [](const UiCommand& c) { return c.kind == UiCommand::Kind::Quad && c.shape == engine::UiShape::Ellipse; });
-        const auto text = std::find_if(commands.begin(), commands.end(), [](const UiCommand& c) { return c.kind == UiCommand::Kind::Text; });
+        const auto knob = std::find_if(commands.begin(), commands.end(), [](const UiCommand& c) {
+            return c.kind == UiCommand::Kind::Quad && c.shape == engine::UiShape::Ellipse;
+        });
+        const auto text = std::find_if(commands.begin(), commands.end(),
+                                       [](const UiCommand& c) { return c.kind == UiCommand::Kind::Text; });
         ASSERT_NE(knob, commands.end()) << picture;
         ASSERT_NE(text, commands.end()) << picture;
         const float knobCentre = knob->origin.x + knob->Width() * 0.5f;

@@ -41,7 +41,8 @@ TEST(UiRect, AnchorsPivotAndSizePlaceTheRectangleOnScreen) {
 
 TEST(UiRect, AChildGivenOnlyAnchorsSitsAtItsAnchorPointWhateverItsFramesPivot) {
     // Set up as a scene file does: a new node, then anchors and size, no anchored position.
-    for (const glm::vec2 framePivot : {glm::vec2(0.5f), glm::vec2(0, 0.5f), glm::vec2(1, 0.5f), glm::vec2(0, 0), glm::vec2(1, 1)}) {
+    for (const glm::vec2 framePivot :
+         {glm::vec2(0.5f), glm::vec2(0, 0.5f), glm::vec2(1, 0.5f), glm::vec2(0, 0), glm::vec2(1, 1)}) {
         engine::World world;
         world.AddSystem<engine::UiInput>();
         engine::Node* canvas = MakeCanvas(world)->GetNode();
