@@ -79,6 +79,16 @@ void JsonRemoteConfig::SetDefaults(RemoteValues defaults, std::function<void()> 
     });
 }
 
+void JsonRemoteConfig::SetRanges(RemoteRanges ranges) {
+    ranges_ = std::move(ranges);
+    // An older launch may have activated what is refused now.
+    const auto checked = RemoteConfigDocument::Parse(RemoteConfigDocument::Write(active_), {}, ranges_);
+    for (const auto& skipped : checked.skipped) {
+        Log::Warning("remote config: " + skipped.message + "; the cached value is dropped");
+        active_.erase(skipped.key);
+    }
+}
+
 void JsonRemoteConfig::Fetch(double cacheExpirationSeconds, std::function<void(FetchOutcome)> onDone) {
     const TimePoint now = std::chrono::system_clock::now();
     const auto seconds = [](double value) {
@@ -140,8 +150,15 @@ void JsonRemoteConfig::Complete(const std::string& body, const std::string& erro
     --inFlight_;
     std::string failure = error;
     if (failure.empty()) {
-        auto parsed = RemoteConfigDocument::Parse(body, defaults_);
+        auto parsed = RemoteConfigDocument::Parse(body, defaults_, ranges_);
         if (parsed.ok) {
+            for (const auto& skipped : parsed.skipped) {
+                Log::Warning("remote config: " + skipped.message + "; keeping its previous value");
+                // Activation replaces the active values: a refused key carries its old one over.
+                if (const auto previous = active_.find(skipped.key); previous != active_.end()) {
+                    parsed.values[skipped.key] = previous->second;
+                }
+            }
             const TimePoint now = std::chrono::system_clock::now();
             fetched_ = Fetched{std::move(parsed.values), now};
             lastSuccess_ = now;
