@@ -152,6 +152,7 @@ void SleeperTable::DescribeFields(engine::FieldTable<SleeperTable>& fields) {
         .Add("SpaceTransform", &SleeperTable::SpaceTransform)
         .Add("pizzas", &SleeperTable::pizzas)
         .Add("remainPizza", &SleeperTable::SetRemainPizza)
+        .Range(1, 100)
         .Add("WakeUpOnStart", &SleeperTable::WakeUpOnStart)
         .Method("WakeUpAndEat", &SleeperTable::WakeUpAndEat)
         .Method("AfterEatPizza", &SleeperTable::AfterEatPizza);

@@ -191,7 +191,9 @@ void MoneyController::CleanParent() {
 
 void MoneyController::DescribeFields(engine::FieldTable<MoneyController>& fields) {
     fields.Add("Raw", &MoneyController::SetRaw)
+        .Range(1, 100)
         .Add("Column", &MoneyController::SetColumn)
+        .Range(1, 100)
         .Add("Spacing", &MoneyController::Spacing)
         .Add("MoneyPrefab", &MoneyController::MoneyPrefab);
 }
