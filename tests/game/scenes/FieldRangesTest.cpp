@@ -41,6 +41,12 @@ TEST(FieldRanges, CountsAndSpeedsOutsideTheirRangeAreDataErrorsNamingTheField) {
              {"SleeperTable", "remainPizza", "1000000", "100"},
              {"MoneyController", "Raw", "0", "100"},
              {"MoneyController", "Column", "5000", "1"},
+             {"NavAgent", "maxSpeed", "1000", "100"},
+             {"NavAgent", "stoppingDistance", "-1", "0"},
+             {"CapsuleCollider", "direction", "3", "2"},
+             {"ParticleBurst", "count", "100000000", "10000"},
+             {"NavGrid", "cellSize", "0.001", "0.05"},
+             {"Text", "fontSize", "0", "1000"},
          }) {
         const auto refused = ParseOne(c, c.bad);
         ASSERT_EQ(refused.size(), 1u) << c.component << "." << c.field << " = " << c.bad;
