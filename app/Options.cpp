@@ -32,13 +32,14 @@ std::string FormatLimit(double limit) {
     return text;
 }
 
-// A finite decimal number within [minimum, maximum]; nan, inf and trailing text are refused.
+// A finite decimal number within [minimum, maximum]; nan, inf, hexadecimal and trailing
+// text are refused.
 std::optional<double> ParseReal(const std::string& text, double minimum, double maximum, std::string& why) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || end != text.c_str() + text.size() ||
-        !std::isfinite(value) || errno == ERANGE) {
+    const bool decimal = !text.empty() && text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+    if (!decimal || end != text.c_str() + text.size() || !std::isfinite(value) || errno == ERANGE) {
         why = "expected a number, not " + Quoted(text);
         return std::nullopt;
     }

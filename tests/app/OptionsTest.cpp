@@ -45,6 +45,7 @@ TEST(Options, NumbersAreParsedStrictlyAndRefusedWithTheOptionsName) {
              {{"--seconds", "-1"}, "--seconds: expected a number from 0 to 1e+07, not -1"},
              {{"--seconds", "5s"}, "--seconds: expected a number, not \"5s\""},
              {{"--seconds", " 5"}, "--seconds: expected a number, not \" 5\""},
+             {{"--seconds", "0x10"}, "--seconds: expected a number, not \"0x10\""},
              {{"--seconds", ""}, "--seconds: expected a number, not \"\""},
              {{"--seconds"}, "--seconds needs a value"},
              {{"--frame-delta", "0.02"}, nullptr},
