@@ -1,5 +1,6 @@
 #include "engine/platform/JsonRemoteConfig.h"
 
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -27,6 +28,12 @@ std::string LoggableUrl(const std::string& url) {
 
 // Reads at most `limit` bytes; a longer file is an error rather than a truncated document.
 bool ReadFile(const std::string& path, std::size_t limit, std::string& body, std::string& error) {
+    // Opening a FIFO would block the main thread until a writer came; a device never ends.
+    std::error_code failure;
+    if (std::filesystem::exists(path, failure) && !std::filesystem::is_regular_file(path, failure)) {
+        error = path + " is not a regular file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open " + path;

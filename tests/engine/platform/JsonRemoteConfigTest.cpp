@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "engine/platform/LocalAdNetwork.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -192,6 +194,16 @@ TEST_F(JsonRemoteConfigTest, ADocumentOverTheSizeLimitFails) {
     auto config = Make("file://" + folder_.Write("config.json", R"({"AD_Banner": ")" + std::string(100, 'x') + "\"}"));
     EXPECT_EQ(FetchNow(*config), FetchOutcome::Faulted);
     EXPECT_EQ(log_.Count("is larger than 64 bytes"), 1);
+}
+
+TEST_F(JsonRemoteConfigTest, AFileThatIsNoRegularFileFailsTheFetchAtOnce) {
+    const std::string fifo = folder_.File("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        auto config = Make("file://" + path);
+        EXPECT_EQ(FetchNow(*config), FetchOutcome::Faulted) << path;
+        EXPECT_EQ(log_.Count(path + " is not a regular file"), 1) << path;
+    }
 }
 
 TEST_F(JsonRemoteConfigTest, FetchesCloserThanTheMinimumIntervalAreThrottled) {
