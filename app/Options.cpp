@@ -206,6 +206,11 @@ Options ParseOptions(int argc, char** argv) {
             options.errors.push_back("unknown option: " + arg);
         }
     }
+    if (options.command == Command::Simulate &&
+        options.seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(options.runs - 1)) {
+        options.errors.push_back("--seed: runs take the seeds from " + std::to_string(options.seed) +
+                                 " up, one each, and " + std::to_string(options.runs) + " of them pass the largest seed");
+    }
     if (options.command == Command::Simulate && options.level == 0 && !options.help) {
         options.errors.push_back("simulate needs --level 1 or --level 2");
     }

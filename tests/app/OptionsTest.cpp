@@ -68,6 +68,8 @@ TEST(Options, NumbersAreParsedStrictlyAndRefusedWithTheOptionsName) {
              {{"simulate", "--level", "1", "--runs", "0"}, "--runs: expected a whole number from 1 to 100000, not 0"},
              {{"simulate", "--level", "1", "--runs", "10000000000"}, "--runs: expected a whole number from 1 to 100000"},
              {{"simulate", "--level", "1", "--seconds", "inf"}, "--seconds: expected a number, not \"inf\""},
+             {{"simulate", "--level", "1", "--runs", "1", "--seed", "18446744073709551615"}, nullptr},
+             {{"simulate", "--level", "1", "--runs", "2", "--seed", "18446744073709551615"}, "--seed: runs take the seeds"},
          }) {
         std::string shown;
         for (const std::string& arg : c.args) shown += arg + " ";
