@@ -229,10 +229,12 @@ std::vector<std::string> UnwritableOutputs(const Options& options) {
                                        {"--plot", options.plotPath},
                                        {"--record", options.recordPath}}) {
         if (path.empty()) continue;
-        // Opening is the only honest test (permissions, read-only mounts, folders in the
-        // way); appending leaves an existing file as it is, and a file made only for the
-        // test goes again.
+        // Missing folders are made, as the store makes its own. Opening is the only honest
+        // test (permissions, read-only mounts, folders in the way); appending leaves an
+        // existing file as it is, and a file made only for the test goes again.
         std::error_code ignored;
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
         const bool existed = std::filesystem::exists(path, ignored);
         const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (file < 0) {

@@ -103,8 +103,8 @@ TEST(Options, OutputsThatCannotBeWrittenAreFoundBeforeTheRunAndNothingIsLeftBehi
         const char* error;  // nullptr: writable
     };
     for (const Case& c : {Case{folder / "report.json", nullptr}, Case{existing, nullptr},
-                          Case{folder / "missing-folder/report.json", "No such file or directory"},
-                          Case{folder.File(""), "Is a directory"}}) {
+                          Case{folder / "new-folder/report.json", nullptr},
+                          Case{existing + "/report.json", "Not a directory"}, Case{folder.File(""), "Is a directory"}}) {
         Options options = Parse({"--plot", c.path});
         ASSERT_TRUE(options.errors.empty()) << Errors(options);
         const std::vector<std::string> unwritable = UnwritableOutputs(options);
@@ -116,6 +116,8 @@ TEST(Options, OutputsThatCannotBeWrittenAreFoundBeforeTheRunAndNothingIsLeftBehi
         }
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "report.json")) << "the test must not leave a file";
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "new-folder")) << "a missing folder is made, as for the store";
+    EXPECT_FALSE(std::filesystem::exists(folder / "new-folder/report.json"));
     EXPECT_EQ(std::filesystem::file_size(existing), 4u) << "an existing file stays as it was";
 }
 
