@@ -63,7 +63,8 @@ TEST(ReplayFolder, AKilledReplaysFolderIsRemovedByTheNextReplay) {
     TempFolder files;
     const TemporaryFolderOverride redirected(temporary.Path().string());
     std::string error;
-    ASSERT_TRUE(HomeScene(60 * 3600).Write(files / "long.json", error)) << error;
+    // Months of game time: the replay is still running when it is killed, however fast.
+    ASSERT_TRUE(HomeScene(500000000).Write(files / "long.json", error)) << error;
 
     std::vector<std::string> args = {PIZZERIA_PROGRAM, "--headless", "--quiet", "--replay", files / "long.json"};
     std::vector<char*> argv;
