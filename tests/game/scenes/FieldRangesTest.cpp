@@ -39,6 +39,7 @@ TEST(FieldRanges, CountsAndSpeedsOutsideTheirRangeAreDataErrorsNamingTheField) {
              {"RewardMiter", "AnglesMovement", "720", "180"},
              {"SpaceController", "Cost", "0", "1"},
              {"SleeperTable", "remainPizza", "1000000", "100"},
+             {"SleeperTable", "remainPizza", "-1", "0"},
              {"MoneyController", "Raw", "0", "100"},
              {"MoneyController", "Column", "5000", "1"},
              {"NavAgent", "maxSpeed", "1000", "100"},
