@@ -49,4 +49,8 @@ struct Options {
 };
 
 Options ParseOptions(int argc, char** argv);
+/// One message per output file (--report, --plot, --record) that cannot be written, found
+/// before a run rather than after it. Makes missing folders on the way, as the store does,
+/// and leaves no file behind that was not there.
+std::vector<std::string> UnwritableOutputs(const Options& options);
 const char* UsageText();

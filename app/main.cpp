@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     const DesktopOptions desktop = TakeDesktopOptions(argc, argv);
     Options options = ParseOptions(argc, argv);
     options.errors.insert(options.errors.end(), desktop.errors.begin(), desktop.errors.end());
+    if (options.errors.empty() && !options.help) {
+        const std::vector<std::string> unwritable = UnwritableOutputs(options);
+        options.errors.insert(options.errors.end(), unwritable.begin(), unwritable.end());
+    }
     if (!options.errors.empty()) {
         for (const auto& error : options.errors) std::fprintf(stderr, "pizzeria: %s\n", error.c_str());
         std::fprintf(stderr, "%s%s", UsageText(), DesktopUsageText());

@@ -1,10 +1,12 @@
 #include "HeadlessRun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +15,13 @@
 #include <thread>
 #include <vector>
 
+<<<<<<< HEAD
 #include "OffscreenClock.h"
+=======
+#include <signal.h>
+#include <unistd.h>
+
+>>>>>>> i15data
 #include "ProgressBar.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/play/ButtonCentre.h"
@@ -70,13 +78,37 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
+constexpr const char* ReplayFolderPrefix = "pizzeria-replay-";
+
+// A replay killed by a signal cannot remove its folder; the next replay does. Each folder
+// names the process that made it, and only those of processes gone are removed, so a
+// replay running beside this one keeps its own.
+void RemoveStaleReplayFolders(const fs::path& temporary) {
+    std::error_code failure;
+    for (fs::directory_iterator entry(temporary, failure), end; !failure && entry != end; entry.increment(failure)) {
+        const std::string name = entry->path().filename().string();
+        if (name.rfind(ReplayFolderPrefix, 0) != 0) continue;
+        const char* digits = name.c_str() + std::strlen(ReplayFolderPrefix);
+        char* stop = nullptr;
+        const long pid = std::strtol(digits, &stop, 10);
+        if (stop == digits || *stop != '-' || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove_all(entry->path(), ignored);
+    }
+}
+
 /// A replay's profile: a fresh folder with the recorded store and remote configuration
 /// cache, so that the replay starts where the recorded run started and leaves the
-/// player's own profile alone. Removed with everything in it when the replay ends.
+/// player's own profile alone. Removed with everything in it when the replay ends, or by
+/// a later replay when this one was killed.
 class ReplayProfile {
 public:
     bool Create(const InputRecording& recording, std::string& error) {
-        std::string pattern = (fs::temp_directory_path() / "pizzeria-replay-XXXXXX").string();
+        const fs::path temporary = fs::temp_directory_path();
+        RemoveStaleReplayFolders(temporary);
+        std::string pattern =
+            (temporary / (ReplayFolderPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) {
             error = "cannot make a folder for the replay's profile in " + fs::temp_directory_path().string();
             return false;

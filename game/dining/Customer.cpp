@@ -223,6 +223,7 @@ engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, floa
 
 void Customer::DescribeFields(engine::FieldTable<Customer>& fields) {
     fields.Add("Speed", &Customer::Speed)
+        .Range(0.01, 50)
         .Add("animator", &Customer::animator)
         .Add("bubble", &Customer::bubble)
         .Add("DialogText", &Customer::DialogText)

@@ -141,17 +141,12 @@ void SleeperTable::RemovePizza(engine::Node* pizza) {
 
 engine::Node* SleeperTable::LastPizza() const { return pizzas.back().Get(); }
 
-void SleeperTable::SetRemainPizza(int count) {
-    if (count < 0)
-        engine::Log::Error("SleeperTable: remainPizza must not be below 0, not " + std::to_string(count) + "; using 0");
-    remainPizza = std::max(0, count);
-}
-
 void SleeperTable::DescribeFields(engine::FieldTable<SleeperTable>& fields) {
     fields.Add("PizzaHolder", &SleeperTable::PizzaHolder)
         .Add("SpaceTransform", &SleeperTable::SpaceTransform)
         .Add("pizzas", &SleeperTable::pizzas)
-        .Add("remainPizza", &SleeperTable::SetRemainPizza)
+        .Add("remainPizza", &SleeperTable::remainPizza)
+        .Range(0, 100)  // 0: a woken customer eats nothing and the table stays awake
         .Add("WakeUpOnStart", &SleeperTable::WakeUpOnStart)
         .Method("WakeUpAndEat", &SleeperTable::WakeUpAndEat)
         .Method("AfterEatPizza", &SleeperTable::AfterEatPizza);

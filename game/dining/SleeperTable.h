@@ -57,8 +57,6 @@ public:
     void RemovePizza(engine::Node* pizza);
     /// The last listed pizza; only asked for while the list is not empty.
     engine::Node* LastPizza() const;
-    /// Sets remainPizza; a value below 0 is logged and taken as 0.
-    void SetRemainPizza(int count);
 
     /// Scene fields: "PizzaHolder", "SpaceTransform", "pizzas", "remainPizza",
     /// "WakeUpOnStart"; operations "WakeUpAndEat", "AfterEatPizza".

@@ -41,17 +41,6 @@ glm::vec3 MoneyController::SlotPosition(int index) const {
             -(PrefabScale.z + Spacing.z) * static_cast<float>(index % raw)};
 }
 
-void MoneyController::SetRaw(int raw) {
-    if (raw < 1) engine::Log::Error("MoneyController: Raw must be at least 1, not " + std::to_string(raw) + "; using 1");
-    Raw = std::max(1, raw);
-}
-
-void MoneyController::SetColumn(int column) {
-    if (column < 1)
-        engine::Log::Error("MoneyController: Column must be at least 1, not " + std::to_string(column) + "; using 1");
-    Column = std::max(1, column);
-}
-
 void MoneyController::MeasureNote(const engine::Template& note) {
     engine::Node* probe = GetWorld().Instantiate(note);
     const auto bounds = engine::RenderBounds(*probe);
@@ -190,8 +179,11 @@ void MoneyController::CleanParent() {
 }
 
 void MoneyController::DescribeFields(engine::FieldTable<MoneyController>& fields) {
-    fields.Add("Raw", &MoneyController::SetRaw)
-        .Add("Column", &MoneyController::SetColumn)
+    // The grid divides by both; the loader refuses a file's value below 1.
+    fields.Add("Raw", &MoneyController::Raw)
+        .Range(1, 100)
+        .Add("Column", &MoneyController::Column)
+        .Range(1, 100)
         .Add("Spacing", &MoneyController::Spacing)
         .Add("MoneyPrefab", &MoneyController::MoneyPrefab);
 }

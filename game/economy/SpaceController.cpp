@@ -241,6 +241,7 @@ void SpaceController::DescribeFields(engine::FieldTable<SpaceController>& fields
         .Add("CostProgress", &SpaceController::CostProgress)
         .Add("RewardImg", &SpaceController::RewardImg)
         .Add("Cost", &SpaceController::Cost)
+        .Range(1, 10000000)
         .Add("OnAfterGetReward", &SpaceController::OnAfterGetReward)
         .Method("SetUpEnv", &SpaceController::SetUpEnv);
 }

@@ -131,9 +131,11 @@ void PizzaMaker::OnTriggerLeave(engine::Node& other) {
 
 void PizzaMaker::DescribeFields(engine::FieldTable<PizzaMaker>& fields) {
     fields.Add("MaxPizzaInOneLine", &PizzaMaker::MaxPizzaInOneLine)
+        .Range(1, 100)
         .Add("MaxWarning", &PizzaMaker::MaxWarning)
         .Add("PizzaPosition1", &PizzaMaker::PizzaPosition1)
         .Add("PizzaPosition2", &PizzaMaker::PizzaPosition2)
         .Add("PizzaMakingSpeed", &PizzaMaker::PizzaMakingSpeed)
+        .Range(0, 60)
         .Add("WaiterStopPoint", &PizzaMaker::WaiterStopPoint);
 }

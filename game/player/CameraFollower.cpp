@@ -77,6 +77,7 @@ void CameraFollower::ChangePlayer() { StartTask(ChnageTarget(ChangePlayerHoldSec
 
 void CameraFollower::DescribeFields(engine::FieldTable<CameraFollower>& fields) {
     fields.Add("followSpeed", &CameraFollower::followSpeed)
+        .Range(0.01, 100)
         .Add("Player", &CameraFollower::Player)
         .Method("ChangePlayer", &CameraFollower::ChangePlayer);
 }

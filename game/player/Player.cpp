@@ -161,6 +161,7 @@ void Player::OnDestroyed() {
 
 void Player::DescribeFields(engine::FieldTable<Player>& fields) {
     fields.Add("speed", &Player::speed)
+        .Range(0.01, 50)
         .Add("_walkLayerMask", &Player::SetWalkLayers)
         .Add("MaxTransform", &Player::MaxTransform)
         .Add("_pizzaHolder", &Player::_pizzaHolder)

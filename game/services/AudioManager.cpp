@@ -20,7 +20,9 @@ void Sound::DescribeRecord(engine::RecordTable<Sound>& members) {
     members.Add("soundName", &Sound::soundName)
         .Add("clip", &Sound::clip)
         .Add("Volume", &Sound::Volume)
+        .Range(0, 1)
         .Add("Pitch", &Sound::Pitch)
+        .Range(0.1, 10)
         .Add("Loop", &Sound::Loop);
 }
 
