@@ -65,10 +65,7 @@ Options ParseOptions(int argc, char** argv) {
     int first = 1;
     if (argc > 1) {
         const std::string command = argv[1];
-        if (command == "demo") {
-            options.command = Command::Demo;
-            first = 2;
-        } else if (command == "simulate") {
+        if (command == "simulate") {
             options.command = Command::Simulate;
             options.autoplay = true;
             options.seconds = 600.0;
@@ -133,9 +130,9 @@ Options ParseOptions(int argc, char** argv) {
             double runs = 0;
             number(runs, 1.0);
             options.runs = static_cast<int>(runs);
-        } else if (arg == "--assets" && options.command != Command::Demo) {
+        } else if (arg == "--assets") {
             if (auto text = value()) options.assetsFolder = *text;
-        } else if (arg == "--level" && options.command != Command::Demo) {
+        } else if (arg == "--level") {
             if (auto text = value()) {
                 if (*text == "1" || *text == "2") options.level = *text == "1" ? 1 : 2;
                 else options.errors.push_back("--level: the game has levels 1 and 2, not " + *text);
