@@ -6,9 +6,9 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Ease.h"
 #include "game/core/PrefabHolder.h"
+#include "game/core/Screens.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/UIManager.h"
 
 int CarriedStack::HolderPizza() const {
     const engine::Node* holder = _pizzaHolder.Get();
@@ -68,8 +68,8 @@ void CarriedStack::SetMaxWarning(bool warning) {
 
 void CarriedStack::MakeWarningLabel() {
     const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
-    const UIManager* ui = UIManager::Instance.Get();
-    engine::Node* parent = ui ? ui->MaxTextParent.Get() : nullptr;
+    const Screens* screens = Screens::Current();
+    engine::Node* parent = screens ? screens->WarningLabelParent() : nullptr;
     if (!prefabs || !prefabs->MaxText || !parent) return;
     engine::Node* label = GetWorld().Instantiate(*prefabs->MaxText, parent);
     label->SetActive(MaxWarning);

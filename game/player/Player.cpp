@@ -8,8 +8,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
-#include "game/ui/PlayerDialog.h"
-#include "game/ui/UIManager.h"
+#include "game/core/Screens.h"
+#include "game/core/Upgrades.h"
 
 namespace {
 
@@ -17,19 +17,14 @@ namespace {
 constexpr float FloorRayLift = 0.5f;
 constexpr float FloorRayLength = 10.0f;
 
-PlayerDialog* CurrentPlayerDialog() {
-    UIManager* ui = UIManager::Instance.Get();
-    return ui ? ui->playerDialog.Get() : nullptr;
-}
-
 }  // namespace
 
 Player::Player() : CarriedStack({.pizzaStep = 0.05f, .boxStep = 0.1f, .resetRotation = true, .feedback = true}, 10) {}
 
 void Player::UpdateVars() {
-    const PlayerDialog* dialog = CurrentPlayerDialog();
-    const int speedLevel = dialog ? dialog->SpeedLevel() : 0;
-    const int capacityLevel = dialog ? dialog->CapacityLevel() : 0;
+    const Upgrades upgrades(GetWorld());
+    const int speedLevel = upgrades.Level(Upgrade::PlayerSpeed);
+    const int capacityLevel = upgrades.Level(Upgrade::PlayerCapacity);
     MaxPizzaLimit = 5 * capacityLevel + 10;
     if (engine::NavAgent* agent = PathFinder.Get()) agent->maxSpeed = static_cast<float>(speedLevel) + 7.0f;
     AnimationSpeed = 0.1f * static_cast<float>(speedLevel) + 0.6f;
@@ -61,7 +56,7 @@ void Player::OnFirstActive() {
     UpdateVars();
     // Bound to this component: the dialog outlives the level, and must never call a player
     // that went with it.
-    if (PlayerDialog* dialog = CurrentPlayerDialog()) dialog->OnUpdateVars.Add(*this, [this] { UpdateVars(); });
+    if (engine::Event* updates = Screens::UpgradeUpdatesOf(UpgradeGroup::Player)) updates->Add(*this, [this] { UpdateVars(); });
     camera = engine::Camera::Main(GetWorld());
     MakeWarningLabel();
 }

@@ -6,22 +6,17 @@
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "game/core/Screens.h"
+#include "game/core/Upgrades.h"
 #include "game/core/point.h"
 #include "game/delivery/DeliveryHandler.h"
 #include "game/dining/TableController.h"
 #include "game/kitchen/PizzaMaker.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/WaiterDialog.h"
 
 namespace {
 
 // With nowhere to go, a waiter looks again this often rather than stopping for good.
 constexpr double LookAgainSeconds = 1.0;
-
-WaiterDialog* CurrentWaiterDialog() {
-    UIManager* ui = UIManager::Instance.Get();
-    return ui ? ui->waiterDialog.Get() : nullptr;
-}
 
 }  // namespace
 
@@ -29,9 +24,9 @@ WaiterDialog* CurrentWaiterDialog() {
 Waiter::Waiter() : CarriedStack({.pizzaStep = 0.05f, .boxStep = 0.05f, .resetRotation = false, .feedback = false}, 8) {}
 
 void Waiter::UpdateVars() {
-    const WaiterDialog* dialog = CurrentWaiterDialog();
-    const int speedLevel = dialog ? dialog->SpeedLevel() : 0;
-    const int capacityLevel = dialog ? dialog->CapacityLevel() : 0;
+    const Upgrades upgrades(GetWorld());
+    const int speedLevel = upgrades.Level(Upgrade::WaiterSpeed);
+    const int capacityLevel = upgrades.Level(Upgrade::WaiterCapacity);
     MaxPizzaLimit = 4 * capacityLevel + 8;
     if (engine::NavAgent* agent = PathBot.Get()) agent->maxSpeed = static_cast<float>(speedLevel) + 3.0f;
     AnimationSpeed = 0.1f * static_cast<float>(speedLevel) + 0.5f;
@@ -74,7 +69,7 @@ engine::Task Waiter::StartUp() {
     UpdateVars();
     // Bound to this waiter: the dialog outlives the level, and must never call a waiter
     // that went with it.
-    if (WaiterDialog* dialog = CurrentWaiterDialog()) dialog->OnUpdateVars.Add(*this, [this] { UpdateVars(); });
+    if (engine::Event* updates = Screens::UpgradeUpdatesOf(UpgradeGroup::Waiters)) updates->Add(*this, [this] { UpdateVars(); });
     SetPlayerState(WAITERSTATE::Idle);
     StartTask(TakeAPizza());
     MakeWarningLabel();
