@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgressBar.h"
+#include "StateDigest.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/play/ButtonCentre.h"
 #include "app/play/Finger.h"
@@ -292,6 +293,7 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     report.liveNodes = session.GetWorld().NodeCount();
     report.logWarnings = tally.warnings;
     report.logErrors = tally.errors;
+    result.stateDigest = StateDigest(session.GetWorld(), session.Prefs(), report.totals, report.samples);
     result.ok = true;
     return result;
 }
