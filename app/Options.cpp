@@ -75,7 +75,6 @@ const char* UsageText() {
            "       pizzeria simulate --level N [--seconds S] [--runs R] [--seed K]\n"
            "                                      R seeded autoplays (S defaults to 600): when\n"
            "                                      each spot unlocks, fastest, median and slowest\n"
-           "       pizzeria demo [options]        the engine demonstration\n"
            "       pizzeria check-scene FILE...   check scene, template and build-list files\n"
            "       pizzeria scene fill-pile SCENE PILE AMOUNT | clean-pile SCENE PILE\n"
            "                                      fill or empty a money pile of a scene file\n"
@@ -121,10 +120,7 @@ Options ParseOptions(int argc, char** argv) {
     int first = 1;
     if (argc > 1) {
         const std::string command = argv[1];
-        if (command == "demo") {
-            options.command = Command::Demo;
-            first = 2;
-        } else if (command == "simulate") {
+        if (command == "simulate") {
             options.command = Command::Simulate;
             options.autoplay = true;
             options.seconds = 600.0;
@@ -195,9 +191,9 @@ Options ParseOptions(int argc, char** argv) {
             real(options.reloadSeconds, 0.0, MaxSeconds);
         } else if (arg == "--runs" && options.command == Command::Simulate) {
             whole(options.runs, 1, MaxRuns);
-        } else if (arg == "--assets" && options.command != Command::Demo) {
+        } else if (arg == "--assets") {
             if (auto text = value()) options.assetsFolder = *text;
-        } else if (arg == "--level" && options.command != Command::Demo) {
+        } else if (arg == "--level") {
             if (auto text = value()) {
                 if (*text == "1" || *text == "2") options.level = *text == "1" ? 1 : 2;
                 else options.errors.push_back("--level: the game has levels 1 and 2, not " + *text);

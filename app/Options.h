@@ -7,7 +7,6 @@
 enum class Command {
     Play,        ///< the game, headless, from the home scene
     Simulate,    ///< seeded autoplays of one level, for balancing
-    Demo,        ///< the engine demonstration (app/Demo.cpp)
     CheckScene,  ///< check scene, template and build-list files
 };
 

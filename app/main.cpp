@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "Demo.h"
 #include "Options.h"
 #include "desktop/DesktopGame.h"
 #include "engine/data/CheckScene.h"
@@ -31,7 +30,6 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s", UsageText(), DesktopUsageText());
         return 0;
     }
-    if (options.command == Command::Demo) return RunDemo(options);
 
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     RegisterGameComponents(registry);

@@ -23,6 +23,7 @@
 
 >>>>>>> i15data
 #include "ProgressBar.h"
+#include "StateDigest.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/play/ButtonCentre.h"
 #include "app/play/Finger.h"
@@ -34,14 +35,13 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
+#include "game/core/Wallet.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* TotalMoneyKey = "TotalMoney";
 
 /// Counts the warnings and errors logged while it lives.
 class LogTally {
@@ -204,7 +204,7 @@ public:
     }
 
 private:
-    int Total() const { return session_.Prefs().GetInt(TotalMoneyKey, 0); }
+    int Total() const { return Wallet(session_.GetWorld()).Total(); }
 
     bool Playing() const { return !start_ || start_->Done(); }
 
@@ -313,7 +313,7 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     report.level = settings.level;
     report.seed = settings.seed;
     report.frameDelta = settings.frameDelta;
-    report.startTotal = session.Prefs().GetInt(TotalMoneyKey, 0);
+    report.startTotal = Wallet(session.GetWorld()).Total();
     if (settings.record) settings.record->profile = session.Prefs().Snapshot();
     if (!session.Start()) {
         result.failure = "the home scene could not be loaded (see the log)";
@@ -323,11 +323,12 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     if (!run.Play(result)) return result;
 
     report.scene = session.Loader().ActiveSceneName();
-    report.finalTotal = session.Prefs().GetInt(TotalMoneyKey, 0);
+    report.finalTotal = Wallet(session.GetWorld()).Total();
     if (const PlayLedger* ledger = Ledger(session.GetWorld())) report.totals = ledger->Totals();
     report.liveNodes = session.GetWorld().NodeCount();
     report.logWarnings = tally.warnings;
     report.logErrors = tally.errors;
+    result.stateDigest = StateDigest(session.GetWorld(), session.Prefs(), report.totals, report.samples);
     result.ok = true;
     return result;
 }

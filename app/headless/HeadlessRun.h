@@ -50,6 +50,8 @@ struct HeadlessResult {
     bool ok = false;
     std::string failure;
     RunReport report;
+    /// Where the run ended (StateDigest): the same for a seed on every build.
+    std::uint64_t stateDigest = 0;
 };
 
 /// Runs the game without a window through the same scenes, components and services as

@@ -53,10 +53,6 @@ public:
     /// the list is empty.
     void EatPizza(const glm::vec3& pos);
     void AddPizza(engine::Node* pizza);
-    /// Removes `pizza` from the list if it is listed.
-    void RemovePizza(engine::Node* pizza);
-    /// The last listed pizza; only asked for while the list is not empty.
-    engine::Node* LastPizza() const;
 
     /// Scene fields: "PizzaHolder", "SpaceTransform", "pizzas", "remainPizza",
     /// "WakeUpOnStart"; operations "WakeUpAndEat", "AfterEatPizza".

@@ -10,11 +10,11 @@
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/core/Services.h"
+#include "game/core/Wallet.h"
 #include "game/economy/PositionKey.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -128,17 +128,10 @@ engine::Task MoneyController::_AddMoneyToPlayer() {
     for (;;) {
         engine::Node* parent = PrefabParent.Get();
         if (!isTriggered || !parent || parent->ChildCount() == 0) break;
-        UIManager* ui = UIManager::Instance.Get();
-        if (!ui) {
-            engine::Log::Error("MoneyController: no screens manager holds the money total; the notes stay on the pile");
-            break;
-        }
-        const int total = ui->TotalMoney() + 1;
-        ui->SetTotalMoney(total);
-        PlayLedger* ledger = Ledger(GetWorld());
-        if (ledger) ledger->MoneyEarned(1);
-        if (total % NoteValue != 0) continue;
-        if (ledger) ledger->NoteCollected();
+        Wallet wallet(GetWorld());
+        wallet.Earn(1);
+        if (wallet.Total() % NoteValue != 0) continue;
+        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->NoteCollected();
 
         engine::Node* note = parent->Child(parent->ChildCount() - 1);
         flown.emplace_back(note);

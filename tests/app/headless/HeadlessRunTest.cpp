@@ -68,6 +68,28 @@ TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport
     EXPECT_EQ(second.report.ToJson(false), report.ToJson(false));
 }
 
+// Every way money moves (notes collected from piles, spots paid unit by unit, upgrade
+// steps bought in the dialogs) goes through the wallet, which tells the ledger: the books
+// balance exactly whatever was bought.
+TEST_F(HeadlessRunTest, TheBooksBalanceOverPilesPurchasesAndUpgrades) {
+    TempFolder profile;
+    HeadlessSettings settings = LevelOne(profile, 300.0);
+    settings.seed = 11;
+    engine::PreferenceValue savings;
+    savings.kind = engine::PreferenceValue::Kind::Int;
+    savings.intValue = 6000;
+    settings.startProfile.emplace_back("TotalMoney", savings);
+    const HeadlessResult played = PlayHeadless(settings, registry);
+    ASSERT_TRUE(played.ok) << played.failure;
+    const RunReport& report = played.report;
+
+    EXPECT_EQ(report.startTotal, 6000);
+    EXPECT_GT(report.totals.notesCollected, 0);
+    EXPECT_FALSE(report.totals.unlocks.empty());
+    EXPECT_FALSE(report.totals.upgrades.empty()) << "nothing bought in an upgrade dialog";
+    EXPECT_EQ(report.startTotal + report.totals.moneyEarned - report.totals.moneySpent, report.finalTotal);
+}
+
 TEST_F(HeadlessRunTest, LockedLevelThatCannotBeBoughtFailsWithAReason) {
     TempFolder profile;
     HeadlessSettings settings = LevelOne(profile, 60.0);
