@@ -1,6 +1,5 @@
 #include "game/dining/SleeperTable.h"
 
-#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
