@@ -15,13 +15,10 @@
 #include <thread>
 #include <vector>
 
-<<<<<<< HEAD
-#include "OffscreenClock.h"
-=======
 #include <signal.h>
 #include <unistd.h>
 
->>>>>>> i15data
+#include "OffscreenClock.h"
 #include "ProgressBar.h"
 #include "StateDigest.h"
 #include "app/autoplay/Autoplay.h"
