@@ -292,6 +292,10 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     report.liveNodes = session.GetWorld().NodeCount();
     report.logWarnings = tally.warnings;
     report.logErrors = tally.errors;
+    // The store saves once more when it closes, but a save that fails now is unlikely to
+    // succeed a moment later; what it would lose must not pass for a clean run.
+    session.Prefs().CommitFrame();
+    result.progressSaved = !session.Prefs().HasUnsavedChanges();
     result.ok = true;
     return result;
 }

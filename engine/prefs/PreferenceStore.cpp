@@ -16,7 +16,9 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
 PreferenceStore::~PreferenceStore() {
     CommitFrame();
     if (HasUnsavedChanges()) {
-        Log::Error("prefs: the last changes (" + std::to_string(dirty_.size()) + " keys) could not be saved to " + path_ +
+        const std::size_t keys = dirty_.size();
+        Log::Error("prefs: the last changes (" + std::to_string(keys) + (keys == 1 ? " key" : " keys") +
+                   ") could not be saved to " + path_ +
                    " before closing; they are lost");
     }
 }
@@ -50,17 +52,18 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = entries_.find(key);
     if (it == entries_.end() || it->second.value.kind == Kind::Absent) return defaultValue;
     if (it->second.value.kind == Kind::Int) return it->second.value.intValue;
-    // A text where a number belongs comes from an edited or foreign store; reading it as
-    // the default without a word would let the next write replace, say, a money total.
+    // A number stored as text comes from an edited or foreign store; reading it as the
+    // default without a word would let the next write replace, say, a money total. Other
+    // texts are the other kind of value under a shared key (a spot's unlock where a pile
+    // counts its notes) and read as the default, as they always have.
     const std::string& text = it->second.value.text;
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     const bool spellsNumber = error == std::errc() && end == text.data() + text.size() && !text.empty();
-    if (std::find(textReadAsInt_.begin(), textReadAsInt_.end(), key) == textReadAsInt_.end()) {
+    if (spellsNumber && std::find(textReadAsInt_.begin(), textReadAsInt_.end(), key) == textReadAsInt_.end()) {
         textReadAsInt_.emplace_back(key);
-        Log::Warning("prefs: \"" + std::string(key) + "\" holds the text \"" + text.substr(0, 40) +
-                     "\" where a number is read; reading it as " +
-                     std::to_string(spellsNumber ? number : defaultValue));
+        Log::Warning("prefs: \"" + std::string(key) + "\" holds the number " + text +
+                     " stored as text; reading it as that number");
     }
     return spellsNumber ? number : defaultValue;
 }

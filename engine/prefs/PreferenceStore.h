@@ -42,9 +42,9 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    /// The integer under `key`, or `defaultValue` when the key is missing. A key holding a
-    /// text (hand-edited, say) reads as the number that text spells in plain decimal, else
-    /// as `defaultValue`; either way with one warning per key.
+    /// The integer under `key`, or `defaultValue` when the key is missing or holds a text.
+    /// A text that spells a 32-bit integer in plain decimal (a hand-edited store) reads as
+    /// that number, with one warning per key.
     int GetInt(std::string_view key, int defaultValue) const;
     /// Stores an integer under `key`, replacing a text stored there.
     void SetInt(std::string_view key, int value);

@@ -211,12 +211,17 @@ TEST(PreferenceStoreAccess, StoreThatCannotBeWrittenOrReadIsNeverMovedAside) {
     }
 }
 
-TEST(PreferenceStore, TextWhereANumberIsReadIsReadWithOneWarning) {
+TEST(PreferenceStore, NumberStoredAsTextIsReadWithOneWarning) {
     struct Case {
         const char* text;
         int expected;
+        bool warns;
     };
-    const std::vector<Case> cases = {{"410", 410}, {"-25", -25}, {"4l0", 0}, {"", 0}, {"99999999999", 0}};
+    // Texts that are no number are the other kind of value under the key, read as the default.
+    const std::vector<Case> cases = {
+        {"410", 410, true}, {"-25", -25, true}, {"4l0", 0, false}, {"Enble", 0, false}, {"", 0, false},
+        {"99999999999", 0, false},
+    };
     for (const Case& c : cases) {
         prefs_test::TempFolder folder;
         const std::string path = folder / "prefs.sqlite3";
@@ -227,8 +232,10 @@ TEST(PreferenceStore, TextWhereANumberIsReadIsReadWithOneWarning) {
         auto store = PreferenceStore::OpenFile(path);
         LogCapture log;
         for (int read = 0; read < 3; ++read) EXPECT_EQ(store->GetInt("TotalMoney", 0), c.expected) << c.text;
-        ASSERT_EQ(log.lines.size(), 1u) << c.text;
-        EXPECT_TRUE(Mentions(log.lines, "TotalMoney")) << log.lines[0];
+        ASSERT_EQ(log.lines.size(), c.warns ? 1u : 0u) << c.text;
+        if (c.warns) {
+            EXPECT_TRUE(Mentions(log.lines, "TotalMoney")) << log.lines[0];
+        }
     }
 }
 
