@@ -165,9 +165,11 @@ public:
     // (with its description in `error`), or SQLITE_OK.
     int Write(const PreferenceBatch& batch, std::string& error);
 
-    // Copies the WAL into the file and empties it, giving its disk space back.
-    int Checkpoint() {
-        return sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // Copies the WAL into the file; `truncate` also empties it, giving its disk space back
+    // (waiting, within the busy timeout, for other processes' reads to end).
+    int Checkpoint(bool truncate) {
+        const int mode = truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+        return sqlite3_wal_checkpoint_v2(db_.get(), "main", mode, nullptr, nullptr);
     }
 
     // When set, closing neither checkpoints nor removes the -wal and -shm files.
@@ -265,7 +267,7 @@ Connection::Opening Connection::Open(const std::string& path, PreferenceValues& 
     if (code != SQLITE_OK) return connection->Failure(code);
     // Every page the store has goes into the file now, so that a later checkpoint need not
     // grow it on a disk the WAL may have filled. On a full disk this fails, harmlessly.
-    connection->Checkpoint();
+    connection->Checkpoint(false);
 
     const char* const upsert =
         "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3) "
@@ -384,7 +386,7 @@ PreferenceWriteResult SqlitePreferenceFile::Write(const PreferenceBatch& batch) 
     // SQLite checkpoints only after a commit that succeeded, so a WAL that has filled the
     // disk would stay full for good: checkpointing it here empties it, and once the disk
     // has room for the file's few pages the same batch goes in at once.
-    if (code != SQLITE_OK && !IsCorruption(code) && connection_->Checkpoint() == SQLITE_OK) {
+    if (code != SQLITE_OK && !IsCorruption(code) && connection_->Checkpoint(true) == SQLITE_OK) {
         code = connection_->Write(batch, error);
     }
     if (code == SQLITE_OK) {
