@@ -45,6 +45,11 @@ public:
         for (int i = 0; i < 1024 && filler.put('f') && filler.flush(); ++i) {
         }
     }
+    /// Makes the disk read-only (or writable again), as a read-only mount is.
+    bool SetReadOnly(bool readOnly) {
+        const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+        return mount("tmpfs", folder_.Path().c_str(), "tmpfs", flags, nullptr) == 0;
+    }
     /// Gives the filler's space back.
     void Free() {
         std::error_code ignored;

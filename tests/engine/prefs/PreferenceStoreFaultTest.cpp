@@ -108,6 +108,29 @@ TEST(PreferenceStoreFullDisk, ClosingWithChangesThatCannotBeSavedIsAnError) {
     EXPECT_TRUE(Mentions(log.lines, path)) << log.lines.back();
 }
 
+TEST(PreferenceStoreAccess, StoreOnAReadOnlyMountIsPlayedFromMemory) {
+    SmallDisk disk(256);
+    SKIP_WITHOUT(disk);
+    const std::string path = disk / "prefs.sqlite3";
+    PreferenceStore::OpenFile(path)->SetInt("TotalMoney", 410);
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    {
+        LogCapture log;
+        auto store = PreferenceStore::OpenFile(path);
+        EXPECT_EQ(store->GetInt("TotalMoney", 0), 410);
+        EXPECT_FALSE(store->IsPersistent());
+        store->SetInt("TotalMoney", 999);
+        store->CommitFrame();
+        EXPECT_EQ(store->GetInt("TotalMoney", 0), 999) << "progress goes on in memory";
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(Mentions(log.lines, "cannot write " + path)) << log.lines[0];
+    }
+    ASSERT_TRUE(disk.SetReadOnly(false));
+    LogCapture log;
+    EXPECT_EQ(PreferenceStore::OpenFile(path)->GetInt("TotalMoney", 0), 410);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
 // Runs `body` in a child process as an unprivileged user (nobody when the test runs as
 // root, who may read and write anything), and returns what it reports.
 std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
