@@ -53,9 +53,9 @@ bool HasCorruptCopy(const std::filesystem::path& folder) {
     return false;
 }
 
-// The game killed outright at random moments of its autoplay, ten times, each time
-// restarted on the same profile: the store opens clean, the total is never negative and
-// nothing bought is ever lost.
+// The game killed outright at random moments of its autoplay, ten times (or
+// PIZZERIA_CRASH_ROUNDS), each time restarted on the same profile: the store opens clean,
+// the total is never negative and nothing bought is ever lost.
 TEST(Crash, KilledRunsKeepTheStoreWholeAndEveryUnlock) {
     TempFolder profile;
     const std::string store = profile / "prefs.sqlite3";
@@ -112,8 +112,8 @@ void CopyProfile(const std::filesystem::path& from, const std::filesystem::path&
 }
 
 // The game killed while a spot is being paid, on one profile: aimed, in game time, at the
-// 0.3 s between the last unit paid and the item growing, the moment that used to lose the
-// price. A seeded headless run is the same run paced in wall time or not, so a run of the
+// 0.3 s between the last unit paid and the item growing, when a run that ends has taken
+// the whole price but shows no item yet. A seeded headless run is the same run paced in wall time or not, so a run of the
 // same profile that stops at the aimed moment says what the killed one had done by then.
 // Each kill leaves either the money (the price was not covered yet) or the unlock.
 TEST(Crash, KillsWhileASpotIsBeingPaidLeaveTheMoneyOrTheUnlock) {
@@ -122,7 +122,8 @@ TEST(Crash, KillsWhileASpotIsBeingPaidLeaveTheMoneyOrTheUnlock) {
     TempFolder profile;
     const std::string store = profile / "prefs.sqlite3";
     std::minstd_rand moments(15);
-    int rounds = Rounds(3);
+    const int rounds = Rounds(3);
+    bool restarted = false;
     int aimedAfterTheLastUnit = 0;
     int lostPurchases = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -145,11 +146,14 @@ TEST(Crash, KillsWhileASpotIsBeingPaidLeaveTheMoneyOrTheUnlock) {
         ASSERT_TRUE(preview.ok) << preview.failure;
         const auto& unlocks = preview.report.totals.unlocks;
         if (unlocks.empty()) {
+            ASSERT_FALSE(restarted) << "a fresh restaurant with 5000 bought nothing in 10 s";
             // Everything is bought: the restaurant starts again.
             engine::PreferenceStore::OpenFile(store)->DeleteAll();
+            restarted = true;
             --round;
             continue;
         }
+        restarted = false;
         // Inside the 0.3 s settle before the item grows, its price covered by then; a run
         // stopped there, and one stopped just after the unlock, show what was paid when.
         const double unlockedAt = unlocks.front().gameSeconds;
