@@ -154,6 +154,8 @@ public:
         std::unique_ptr<Connection> connection;  // set only when Opened
         Status status = Status::Unavailable;
         std::string error;
+        // Another process holds the file locked: it is in use, not broken.
+        bool locked = false;
     };
 
     // Opens or creates the database at `path` (":memory:" for a scratch one), checks it
@@ -194,6 +196,7 @@ Connection::Opening Connection::Failure(int code) const {
     // opened, a read-only place or a full disk say nothing about the store itself.
     opening.status = IsCorruption(code) ? Status::Unreadable : Status::Unavailable;
     opening.error = Describe(db_.get(), code);
+    opening.locked = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
     return opening;
 }
 
@@ -432,6 +435,9 @@ PreferenceWriteResult SqlitePreferenceFile::Recreate(const std::string& error) {
 Connection::Opening OpenEachWay(const std::string& path, PreferenceValues& values) {
     using Status = Connection::Status;
     Connection::Opening opening = Connection::Open(path, values, Access::Shared);
+    // A file another process holds is left to it: reading it as immutable meanwhile could
+    // see half of that process's checkpoint and take the file for corrupt.
+    if (opening.locked) return opening;
     if (opening.status == Status::Unavailable) {
         values.clear();
         Connection::Opening exclusive = Connection::Open(path, values, Access::Exclusive);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -232,6 +233,27 @@ TEST(PreferenceStoreAccess, StoreThatCannotBeWrittenOrReadIsNeverMovedAside) {
         EXPECT_EQ(FolderContents(folder.Path()), before) << c.name << ": files were made, moved or changed";
         chmod(folder.Path().c_str(), 0700);
     }
+}
+
+TEST(PreferenceStoreAccess, StoreAnotherProgramHoldsLockedIsLeftToIt) {
+    prefs_test::TempFolder folder;
+    const std::string path = folder / "prefs.sqlite3";
+    PreferenceStore::OpenFile(path)->SetInt("TotalMoney", 410);
+    prefs_test::RawDatabase other(path);
+    // Holding the file from its first write on, its WAL just emptied into the file: the
+    // moment a reader that ignored the lock would see the file change under it.
+    ASSERT_EQ(other.Exec("PRAGMA locking_mode = EXCLUSIVE;"
+                         "UPDATE prefs SET int_value = 420 WHERE key = 'TotalMoney';"
+                         "PRAGMA wal_checkpoint(TRUNCATE);"),
+              "");
+    const std::string before = FolderContents(folder.Path());
+    LogCapture log;
+    auto store = PreferenceStore::OpenFile(path);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("TotalMoney", 0), 0) << "nothing read from a file another program is changing";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(Mentions(log.lines, "cannot read " + path)) << log.lines[0];
+    EXPECT_EQ(FolderContents(folder.Path()), before);
 }
 
 TEST(PreferenceStore, NumberStoredAsTextIsReadWithOneWarning) {
