@@ -32,9 +32,6 @@ constexpr int kSchemaVersion = 1;
 // needs are usually there already: a checkpoint into the file then needs no free space,
 // which is what gives a WAL that filled the disk its room back.
 constexpr int kFileChunkBytes = 32 * 1024;
-// Checkpoints copy the WAL into the file every ~1 MB, and the WAL is cut back to that size
-// afterwards: the store is a few pages, the WAL need not hold megabytes of old frames.
-constexpr const char* kWalLimits = "PRAGMA wal_autocheckpoint = 256; PRAGMA journal_size_limit = 1048576;";
 // Opening may wait for another process's brief lock; a frame's commit must not stall.
 constexpr int kOpenBusyMilliseconds = 1000;
 constexpr int kCommitBusyMilliseconds = 10;
@@ -265,7 +262,6 @@ Connection::Opening Connection::Open(const std::string& path, PreferenceValues& 
     int chunk = kFileChunkBytes;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
     code = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_exec(db, kWalLimits, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && fresh) code = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return connection->Failure(code);
     // Every page the store has goes into the file now, so that a later checkpoint need not
