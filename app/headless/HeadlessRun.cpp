@@ -323,6 +323,10 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     report.finalTotal = Wallet(session.GetWorld()).Total();
     if (const PlayLedger* ledger = Ledger(session.GetWorld())) report.totals = ledger->Totals();
     report.liveNodes = session.GetWorld().NodeCount();
+    // The store saves once more when it closes, but a save that fails now is unlikely to
+    // succeed a moment later; what it would lose must not pass for a clean run.
+    session.Prefs().CommitFrame();
+    result.progressSaved = !session.Prefs().HasUnsavedChanges();
     report.logWarnings = tally.warnings;
     report.logErrors = tally.errors;
     result.stateDigest = StateDigest(session.GetWorld(), session.Prefs(), report.totals, report.samples);

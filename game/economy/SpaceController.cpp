@@ -100,6 +100,9 @@ engine::Task SpaceController::PayProgress() {
     while (isTriggered && Wallet(GetWorld()).Total() >= 1 && Cost >= 1) {
         Wallet(GetWorld()).Spend(1);
         --Cost;
+        // Stored with the last unit, in the same frame: a run that ends before the item
+        // has grown must not lose the price it took.
+        if (Cost == 0) Prefs(GetWorld()).SetString(PositionKey(), UnlockValue);
         ShowCost("$" + std::to_string(Cost));
         if (engine::Image* progress = CostProgress.Get()) {
             progress->SetFillAmount(progress->FillAmount() + progressPerCoin);
