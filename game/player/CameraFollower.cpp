@@ -42,7 +42,7 @@ void CameraFollower::AfterUpdate() {
     rig.LookAt(target);
 }
 
-engine::Task CameraFollower::ChnageTarget(float t) {
+engine::Task CameraFollower::ChangeTarget(float t) {
     co_await engine::WaitSeconds{OverviewDelaySeconds};
     engine::TweenManager& tweens = GetWorld().Tweens();
     if (engine::Camera* view = camera.Get()) {
@@ -66,7 +66,7 @@ engine::Task CameraFollower::ChnageTarget(float t) {
         });
 }
 
-void CameraFollower::ChangePlayer() { StartTask(ChnageTarget(ChangePlayerHoldSeconds)); }
+void CameraFollower::ChangePlayer() { StartTask(ChangeTarget(ChangePlayerHoldSeconds)); }
 
 void CameraFollower::DescribeFields(engine::FieldTable<CameraFollower>& fields) {
     fields.Add("followSpeed", &CameraFollower::followSpeed)

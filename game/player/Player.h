@@ -27,7 +27,7 @@ public:
     Player();
 
     /// Metres ahead of the character where the walking target is placed.
-    float speed = 5.0f;
+    float lookAheadDistance = 5.0f;
     /// Layers whose colliders are walkable floor (scene field: a list of layer numbers).
     engine::LayerMask _walkLayerMask = engine::LayerBit(0);
     engine::Handle<engine::Animator> _animator;

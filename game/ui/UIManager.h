@@ -11,9 +11,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/Screens.h"
 
-class MoneySpwner;
+class MoneySpawner;
 class PlayerDialog;
-class RewardMiter;
+class RewardMeter;
 class WaiterDialog;
 
 /// The screens manager: every full-screen group (loading, level selection, start,
@@ -46,7 +46,7 @@ public:
     engine::Handle<engine::Button> SettingGamePlayBTN;
     /// Its node is active only while a rewarded ad is ready.
     engine::Handle<engine::Button> MeterScreenBTN;
-    engine::Handle<MoneySpwner> moneySpwner;
+    engine::Handle<MoneySpawner> moneySpawner;
     engine::Handle<engine::ScreenGroup> NextLevelScreen;
     engine::Handle<engine::Button> NextLevel;
     engine::Handle<engine::Button> NextWith10K;
@@ -63,7 +63,7 @@ public:
     engine::Handle<engine::ScreenGroup> MeterScreen;
     engine::Handle<engine::Button> RewardXBTN;
     engine::Handle<engine::Button> BackToMeterBTN;
-    engine::Handle<RewardMiter> rewardMiter;
+    engine::Handle<RewardMeter> rewardMeter;
     bool Lvl2Unlock = false;
 
     /// The wallet's money total (game/core/Wallet.h).
@@ -95,7 +95,7 @@ public:
     void OnClickRewardX();
     void EnableWithRewardAds();
     void DisableWithRewardAds();
-    void SetClickListner();
+    void SetClickListener();
 
     static void DescribeFields(engine::FieldTable<UIManager>& fields);
 
@@ -106,7 +106,7 @@ protected:
 
 private:
     engine::Task LoadScene(int buildIndex);
-    engine::Task _LoadHomeScreen();
+    engine::Task LoadHomeScreenTask();
     /// Shows the load's progress on the loading bar (and in the log) until it is done.
     engine::Task FollowLoad(int buildIndex);
     void ShowToggle(engine::Button* button, bool on) const;
