@@ -15,7 +15,8 @@
 /// The pile's first child is the note node; its children are the notes, oldest first.
 class MoneyController final : public engine::Component {
 public:
-    /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each.
+    /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each. The
+    /// scene calls the first "Raw".
     int Row = 4;
     int Column = 2;
     /// Gap added to the note size between neighbours, per axis, metres.

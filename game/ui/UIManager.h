@@ -71,7 +71,8 @@ public:
     /// Sets the wallet's total as a starting balance, neither earned nor spent; every
     /// label shows it.
     void SetTotalMoney(int total);
-    /// Shows `value` on every money label (it adds nothing).
+    /// Shows `value` on every money label. Despite the name it adds nothing: the wallet
+    /// earns and spends, this only displays.
     void AddMoney(int value);
     /// The abbreviated money text (AbbreviatedMoney): 899, 0.9k, 1.9k, 1M, 2.1B...
     static std::string ScoreShow(int Score);
