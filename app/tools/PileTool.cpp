@@ -226,9 +226,9 @@ int FillPile(const std::string& sceneFile, const std::string& pilePath, int amou
 
     const Json fields = edit.controller->value("fields", Json::object());
     MoneyController defaults;
-    const int raw = fields.value("Raw", defaults.Raw);
+    const int row = fields.value("Raw", defaults.Row);
     const int column = fields.value("Column", defaults.Column);
-    if (raw < 1 || column < 1) {
+    if (row < 1 || column < 1) {
         Fail(edit, out, "the pile's Raw and Column must be at least 1");
         return 1;
     }
@@ -255,7 +255,7 @@ int FillPile(const std::string& sceneFile, const std::string& pilePath, int amou
     const int before = NoteCount(edit);
     for (int i = 0; i < before; ++i) world.CreateNode("Note", noteNode);
     auto* pile = pileNode->AddComponent<MoneyController>();
-    pile->Raw = raw;
+    pile->Row = row;
     pile->Column = column;
     if (auto spacing = fields.find("Spacing"); spacing != fields.end() && spacing->is_array() && spacing->size() == 3)
         pile->Spacing = {(*spacing)[0].get<float>(), (*spacing)[1].get<float>(), (*spacing)[2].get<float>()};

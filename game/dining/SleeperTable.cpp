@@ -55,7 +55,7 @@ engine::Node* SleeperTable::EatingPoint() const {
 void SleeperTable::WakeUpAndEat() { StartTask(AutoEatPizza()); }
 
 engine::Task SleeperTable::AutoEatPizza() {
-    SetAnimation(SpleeperCustomerState::Eat);
+    SetAnimation(SleeperCustomerState::Eat);
     if (const engine::Node* top = PizzaHolder.Get(); top && top->ChildCount() > 0) {
         // A meal of 0 owes nothing: listed pizzas are not eaten past it.
         while (!pizzas.empty() && remainPizza > 0) {
@@ -90,7 +90,7 @@ engine::Task SleeperTable::AutoEatPizza() {
 
 void SleeperTable::AfterEatPizza() {
     if (PlayLedger* ledger = Ledger(GetWorld())) ledger->CustomerServed();
-    SetAnimation(SpleeperCustomerState::Sleep);
+    SetAnimation(SleeperCustomerState::Sleep);
     Invoke([this] { MakeWakeUpSpot(); }, SleepSeconds);
 }
 
@@ -115,7 +115,7 @@ void SleeperTable::MakeWakeUpSpot() {
     spot->OnAfterGetReward.Add(*this, [this] { WakeUpAndEat(); });
 }
 
-void SleeperTable::SetAnimation(SpleeperCustomerState state) {
+void SleeperTable::SetAnimation(SleeperCustomerState state) {
     if (state == customerState) return;
     customerState = state;
     if (engine::Animator* customer = animator.Get()) customer->SetInteger("state", static_cast<int>(state));
@@ -123,7 +123,7 @@ void SleeperTable::SetAnimation(SpleeperCustomerState state) {
 
 void SleeperTable::EatPizza(const glm::vec3& pos) {
     if (pizzas.empty()) return;
-    SetAnimation(SpleeperCustomerState::Eat);
+    SetAnimation(SleeperCustomerState::Eat);
     const engine::Handle<engine::Node> eaten = pizzas.back();
     pizzas.pop_back();
     engine::World& world = GetWorld();

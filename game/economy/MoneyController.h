@@ -15,13 +15,14 @@
 /// The pile's first child is the note node; its children are the notes, oldest first.
 class MoneyController final : public engine::Component {
 public:
-    /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each.
-    int Raw = 4;
+    /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each. The
+    /// scene calls the first "Raw".
+    int Row = 4;
     int Column = 2;
     /// Gap added to the note size between neighbours, per axis, metres.
     glm::vec3 Spacing{0.02f};
     /// The player's node, where collected notes fly to (found at first activation).
-    engine::Handle<engine::Node> _PlayerTransform;
+    engine::Handle<engine::Node> playerTransform;
     /// The size of one note, metres: the rendered bounding box of the Money template at
     /// first activation, of MoneyPrefab when filled at design time.
     glm::vec3 PrefabScale{0.3f, 0.05f, 0.15f};
@@ -68,7 +69,7 @@ private:
     /// Adds one note of the note template at the next slot, without animation and without
     /// storing.
     void CreateHeap();
-    engine::Task _AddMoneyToPlayer();
+    engine::Task AddMoneyToPlayer();
 
     /// Notes refused while the player stood on the pile, oldest first.
     std::vector<engine::Handle<engine::Node>> refused_;

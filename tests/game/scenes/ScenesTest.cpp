@@ -23,14 +23,14 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
-#include "game/economy/MoneySpwner.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/RemoteData.h"
 #include "game/ui/MoreApps.h"
 #include "game/ui/PlayerDialog.h"
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -156,18 +156,18 @@ TEST(Scenes, TheHomeSceneOpensOnTheLevelSelectionWithEveryScreenWired) {
         {"LevelSelectBTN", bool(ui.LevelSelectBTN)},   {"GamePlayScreen", bool(ui.GamePlayScreen)},
         {"playerDialog", bool(ui.playerDialog)},       {"MaxTextParent", bool(ui.MaxTextParent)},
         {"HomeBTN", bool(ui.HomeBTN)},                 {"SettingGamePlayBTN", bool(ui.SettingGamePlayBTN)},
-        {"MeterScreenBTN", bool(ui.MeterScreenBTN)},   {"moneySpwner", bool(ui.moneySpwner)},
+        {"MeterScreenBTN", bool(ui.MeterScreenBTN)},   {"moneySpwner", bool(ui.moneySpawner)},
         {"NextLevelScreen", bool(ui.NextLevelScreen)}, {"NextLevel", bool(ui.NextLevel)},
         {"NextWith10K", bool(ui.NextWith10K)},         {"CloseNextScreen", bool(ui.CloseNextScreen)},
         {"SettingScreen", bool(ui.SettingScreen)},     {"SettingCloseBTN", bool(ui.SettingCloseBTN)},
         {"MusicBTN", bool(ui.MusicBTN)},               {"VibBTN", bool(ui.VibBTN)},
         {"MeterScreen", bool(ui.MeterScreen)},         {"RewardXBTN", bool(ui.RewardXBTN)},
-        {"BackToMeterBTN", bool(ui.BackToMeterBTN)},   {"rewardMiter", bool(ui.rewardMiter)}};
+        {"BackToMeterBTN", bool(ui.BackToMeterBTN)},   {"rewardMiter", bool(ui.rewardMeter)}};
     for (const auto& [field, set] : references) EXPECT_TRUE(set) << field;
-    EXPECT_TRUE(ui.moneySpwner->targetPoint && ui.moneySpwner->MoneyPrefab);
-    EXPECT_TRUE(ui.rewardMiter->Sui);
+    EXPECT_TRUE(ui.moneySpawner->targetPoint && ui.moneySpawner->MoneyPrefab);
+    EXPECT_TRUE(ui.rewardMeter->Sui);
     EXPECT_EQ(ui.MusicBTN->TargetImage()->picture, ui.ToggleON);
-    EXPECT_EQ(ui.rewardMiter->RewardBTN.Get(), ui.RewardXBTN.Get()) << "one press samples the needle and claims";
+    EXPECT_EQ(ui.rewardMeter->RewardBTN.Get(), ui.RewardXBTN.Get()) << "one press samples the needle and claims";
 
     const PlayerDialog& dialog = *ui.playerDialog;
     for (const auto* button : {dialog.Speed.Get(), dialog.Capacity.Get(), dialog.Price.Get()}) {
@@ -176,7 +176,7 @@ TEST(Scenes, TheHomeSceneOpensOnTheLevelSelectionWithEveryScreenWired) {
     }
     EXPECT_TRUE(dialog.FSpeed && dialog.FCapacity && dialog.FPrice && dialog.closeBTN);
     EXPECT_TRUE(dialog.SpeedProgress && dialog.CapacityProgress && dialog.PriceProgress);
-    EXPECT_TRUE(AudioManager::Instance && AdManager::instance && RemoteData::instance);
+    EXPECT_TRUE(AudioManager::Instance && AdManager::Instance && RemoteData::Instance);
     const MoreApps* more = game.world.FindObjectOfType<MoreApps>();
     ASSERT_TRUE(more);
     EXPECT_EQ(more->AppURL.rfind("https://", 0), 0u);
@@ -262,13 +262,13 @@ TEST(Scenes, TheChefOfLevelOneWalksOverItsFloorInViewOfTheCamera) {
 
 TEST(Scenes, GoingHomeAgainLeavesOneOfEachServiceAndTheLevelSelection) {
     Game game;
-    const AdManager* ads = AdManager::instance.Get();
+    const AdManager* ads = AdManager::Instance.Get();
     const AudioManager* audio = AudioManager::Instance.Get();
     const UIManager* ui = UIManager::Instance.Get();
     ASSERT_TRUE(game.Tap(game.Ui().Lvl1Select.Get()));
     ASSERT_TRUE(game.WaitForLevel(1));
     game.TapAt(game.ScreenCentre());
-    EXPECT_EQ(AdManager::instance.Get(), ads) << "the ad manager is kept across loads";
+    EXPECT_EQ(AdManager::Instance.Get(), ads) << "the ad manager is kept across loads";
 
     ASSERT_TRUE(game.Tap(game.Ui().HomeBTN.Get()));
     for (int frame = 0; frame < 60 && game.loader->ActiveSceneBuildIndex() != 0; ++frame) game.world.Step(Frame);
@@ -282,7 +282,7 @@ TEST(Scenes, GoingHomeAgainLeavesOneOfEachServiceAndTheLevelSelection) {
     EXPECT_EQ(game.Count<Player>(), 0u);
     EXPECT_EQ(UIManager::Instance.Get(), ui);
     EXPECT_EQ(AudioManager::Instance.Get(), audio);
-    EXPECT_EQ(AdManager::instance.Get(), ads);
+    EXPECT_EQ(AdManager::Instance.Get(), ads);
     EXPECT_EQ(game.ShownGroups(), std::vector<std::string>{"LevelSelectionScreen"});
     EXPECT_TRUE(game.Ui().MaxTextParent->ChildCount() == 0) << "the chef's warning label went with the chef";
 }
@@ -293,8 +293,8 @@ TEST(Scenes, AdsStartEvenWhenALevelIsChosenBeforeRemoteDataIsReady) {
     ASSERT_TRUE(game.WaitForLevel(1));
     ASSERT_LT(game.world.GetTime().gameTime, 2.0);
     game.game.Run(4.0);
-    ASSERT_TRUE(AdManager::instance);
-    EXPECT_TRUE(AdManager::instance->bannerView) << "remote data went along with the ad manager and announced itself";
+    ASSERT_TRUE(AdManager::Instance);
+    EXPECT_TRUE(AdManager::Instance->bannerView) << "remote data went along with the ad manager and announced itself";
     EXPECT_TRUE(game.Ui().MeterScreenBTN->GetNode()->ActiveSelf()) << "a rewarded ad loaded: the meter is offered";
 }
 

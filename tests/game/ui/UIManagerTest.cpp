@@ -9,11 +9,11 @@
 #include "engine/platform/RecordingAudioSystem.h"
 #include "engine/platform/RecordingHaptics.h"
 #include "game/core/GameManager.h"
-#include "game/economy/MoneySpwner.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/RemoteData.h"
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 
 namespace {
 
@@ -146,19 +146,19 @@ TEST(UIManager, MeterRewardArrivesAfterTheRewardedAdAndTheFlyIn) {
     fixture.game.world.CreateNode("remote")->AddComponent<RemoteData>();
     fixture.game.world.CreateNode("ads")->AddComponent<AdManager>();
     engine::Node* needle = fixture.game.world.CreateNode("needle", fixture.ui->MeterScreen->GetNode());
-    auto* meter = fixture.ui->MeterScreen->GetNode()->AddComponent<RewardMiter>();
+    auto* meter = fixture.ui->MeterScreen->GetNode()->AddComponent<RewardMeter>();
     meter->Sui = needle;
-    fixture.ui->rewardMiter = meter;
+    fixture.ui->rewardMeter = meter;
     fixture.ui->RewardXBTN = fixture.MakeButton("claim", fixture.ui->MeterScreen->GetNode());
     meter->RewardBTN = fixture.ui->RewardXBTN.Get();
 
     engine::Node* spawnerNode = fixture.game.world.CreateNode("flyin", fixture.canvas);
     spawnerNode->AddComponent<engine::UiRect>();
-    auto* spawner = spawnerNode->AddComponent<MoneySpwner>();
+    auto* spawner = spawnerNode->AddComponent<MoneySpawner>();
     spawner->targetPoint = fixture.ui->MoneyTxts[0]->GetNode();
     spawner->MoneyPrefab = std::make_shared<engine::FunctionTemplate>(
         "note", [](engine::World& world, engine::Node* parent) { return world.CreateNode("note", parent); });
-    fixture.ui->moneySpwner = spawner;
+    fixture.ui->moneySpawner = spawner;
     fixture.game.Run(5.0);  // remote data, then the first rewarded ad loads
 
     fixture.Open(fixture.ui->MeterScreen.Get());
@@ -171,31 +171,31 @@ TEST(UIManager, MeterRewardArrivesAfterTheRewardedAdAndTheFlyIn) {
     EXPECT_EQ(fixture.ui->TotalMoney(), 300);
 }
 
-TEST(RewardMiter, RewardFollowsTheSampledAngle) {
+TEST(RewardMeter, RewardFollowsTheSampledAngle) {
     struct Case {
         float degrees;
         int reward;
     };
     GameWorld game;
     engine::Node* needle = game.world.CreateNode("needle");
-    auto* meter = game.world.CreateNode("meter")->AddComponent<RewardMiter>();
+    auto* meter = game.world.CreateNode("meter")->AddComponent<RewardMeter>();
     meter->Sui = needle;
-    EXPECT_EQ(meter->RecivedReward(), 500);  // no sample yet
+    EXPECT_EQ(meter->ReceivedReward(), 500);  // no sample yet
     for (auto [degrees, reward] : {Case{0, 500}, Case{9.9f, 500}, Case{-9.9f, 500}, Case{10, 300}, Case{-10, 300},
                                    Case{29.9f, 300}, Case{-29.9f, 300}, Case{30, 100}, Case{-30, 100}, Case{-20, 300}}) {
         needle->SetRotation(engine::EulerToRotation({0, 0, degrees}));
         meter->OnClickReward();
-        EXPECT_EQ(meter->RecivedReward(), reward) << degrees;
+        EXPECT_EQ(meter->ReceivedReward(), reward) << degrees;
     }
     needle->SetRotation(engine::EulerToRotation({0, 0, -20}));
     meter->OnClickReward();
     EXPECT_NEAR(meter->SuiAngle, 20.0f, 1e-3f);
 }
 
-TEST(RewardMiter, SwingsWithTheGameClockUntilTurnedOff) {
+TEST(RewardMeter, SwingsWithTheGameClockUntilTurnedOff) {
     GameWorld game;
     engine::Node* needle = game.world.CreateNode("needle");
-    auto* meter = game.world.CreateNode("meter")->AddComponent<RewardMiter>();
+    auto* meter = game.world.CreateNode("meter")->AddComponent<RewardMeter>();
     meter->Sui = needle;
     meter->AnglesMovement = 40.0f;
     meter->speed = 2.0f;

@@ -1,4 +1,4 @@
-#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/BikeSpawner.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -13,16 +13,16 @@ constexpr float RideSeconds = 5.0f;
 
 }  // namespace
 
-void BikeSpwner::OnFirstActive() {
-    if (!SpwnerPoint || !StopPoint || !EndPoint)
+void BikeSpawner::OnFirstActive() {
+    if (!SpawnerPoint || !StopPoint || !EndPoint)
         engine::Log::Error("BikeSpwner: the spawner \"" + GetNode()->Name() +
                            "\" lacks SpwnerPoint, StopPoint or EndPoint; no bike comes");
     if (!moneyController)
         engine::Log::Error("BikeSpwner: the spawner \"" + GetNode()->Name() + "\" has no moneyController; bikes pay nothing");
 }
 
-void BikeSpwner::LoadBike() {
-    engine::Node* spawnAt = SpwnerPoint.Get();
+void BikeSpawner::LoadBike() {
+    engine::Node* spawnAt = SpawnerPoint.Get();
     const engine::Node* stop = StopPoint.Get();
     if (!spawnAt || !stop || spawnAt->ChildCount() > 0) return;
     const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
@@ -36,7 +36,7 @@ void BikeSpwner::LoadBike() {
     GetWorld().Tweens().Move(*made, stop->Position(), RideSeconds);
 }
 
-void BikeSpwner::MoveToEnd() {
+void BikeSpawner::MoveToEnd() {
     ::Bike* bike = Bike.Get();
     engine::Node* end = EndPoint.Get();
     if (!bike || !end) return;
@@ -52,10 +52,10 @@ void BikeSpwner::MoveToEnd() {
     });
 }
 
-void BikeSpwner::DescribeFields(engine::FieldTable<BikeSpwner>& fields) {
-    fields.Add("SpwnerPoint", &BikeSpwner::SpwnerPoint)
-        .Add("StopPoint", &BikeSpwner::StopPoint)
-        .Add("EndPoint", &BikeSpwner::EndPoint)
-        .Add("moneyController", &BikeSpwner::moneyController)
-        .Method("LoadBike", &BikeSpwner::LoadBike);
+void BikeSpawner::DescribeFields(engine::FieldTable<BikeSpawner>& fields) {
+    fields.Add("SpwnerPoint", &BikeSpawner::SpawnerPoint)
+        .Add("StopPoint", &BikeSpawner::StopPoint)
+        .Add("EndPoint", &BikeSpawner::EndPoint)
+        .Add("moneyController", &BikeSpawner::moneyController)
+        .Method("LoadBike", &BikeSpawner::LoadBike);
 }

@@ -1,4 +1,4 @@
-#include "game/economy/MoneySpwner.h"
+#include "game/economy/MoneySpawner.h"
 
 #include <utility>
 #include <vector>
@@ -6,11 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 
-void MoneySpwner::OnFirstActive() { CurrentRect = GetComponent<engine::UiRect>(); }
+void MoneySpawner::OnFirstActive() { CurrentRect = GetComponent<engine::UiRect>(); }
 
-void MoneySpwner::ShowAddMoney(std::function<void()> action) { StartTask(_ShowMoney(std::move(action))); }
+void MoneySpawner::ShowAddMoney(std::function<void()> action) { StartTask(ShowMoney(std::move(action))); }
 
-glm::vec3 MoneySpwner::RandomVectorFromRect(const engine::UiRect& rect) const {
+glm::vec3 MoneySpawner::RandomVectorFromRect(const engine::UiRect& rect) const {
     const engine::Rect area = rect.LocalRect();
     const glm::vec3 origin = rect.GetNode()->Position();
     // No scaling between the rectangle's units and world units, as the effect was tuned.
@@ -18,7 +18,7 @@ glm::vec3 MoneySpwner::RandomVectorFromRect(const engine::UiRect& rect) const {
             engine::Random::Range(area.min.y, area.max.y) + origin.y, origin.z};
 }
 
-engine::Task MoneySpwner::_ShowMoney(std::function<void()> action) {
+engine::Task MoneySpawner::ShowMoney(std::function<void()> action) {
     std::vector<engine::Handle<engine::Node>> notes;
     for (int i = 0; i < 20; ++i) {
         const engine::UiRect* rect = CurrentRect.Get();
@@ -44,6 +44,6 @@ engine::Task MoneySpwner::_ShowMoney(std::function<void()> action) {
     if (action) action();
 }
 
-void MoneySpwner::DescribeFields(engine::FieldTable<MoneySpwner>& fields) {
-    fields.Add("targetPoint", &MoneySpwner::targetPoint).Add("MoneyPrefab", &MoneySpwner::MoneyPrefab);
+void MoneySpawner::DescribeFields(engine::FieldTable<MoneySpawner>& fields) {
+    fields.Add("targetPoint", &MoneySpawner::targetPoint).Add("MoneyPrefab", &MoneySpawner::MoneyPrefab);
 }

@@ -1,4 +1,4 @@
-#include "game/dining/CustomerSpwner.h"
+#include "game/dining/CustomerSpawner.h"
 
 #include <cstddef>
 #include <set>
@@ -32,7 +32,7 @@ std::vector<double> Arrivals(CustomerScene& scene, double until) {
     return arrivals;
 }
 
-TEST(CustomerSpwner, TicksOneSecondAfterItStartsThenEveryThreeSeconds) {
+TEST(CustomerSpawner, TicksOneSecondAfterItStartsThenEveryThreeSeconds) {
     CustomerScene scene(ArriveAtOnce);
     scene.AddTable({6.0f, 0.0f, 6.0f}, 0);
     const std::vector<double> arrivals = Arrivals(scene, 11.0);
@@ -45,7 +45,7 @@ TEST(CustomerSpwner, TicksOneSecondAfterItStartsThenEveryThreeSeconds) {
     }
 }
 
-TEST(CustomerSpwner, NoCustomerComesBeforePlayStartsOrWithoutATableThenTheNextTickBringsOne) {
+TEST(CustomerSpawner, NoCustomerComesBeforePlayStartsOrWithoutATableThenTheNextTickBringsOne) {
     for (bool started : {false, true}) {
         CustomerScene scene({.started = started});
         if (!started) scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
@@ -61,14 +61,14 @@ TEST(CustomerSpwner, NoCustomerComesBeforePlayStartsOrWithoutATableThenTheNextTi
     }
 }
 
-TEST(CustomerSpwner, FiveWaitingCustomersStopTheTicksUntilOneIsSent) {
+TEST(CustomerSpawner, FiveWaitingCustomersStopTheTicksUntilOneIsSent) {
     CustomerScene scene(ArriveAtOnce);
     TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1, 1);
     scene.RunUntil(14.0);  // ticks at 1, 4, 7, 10 and 13 s
     ASSERT_EQ(scene.CountInState(CUSTOMER_STATE::Waiting), 5);
     EXPECT_TRUE(Arrivals(scene, 21.0).empty()) << "the ticks at 16 s and 19 s create nothing";
 
-    scene.FreeChair(*table->chiars[0].Get());
+    scene.FreeChair(*table->chairs[0].Get());
     scene.spawner->SendNextCustomer();
     EXPECT_EQ(scene.CountInState(CUSTOMER_STATE::Waiting), 4);
     const std::vector<double> arrivals = Arrivals(scene, 23.0);
@@ -77,7 +77,7 @@ TEST(CustomerSpwner, FiveWaitingCustomersStopTheTicksUntilOneIsSent) {
     EXPECT_EQ(scene.Listed().size(), 6u);
 }
 
-TEST(CustomerSpwner, CustomersOnTheirWayDoNotCountSoTheCrowdCanGrowPastFive) {
+TEST(CustomerSpawner, CustomersOnTheirWayDoNotCountSoTheCrowdCanGrowPastFive) {
     // Fifteen metres at 3 m/s: each customer waits from five seconds after its tick.
     CustomerScene scene({.lineAt = {0.0f, 0.0f, 15.0f}, .lineSize = {0.1f, 1.0f, 0.1f}});
     scene.AddTable({6.0f, 0.0f, -6.0f}, 0);
@@ -89,7 +89,7 @@ TEST(CustomerSpwner, CustomersOnTheirWayDoNotCountSoTheCrowdCanGrowPastFive) {
     EXPECT_EQ(scene.Listed().size(), 6u) << "the ticks at 19 s and 22 s saw five and six waiting";
 }
 
-TEST(CustomerSpwner, TheNextCustomerIsDrawnAtRandomAmongTheWaiting) {
+TEST(CustomerSpawner, TheNextCustomerIsDrawnAtRandomAmongTheWaiting) {
     std::set<std::size_t> picked;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         engine::Random::Seed(seed);
@@ -98,7 +98,7 @@ TEST(CustomerSpwner, TheNextCustomerIsDrawnAtRandomAmongTheWaiting) {
         scene.RunUntil(8.0);  // three customers waiting
         const std::vector<Customer*> listed = scene.Listed();
         ASSERT_EQ(listed.size(), 3u);
-        scene.FreeChair(*table->chiars[0].Get());
+        scene.FreeChair(*table->chairs[0].Get());
         scene.spawner->SendNextCustomer();
         for (std::size_t i = 0; i < listed.size(); ++i) {
             if (listed[i]->Customer_State == CUSTOMER_STATE::Walk) picked.insert(i);
@@ -107,11 +107,11 @@ TEST(CustomerSpwner, TheNextCustomerIsDrawnAtRandomAmongTheWaiting) {
     EXPECT_EQ(picked, (std::set<std::size_t>{0, 1, 2})) << "not by arrival order";
 }
 
-TEST(CustomerSpwner, SendingWithNobodyWaitingOrRemovingACustomerNotListedChangesNothing) {
+TEST(CustomerSpawner, SendingWithNobodyWaitingOrRemovingACustomerNotListedChangesNothing) {
     CustomerScene scene(ArriveAtOnce);
     TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
     scene.spawner->SendNextCustomer();
-    EXPECT_EQ(table->chiars[0]->ChildCount(), 0);
+    EXPECT_EQ(table->chairs[0]->ChildCount(), 0);
     EXPECT_TRUE(scene.Listed().empty());
     scene.RunUntil(4.5);  // the first customer took the chair, the second is on its way
 
@@ -125,7 +125,7 @@ TEST(CustomerSpwner, SendingWithNobodyWaitingOrRemovingACustomerNotListedChanges
     EXPECT_EQ(scene.Listed(), rest);
 }
 
-TEST(CustomerSpwner, ACustomerGoneWithItsTableLeavesTheListAtTheNextTick) {
+TEST(CustomerSpawner, ACustomerGoneWithItsTableLeavesTheListAtTheNextTick) {
     CustomerScene scene(ArriveAtOnce);
     TableController* table = scene.AddTable({1.5f, 0.0f, 0.0f}, 1);
     scene.AddTable({-6.0f, 0.0f, 6.0f}, 0);
@@ -139,18 +139,18 @@ TEST(CustomerSpwner, ACustomerGoneWithItsTableLeavesTheListAtTheNextTick) {
     EXPECT_EQ(scene.Listed().size(), 1u);
 }
 
-TEST(CustomerSpwner, RandomPointInBoundsDrawsXThenYThenZWithBothEndsIncluded) {
+TEST(CustomerSpawner, RandomPointInBoundsDrawsXThenYThenZWithBothEndsIncluded) {
     const engine::Bounds box{{-1.0f, 2.0f, 5.0f}, {1.0f, 3.0f, 9.0f}};
     engine::Random::Seed(42);
     const float x = engine::Random::Range(box.min.x, box.max.x);
     const float y = engine::Random::Range(box.min.y, box.max.y);
     const float z = engine::Random::Range(box.min.z, box.max.z);
     engine::Random::Seed(42);
-    EXPECT_EQ(CustomerSpwner::RandomPointInBounds(box), glm::vec3(x, y, z));
+    EXPECT_EQ(CustomerSpawner::RandomPointInBounds(box), glm::vec3(x, y, z));
 
     const engine::Bounds point{{4.0f, 0.5f, -2.0f}, {4.0f, 0.5f, -2.0f}};
-    EXPECT_EQ(CustomerSpwner::RandomPointInBounds(point), point.min);
-    for (int i = 0; i < 200; ++i) EXPECT_TRUE(box.Contains(CustomerSpwner::RandomPointInBounds(box)));
+    EXPECT_EQ(CustomerSpawner::RandomPointInBounds(point), point.min);
+    for (int i = 0; i < 200; ++i) EXPECT_TRUE(box.Contains(CustomerSpawner::RandomPointInBounds(box)));
 }
 
 /// A camera rig following a player node, its camera at a field of view of 50 degrees.
@@ -165,7 +165,7 @@ CameraFollower* AddCameraRig(CustomerScene& scene) {
     return follower;
 }
 
-TEST(CustomerSpwner, AsksForTheCameraOverviewOncePerInstallation) {
+TEST(CustomerSpawner, AsksForTheCameraOverviewOncePerInstallation) {
     struct Case { bool storedBefore; bool overview; };
     for (auto [storedBefore, overview] : std::initializer_list<Case>{{false, true}, {true, false}}) {
         dining_test::SceneOptions options;
@@ -196,7 +196,7 @@ TEST(CustomerSpwner, AsksForTheCameraOverviewOncePerInstallation) {
     }
 }
 
-TEST(CustomerSpwner, SceneFilesSetTheFieldsOfTheSpawnerAndOfItsCustomers) {
+TEST(CustomerSpawner, SceneFilesSetTheFieldsOfTheSpawnerAndOfItsCustomers) {
     engine::ComponentRegistry registry;
     RegisterGameComponents(registry);
     const auto result = engine::SceneAsset::Parse(R"({"type": "scene", "nodes": [
@@ -215,7 +215,7 @@ TEST(CustomerSpwner, SceneFilesSetTheFieldsOfTheSpawnerAndOfItsCustomers) {
     ASSERT_TRUE(result.scene) << engine::JoinErrors(result.errors);
     testing_support::GameWorld game;
     const engine::Node* root = result.scene->Instantiate(game.world)[0];
-    const auto* spawner = root->GetComponent<CustomerSpwner>();
+    const auto* spawner = root->GetComponent<CustomerSpawner>();
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->LinePoint->Name(), "Line");
     EXPECT_EQ(spawner->ExitPoint->Name(), "Out");

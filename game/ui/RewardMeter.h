@@ -6,7 +6,7 @@
 
 /// The swinging needle of the reward meter: the closer to rest it is stopped, the larger
 /// the reward (500 within 10 degrees, 300 within 30, else 100).
-class RewardMiter final : public engine::Component {
+class RewardMeter final : public engine::Component {
 public:
     /// Amplitude of the swing, degrees.
     float AnglesMovement = 60.0f;
@@ -22,11 +22,11 @@ public:
     void TurnOnMovement();
     void TurnOffMovement() { isRotating = false; }
     /// Stops the needle and returns the reward for the last sampled angle.
-    int RecivedReward();
+    int ReceivedReward();
     /// Samples the needle's angle into SuiAngle (the swing goes on).
     void OnClickReward();
 
-    static void DescribeFields(engine::FieldTable<RewardMiter>& fields);
+    static void DescribeFields(engine::FieldTable<RewardMeter>& fields);
 
 protected:
     void OnFirstActive() override;

@@ -13,7 +13,7 @@ class Customer;
 /// Where customers enter: a new one every 3 s while play runs and a dining table exists,
 /// a loose waiting crowd inside LinePoint's collider, the next one drawn at random when a
 /// chair frees up, two exit points, and a one-time camera overview as the first arrive.
-class CustomerSpwner final : public engine::Component {
+class CustomerSpawner final : public engine::Component {
 public:
     /// Its collider's world bounding box is the waiting area.
     engine::Handle<engine::Node> LinePoint;
@@ -28,7 +28,7 @@ public:
     glm::vec3 RandomPointInLinePoint() const;
     static glm::vec3 RandomPointInBounds(const engine::Bounds& bounds);
 
-    static void DescribeFields(engine::FieldTable<CustomerSpwner>& fields);
+    static void DescribeFields(engine::FieldTable<CustomerSpawner>& fields);
 
 protected:
     void OnFirstActive() override;

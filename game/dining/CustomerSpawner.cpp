@@ -1,4 +1,4 @@
-#include "game/dining/CustomerSpwner.h"
+#include "game/dining/CustomerSpawner.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ constexpr const char* FocusKey = "isFocusToCustomer";
 
 }  // namespace
 
-void CustomerSpwner::OnFirstActive() {
+void CustomerSpawner::OnFirstActive() {
     const engine::Node* line = LinePoint.Get();
     if (!line || !line->GetComponent<engine::Collider>()) {
         engine::Log::Error("CustomerSpwner '" + GetNode()->Name() +
@@ -37,7 +37,7 @@ void CustomerSpwner::OnFirstActive() {
     InvokeRepeating([this] { SpawnCustomer(); }, FirstSpawnDelay, SpawnInterval);
 }
 
-void CustomerSpwner::SpawnCustomer() {
+void CustomerSpawner::SpawnCustomer() {
     const GameManager* game = GameManager::Instance.Get();
     if (!game || game->GameState != GAME_STATE::Start) return;
     if (!GetWorld().FindObjectOfType<TableController>()) return;
@@ -49,7 +49,7 @@ void CustomerSpwner::SpawnCustomer() {
     if (Customers.size() == 1 && !prefs.HasKey(FocusKey)) {
         prefs.SetInt(FocusKey, 1);
         if (CameraFollower* follower = GetWorld().FindObjectOfType<CameraFollower>()) {
-            follower->StartTask(follower->ChnageTarget(OverviewHoldSeconds));
+            follower->StartTask(follower->ChangeTarget(OverviewHoldSeconds));
         }
     }
     if (static_cast<int>(WaitingCustomers().size()) > MaxWaiting) return;
@@ -69,7 +69,7 @@ void CustomerSpwner::SpawnCustomer() {
     Customers.emplace_back(customer);
 }
 
-std::vector<Customer*> CustomerSpwner::WaitingCustomers() const {
+std::vector<Customer*> CustomerSpawner::WaitingCustomers() const {
     std::vector<Customer*> waiting;
     for (const auto& handle : Customers) {
         Customer* customer = handle.Get();
@@ -78,19 +78,19 @@ std::vector<Customer*> CustomerSpwner::WaitingCustomers() const {
     return waiting;
 }
 
-void CustomerSpwner::SendNextCustomer() {
+void CustomerSpawner::SendNextCustomer() {
     const std::vector<Customer*> waiting = WaitingCustomers();
     if (waiting.empty()) return;
     waiting[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(waiting.size())))]->SendCustomerForEat();
 }
 
-void CustomerSpwner::RemoveCustomer(Customer* customer) {
+void CustomerSpawner::RemoveCustomer(Customer* customer) {
     const auto found = std::find_if(Customers.begin(), Customers.end(),
                                     [customer](const auto& handle) { return handle == customer; });
     if (found != Customers.end()) Customers.erase(found);
 }
 
-glm::vec3 CustomerSpwner::RandomPointInLinePoint() const {
+glm::vec3 CustomerSpawner::RandomPointInLinePoint() const {
     const engine::Node* line = LinePoint.Get();
     const engine::Collider* area = line ? line->GetComponent<engine::Collider>() : nullptr;
     // Already logged at first activation; the customers then wait on the spawner's spot.
@@ -98,7 +98,7 @@ glm::vec3 CustomerSpwner::RandomPointInLinePoint() const {
     return RandomPointInBounds(area->WorldBounds());
 }
 
-glm::vec3 CustomerSpwner::RandomPointInBounds(const engine::Bounds& bounds) {
+glm::vec3 CustomerSpawner::RandomPointInBounds(const engine::Bounds& bounds) {
     // Three statements: the draws must come in the order x, y, z for a seed to replay.
     const float x = engine::Random::Range(bounds.min.x, bounds.max.x);
     const float y = engine::Random::Range(bounds.min.y, bounds.max.y);
@@ -106,8 +106,8 @@ glm::vec3 CustomerSpwner::RandomPointInBounds(const engine::Bounds& bounds) {
     return {x, y, z};
 }
 
-void CustomerSpwner::DescribeFields(engine::FieldTable<CustomerSpwner>& fields) {
-    fields.Add("LinePoint", &CustomerSpwner::LinePoint)
-        .Add("ExitPoint", &CustomerSpwner::ExitPoint)
-        .Add("Exit", &CustomerSpwner::Exit);
+void CustomerSpawner::DescribeFields(engine::FieldTable<CustomerSpawner>& fields) {
+    fields.Add("LinePoint", &CustomerSpawner::LinePoint)
+        .Add("ExitPoint", &CustomerSpawner::ExitPoint)
+        .Add("Exit", &CustomerSpawner::Exit);
 }

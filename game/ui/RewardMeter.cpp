@@ -1,20 +1,20 @@
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 
 #include <cmath>
 
 #include "engine/core/Rotation.h"
 #include "engine/scene/World.h"
 
-void RewardMiter::OnFirstActive() {
+void RewardMeter::OnFirstActive() {
     if (auto* button = RewardBTN.Get()) button->onClick.Add(*this, [this] { OnClickReward(); });
 }
 
-void RewardMiter::TurnOnMovement() {
+void RewardMeter::TurnOnMovement() {
     isRotating = true;
     StartTask(startMovement());
 }
 
-engine::Task RewardMiter::startMovement() {
+engine::Task RewardMeter::startMovement() {
     while (isRotating) {
         // The phase comes from the game clock, not from when the swing was turned on.
         const double t = GetWorld().GetTime().gameTime;
@@ -24,28 +24,28 @@ engine::Task RewardMiter::startMovement() {
     }
 }
 
-void RewardMiter::OnClickReward() {
+void RewardMeter::OnClickReward() {
     const engine::Node* needle = Sui.Get();
     if (!needle) return;
     const float z = engine::RotationToEuler(needle->Rotation()).z;
     SuiAngle = z > 48.0f ? 360.0f - z : z;
 }
 
-int RewardMiter::RecivedReward() {
+int RewardMeter::ReceivedReward() {
     isRotating = false;
     if (SuiAngle < 10.0f) return 500;
     if (SuiAngle < 30.0f) return 300;
     return 100;
 }
 
-void RewardMiter::DescribeFields(engine::FieldTable<RewardMiter>& fields) {
-    fields.Add("AnglesMovement", &RewardMiter::AnglesMovement)
+void RewardMeter::DescribeFields(engine::FieldTable<RewardMeter>& fields) {
+    fields.Add("AnglesMovement", &RewardMeter::AnglesMovement)
         .Range(0, 180)
-        .Add("Sui", &RewardMiter::Sui)
-        .Add("speed", &RewardMiter::speed)
+        .Add("Sui", &RewardMeter::Sui)
+        .Add("speed", &RewardMeter::speed)
         .Range(0.01, 50)
-        .Add("RewardBTN", &RewardMiter::RewardBTN)
-        .Method("TurnOnMovement", &RewardMiter::TurnOnMovement)
-        .Method("TurnOffMovement", &RewardMiter::TurnOffMovement)
-        .Method("OnClickReward", &RewardMiter::OnClickReward);
+        .Add("RewardBTN", &RewardMeter::RewardBTN)
+        .Method("TurnOnMovement", &RewardMeter::TurnOnMovement)
+        .Method("TurnOffMovement", &RewardMeter::TurnOffMovement)
+        .Method("OnClickReward", &RewardMeter::OnClickReward);
 }

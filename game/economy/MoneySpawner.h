@@ -11,7 +11,7 @@
 /// Celebrates a money reward before it is paid: twenty note images pop up one per frame
 /// inside this node's rectangle, rest for a second, swoop into the money counter and
 /// vanish; only then does the caller's action run.
-class MoneySpwner final : public engine::Component {
+class MoneySpawner final : public engine::Component {
 public:
     /// The screen node the notes fly into (the money counter).
     engine::Handle<engine::Node> targetPoint;
@@ -23,12 +23,12 @@ public:
     /// Starts the effect; `action` (may be empty) runs when it has ended.
     void ShowAddMoney(std::function<void()> action);
 
-    static void DescribeFields(engine::FieldTable<MoneySpwner>& fields);
+    static void DescribeFields(engine::FieldTable<MoneySpawner>& fields);
 
 protected:
     void OnFirstActive() override;
 
 private:
-    engine::Task _ShowMoney(std::function<void()> action);
+    engine::Task ShowMoney(std::function<void()> action);
     glm::vec3 RandomVectorFromRect(const engine::UiRect& rect) const;
 };

@@ -1,4 +1,4 @@
-#include "game/economy/MoneySpwner.h"
+#include "game/economy/MoneySpawner.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace {
 
 struct FlyInFixture : testing_support::UiFixture {
-    MoneySpwner* spawner = nullptr;
+    MoneySpawner* spawner = nullptr;
     engine::Node* counter = nullptr;
     engine::UiRect* rect = nullptr;
 
@@ -16,7 +16,7 @@ struct FlyInFixture : testing_support::UiFixture {
         engine::Node* node = game.world.CreateNode("flyin", canvas);
         node->SetPosition({300, 900, 0});
         rect = node->AddComponent<engine::UiRect>();
-        spawner = node->AddComponent<MoneySpwner>();
+        spawner = node->AddComponent<MoneySpawner>();
         counter = game.world.CreateNode("counter", canvas);
         counter->SetPosition({100, 1800, 0});
         spawner->targetPoint = counter;
@@ -27,7 +27,7 @@ struct FlyInFixture : testing_support::UiFixture {
     int Notes() const { return spawner->GetNode()->ChildCount() + counter->ChildCount(); }
 };
 
-TEST(MoneySpwner, TwentyNotesSwoopIntoTheCounterBeforeTheActionRuns) {
+TEST(MoneySpawner, TwentyNotesSwoopIntoTheCounterBeforeTheActionRuns) {
     FlyInFixture fixture;
     fixture.rect->SetSizeDelta({0, 0});  // a zero-sized area: every note at the node
     int paid = 0;
@@ -47,7 +47,7 @@ TEST(MoneySpwner, TwentyNotesSwoopIntoTheCounterBeforeTheActionRuns) {
     EXPECT_EQ(paid, 1);
 }
 
-TEST(MoneySpwner, WithoutAnActionTheEffectJustEnds) {
+TEST(MoneySpawner, WithoutAnActionTheEffectJustEnds) {
     FlyInFixture fixture;
     fixture.spawner->ShowAddMoney({});
     fixture.game.Run(3.0);
