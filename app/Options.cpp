@@ -16,9 +16,12 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 const char* UsageText() {
     return "usage: pizzeria [options]             play from the home scene\n"
-           "       pizzeria simulate --level N [--seconds S] [--runs R] [--seed K]\n"
+           "       pizzeria simulate --level N [--seconds S] [--runs R] [--seed K] [--scene FILE]\n"
            "                                      R seeded autoplays (S defaults to 600): when\n"
            "                                      each spot unlocks, fastest, median and slowest\n"
+           "       pizzeria tune --level N --targets FILE --out SCENE.json ...\n"
+           "                                      fit spot prices to target unlock times\n"
+           "                                      (pizzeria tune --help)\n"
            "       pizzeria demo [options]        the engine demonstration\n"
            "       pizzeria check-scene FILE...   check scene, template and build-list files\n"
            "       pizzeria scene fill-pile SCENE PILE AMOUNT | clean-pile SCENE PILE\n"
@@ -49,6 +52,7 @@ const char* UsageText() {
            "  --replay FILE     play a recording back exactly (options come from it)\n"
            "  --reload-every S  go home and start the level again every S s of game time\n"
            "  --runs R          simulate: number of runs (default 10)\n"
+           "  --scene FILE      simulate: FILE in place of the level's scene (a tuned copy)\n"
            "  --profile FILE    preference store file, or a folder to keep prefs.sqlite3 in\n"
            "                    (default $PIZZERIA_PREFS, else\n"
            "                    $XDG_DATA_HOME/pizzeria/prefs.sqlite3, else\n"
@@ -133,6 +137,8 @@ Options ParseOptions(int argc, char** argv) {
             double runs = 0;
             number(runs, 1.0);
             options.runs = static_cast<int>(runs);
+        } else if (arg == "--scene" && options.command == Command::Simulate) {
+            if (auto text = value()) options.sceneFile = *text;
         } else if (arg == "--assets" && options.command != Command::Demo) {
             if (auto text = value()) options.assetsFolder = *text;
         } else if (arg == "--level" && options.command != Command::Demo) {

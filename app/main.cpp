@@ -9,12 +9,14 @@
 #include "game/GameComponents.h"
 #include "headless/HeadlessCommand.h"
 #include "headless/SimulateCommand.h"
+#include "headless/TuneCommand.h"
 #include "tools/SceneCommand.h"
 
 int main(int argc, char** argv) {
     // Line by line, so that the story and the engine's log (on stderr) interleave in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (const std::optional<int> status = RunSceneCommand(argc, argv)) return *status;
+    if (const std::optional<int> status = RunTuneCommand(argc, argv)) return *status;
     const DesktopOptions desktop = TakeDesktopOptions(argc, argv);
     Options options = ParseOptions(argc, argv);
     options.errors.insert(options.errors.end(), desktop.errors.begin(), desktop.errors.end());
