@@ -10,6 +10,7 @@
 #include "headless/HeadlessCommand.h"
 #include "headless/SimulateCommand.h"
 #include "headless/TuneCommand.h"
+#include "play/AssetFolder.h"
 #include "tools/SceneCommand.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
 
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     RegisterGameComponents(registry);
-    if (options.command == Command::CheckScene) return engine::CheckSceneFiles(options.files, registry, std::cout);
+    // A file outside any asset folder (a tuned copy of a level, say) takes the game's templates.
+    if (options.command == Command::CheckScene)
+        return engine::CheckSceneFiles(options.files, registry, std::cout, FindAssetFolder(options.assetsFolder));
     if (options.command == Command::Simulate) return RunSimulateCommand(options, registry);
     if (desktop.window) return RunDesktopGame(options, desktop, registry);
     return RunHeadlessCommand(options, registry);
