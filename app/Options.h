@@ -40,6 +40,8 @@ struct Options {
     double reloadSeconds = 0.0;
     /// A recording to play back instead of playing.
     std::string replayPath;
+    /// simulate: a scene file played in place of the level's own (a designer's tuned copy).
+    std::string sceneFile;
     /// simulate: how many seeded runs, with seeds seed, seed + 1...
     int runs = 10;
     /// check-scene: the files to check.

@@ -47,6 +47,10 @@ GameSession::GameSession(const SessionSettings& settings, const engine::Componen
     world_.SetScreenSize(settings.screenSize);
     std::vector<engine::LoadError> errors;
     engine::GameData data = engine::GameData::Load(settings.assetsFolder, registry, errors);
+    for (const auto& [index, file] : settings.sceneFiles) {
+        if (index >= 0 && index < static_cast<int>(data.buildList.scenes.size())) data.buildList.scenes[index] = file;
+        else errors.push_back({file, "", "no scene with build index " + std::to_string(index) + " to play it in place of", 0, 0});
+    }
     dataErrors_ = static_cast<int>(errors.size());
     if (!errors.empty()) engine::Log::Error("Game data in " + settings.assetsFolder + ":\n" + engine::JoinErrors(errors));
 

@@ -166,7 +166,7 @@ void SpaceController::NoteUnlock() {
     PlayLedger* ledger = Ledger(GetWorld());
     if (!ledger) return;
     for (const auto& [name, value] : FieldEnumNames(RewardType{})) {
-        if (value == rewardType) ledger->Unlocked(name);
+        if (value == rewardType) ledger->Unlocked(name, GetNode()->Name());
     }
 }
 
