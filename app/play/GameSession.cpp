@@ -21,7 +21,7 @@ engine::PlatformSettings PlatformFor(const SessionSettings& settings) {
     platform.headless = !settings.window;
     if (settings.window) {
         platform.audio = engine::AudioBackend::Device;
-        platform.haptics = engine::HapticsBackend::None;
+        platform.haptics = engine::HapticsBackend::Device;
         platform.links = engine::LinkBackend::System;
     }
     platform.ads.seed = settings.adSeed;

@@ -1,0 +1,250 @@
+// The game in a browser: WebGL 2 on the page's canvas, the frame loop on
+// requestAnimationFrame (emscripten_set_main_loop; nothing may block the page's thread),
+// touch and mouse through html5.h, progress in IndexedDB. Each animation frame runs the
+// same ScreenFrame as the desktop window.
+//
+// Page options, from the query string: store=memory keeps preferences for the page's
+// life only (what a browser without IndexedDB gets); autoplay=1 lets the planner play
+// through the finger, speed=N steps the game N times per drawn frame (demonstrations and
+// tests that need progress quickly).
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "BrowserScreen.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/play/ButtonCentre.h"
+#include "app/play/Finger.h"
+#include "app/play/GameSession.h"
+#include "app/screen/ScreenFrame.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/GameComponents.h"
+#include "game/core/GameManager.h"
+#include "game/player/Player.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+// Where the page's data file puts the assets and the font (scripts/web).
+constexpr const char* AssetsFolder = "/assets";
+constexpr const char* FontPath = "/font.ttf";
+// The IndexedDB database the page's loader has read.
+constexpr const char* StoreName = "pizzeria";
+// A stalled tab (a debugger, a slow phone) must not leap the game forward.
+constexpr double MaxFrameDelta = 0.1;
+constexpr double AutoplayDelta = 1.0 / 60.0;
+constexpr int MaxSpeed = 32;
+
+// clang-format off
+EM_JS(int, PageOption, (const char* name), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return -1;
+    if (value === "memory") return 0;
+    var number = parseInt(value, 10);
+    return isNaN(number) ? -1 : number;
+});
+
+// Browsers start WebAudio suspended until the page is touched; the first touch or click
+// resumes emscripten's OpenAL contexts.
+EM_JS(void, ResumeAudioOnFirstTouch, (), {
+    var resume = function () {
+        if (typeof AL !== "undefined" && AL.contexts) {
+            for (var id in AL.contexts) {
+                var context = AL.contexts[id];
+                if (context && context.audioCtx && context.audioCtx.state !== "running") context.audioCtx.resume();
+            }
+        }
+        ["touchstart", "touchend", "mousedown", "keydown"].forEach(function (type) {
+            document.removeEventListener(type, resume, true);
+        });
+    };
+    ["touchstart", "touchend", "mousedown", "keydown"].forEach(function (type) {
+        document.addEventListener(type, resume, true);
+    });
+});
+
+// html5.h has no pagehide: the page's last chance to save when it is closed or replaced.
+EM_JS(void, ListenForPageHide, (), {
+    window.addEventListener("pagehide", function () { Module._PizzeriaPageHidden(); });
+});
+
+EM_JS(void, TellPageFirstFrame, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+// clang-format on
+
+struct WebGame {
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<ScreenFrame> frame;
+    std::unique_ptr<BrowserScreen> screen;
+    std::optional<Autoplay> autoplay;
+    Finger finger;
+    int speed = 1;
+    double previousMs = 0.0;
+    long frames = 0;
+    bool hidden = false;
+};
+
+WebGame* game = nullptr;
+
+// Saves now: everything the game wrote reaches IndexedDB in one transaction.
+void Save() {
+    if (game && game->session) game->session->Prefs().CommitFrame();
+}
+
+void Pause() {
+    if (game->hidden) return;
+    game->hidden = true;
+    // The game hears that it lost focus in one more step, which also saves that step.
+    game->session->GetWorld().SetFocus(false);
+    game->session->Step(1.0 / 60.0);
+    Save();
+    emscripten_pause_main_loop();
+}
+
+void Resume() {
+    if (!game->hidden) return;
+    game->hidden = false;
+    game->previousMs = emscripten_get_now();
+    emscripten_resume_main_loop();
+}
+
+void PlayByItself(engine::World& world) {
+    if (!game->autoplay || !GameManager::Instance) return;
+    engine::AdOverlay& ads = game->session->Platform().AdScreen();
+    if (const auto shown = ads.FullScreen()) {
+        if (shown->closeAvailable && (shown->kind != engine::AdKind::Rewarded || shown->rewardEarned)) ads.Close();
+        return;
+    }
+    game->autoplay->Plan(world, game->finger);
+    game->finger.HandTo(world.GetPointer());
+}
+
+void Frame() {
+    const double now = emscripten_get_now();
+    double delta = std::clamp((now - game->previousMs) / 1000.0, 0.0, MaxFrameDelta);
+    game->previousMs = now;
+    engine::World& world = game->session->GetWorld();
+    if (game->autoplay) delta = AutoplayDelta;
+    const ScreenInput input = game->screen->TakeInput();
+    game->frame->Run(input, delta, [&] {
+        // Extra steps of a sped-up run, each with its own planning, before the drawn one.
+        for (int extra = 1; extra < game->speed; ++extra) {
+            PlayByItself(world);
+            game->session->Step(delta);
+        }
+        PlayByItself(world);
+        return FrameCall::Go;
+    });
+    if (++game->frames == 1) TellPageFirstFrame();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void PizzeriaPageHidden() {
+    if (game) Pause();
+}
+
+/// What the page's tests read: the scene, play state, the chef's place, the money total,
+/// the unlocked spots and where the level buttons are on the page (CSS pixels). The text
+/// stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* PizzeriaStatus() {
+    static std::string text;
+    nlohmann::json status;
+    status["frames"] = game ? game->frames : 0;
+    if (!game) return (text = status.dump()).c_str();
+    engine::World& world = game->session->GetWorld();
+    status["scene"] = game->session->Loader().ActiveSceneBuildIndex();
+    status["playing"] = GameManager::Instance && GameManager::Instance->GameState == GAME_STATE::Start;
+    status["persistent"] = game->session->Prefs().IsPersistent();
+    if (const Player* chef = world.FindObjectOfType<Player>()) {
+        const glm::vec3 at = chef->GetNode()->Position();
+        status["chef"] = {at.x, at.y, at.z};
+    }
+    status["money"] = game->session->Prefs().GetInt("TotalMoney", 0);
+    int unlocks = 0;
+    for (const auto& [key, value] : game->session->Prefs().Snapshot()) {
+        if (value.kind == engine::PreferenceValue::Kind::Text && value.text == "Enble") ++unlocks;
+    }
+    status["unlocks"] = unlocks;
+    const engine::Viewport viewport = game->frame->Viewport();
+    const double scale = game->screen->Scale();
+    const glm::ivec2 buffer = game->screen->Framebuffer();
+    auto toPage = [&](glm::vec2 at) {
+        return nlohmann::json::array({(viewport.x + at.x) / scale, (buffer.y - (viewport.y + at.y)) / scale});
+    };
+    status["column"] = {viewport.x / scale, viewport.y / scale, viewport.width / scale, viewport.height / scale};
+    status["buffer"] = {buffer.x, buffer.y};
+    if (UIManager* ui = UIManager::Instance.Get()) {
+        if (const engine::Button* level1 = ui->Lvl1Select.Get()) status["level1Button"] = toPage(ButtonCentre(*level1));
+    }
+    return (text = status.dump()).c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    static WebGame web;
+    game = &web;
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    RegisterGameComponents(registry);
+
+    web.screen = std::make_unique<BrowserScreen>("#canvas", [](bool visible) {
+        if (visible) Resume();
+        else Pause();
+    });
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.antialias = EM_TRUE;
+    attributes.depth = EM_TRUE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        engine::Log::Error("web: this browser has no WebGL 2");
+        return 1;
+    }
+    std::string why;
+    web.renderer = engine::Renderer::Create(why, FontPath);
+    if (!web.renderer) {
+        engine::Log::Error("web: the renderer cannot start: " + why);
+        return 1;
+    }
+
+    SessionSettings settings;
+    settings.assetsFolder = AssetsFolder;
+    settings.prefsPath = PageOption("store") == 0 ? std::string() : std::string(StoreName);
+    settings.window = true;
+    const glm::ivec2 buffer = web.screen->TakeInput().framebuffer;
+    settings.screenSize = {static_cast<float>(buffer.x), static_cast<float>(buffer.y)};
+    web.session = std::make_unique<GameSession>(settings, registry);
+    if (!web.session->Start()) {
+        engine::Log::Error("web: the home scene could not be loaded");
+        return 1;
+    }
+    web.frame = std::make_unique<ScreenFrame>(*web.renderer, web.session->GetWorld(), web.session->Platform().AdScreen());
+    if (PageOption("autoplay") == 1) web.autoplay.emplace(1);
+    web.speed = std::clamp(PageOption("speed"), 1, MaxSpeed);
+
+    ResumeAudioOnFirstTouch();
+    ListenForPageHide();
+    web.previousMs = emscripten_get_now();
+    // 0: at the display's rate, through requestAnimationFrame. main() returns; the runtime
+    // stays for the callbacks.
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

@@ -1,0 +1,62 @@
+// The browser side of the preference store: one IndexedDB database per store, opened and
+// read whole before the game's main() runs, so that the first frame already sees every
+// saved value. The wasm side (IndexedDbPreferenceFile.cpp) then writes each frame's
+// changes as one readwrite transaction through Module.pizzeriaPrefs.
+Module['preRun'] = [].concat(Module['preRun'] || []);
+Module['preRun'].push(function () {
+  var prefs = Module.pizzeriaPrefs = {
+    name: 'pizzeria',
+    db: null,
+    values: new Map(),
+    // Why the database could not be used; empty while it works.
+    error: '',
+    // Changes of transactions that failed, key to value (null deletes), written again
+    // with the next batch so that nothing is lost to one failed transaction.
+    retry: new Map(),
+    retryDeleteAll: false,
+    failures: 0,
+    // The batch being built between begin and end: key to value.
+    batch: null,
+    batchDeleteAll: false,
+  };
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    prefs.error = 'this browser has no IndexedDB';
+    return;
+  }
+  addRunDependency('pizzeria-prefs');
+  var done = function (error) {
+    if (error) prefs.error = error;
+    removeRunDependency('pizzeria-prefs');
+  };
+  var request;
+  try {
+    request = indexedDB.open(prefs.name, 1);
+  } catch (e) {
+    done('cannot open IndexedDB: ' + e);
+    return;
+  }
+  request.onupgradeneeded = function () { request.result.createObjectStore('prefs'); };
+  request.onerror = function () { done('cannot open IndexedDB: ' + request.error); };
+  request.onblocked = function () { done('IndexedDB is blocked by another tab of an older version'); };
+  request.onsuccess = function () {
+    var db = request.result;
+    var cursorRequest;
+    try {
+      cursorRequest = db.transaction('prefs', 'readonly').objectStore('prefs').openCursor();
+    } catch (e) {
+      done('cannot read IndexedDB: ' + e);
+      return;
+    }
+    cursorRequest.onerror = function () { done('cannot read IndexedDB: ' + cursorRequest.error); };
+    cursorRequest.onsuccess = function () {
+      var cursor = cursorRequest.result;
+      if (cursor) {
+        prefs.values.set(String(cursor.key), cursor.value);
+        cursor.continue();
+        return;
+      }
+      prefs.db = db;
+      done('');
+    };
+  };
+});
