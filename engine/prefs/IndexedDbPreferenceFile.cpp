@@ -77,6 +77,7 @@ EM_JS(int, PrefsCommit, (), {
     prefs.retryDeleteAll = false;
     prefs.batch = null;
     var failed = function () {
+      prefs.inFlight--;
       prefs.failures++;
       // Later batches may have changed the same keys again; theirs are newer.
       changes.forEach(function (value, key) { if (!prefs.retry.has(key)) prefs.retry.set(key, value); });
@@ -90,9 +91,12 @@ EM_JS(int, PrefsCommit, (), {
         if (value === null) store.delete(key);
         else store.put(value, key);
       });
+      prefs.inFlight++;
+      transaction.oncomplete = function () { prefs.inFlight--; };
       transaction.onabort = failed;
       if (transaction.commit) transaction.commit();
     } catch (e) {
+      prefs.inFlight++;
       failed();
     }
     var failures = prefs.failures;

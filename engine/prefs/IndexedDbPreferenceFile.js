@@ -15,6 +15,8 @@ Module['preRun'].push(function () {
     retry: new Map(),
     retryDeleteAll: false,
     failures: 0,
+    // Transactions sent and not yet complete (tests wait for 0 before a reload).
+    inFlight: 0,
     // The batch being built between begin and end: key to value.
     batch: null,
     batchDeleteAll: false,

@@ -1,0 +1,100 @@
+// The browser game as a player meets it on a phone: the home screen, level 1 by touch,
+// progress across a reload, and a start with the network gone.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { distinctColours, drag, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
+
+let game;
+before(async () => { game = await start(); });
+after(async () => { await game?.stop(); });
+
+async function withPhone(run, options = {}) {
+  const context = await game.browser.newContext({ ...phone, ...options });
+  try {
+    return await run(context);
+  } finally {
+    await context.close();
+  }
+}
+
+describe('on a phone', () => {
+  test('the home screen draws the level selection', () => withPhone(async (context) => {
+    const page = await openGame(context, game.url);
+    const home = await until(page, (s) => s.level1Button, 'the level selection');
+    assert.equal(home.scene, 0);
+    // A blank or one-colour canvas would be a failed WebGL start or a missing font.
+    assert.ok(await distinctColours(page) >= 5, 'several distinct colours on screen');
+    assert.deepEqual(page.errors, []);
+  }));
+
+  test('a tap on Level 1 loads it, a tap starts play and a drag walks the chef', () => withPhone(async (context) => {
+    const page = await openGame(context, game.url);
+    const home = await until(page, (s) => s.level1Button, 'the level selection');
+    await page.touchscreen.tap(...home.level1Button);
+    await until(page, (s) => s.scene === 1 && s.chef, 'level 1');
+    await page.waitForTimeout(800);  // the start screen fades in
+    await page.touchscreen.tap(195, 500);
+    const playing = await until(page, (s) => s.playing, 'tap to play');
+    await drag(page, [195, 600], [195, 420]);
+    const moved = await status(page);
+    const distance = Math.hypot(moved.chef[0] - playing.chef[0], moved.chef[2] - playing.chef[2]);
+    assert.ok(distance > 1, `the chef walked ${distance.toFixed(2)} m`);
+    assert.deepEqual(page.errors, []);
+  }));
+});
+
+// Plays level 1 by itself until it has money and an unlock, stops the game, reloads the
+// page and reads the progress again.
+async function progressAcrossReload(context, query) {
+  const page = await openGame(context, game.url + '?autoplay=1&speed=16' + query);
+  const home = await until(page, (s) => s.level1Button, 'the level selection');
+  await page.touchscreen.tap(...home.level1Button);
+  await until(page, (s) => s.scene === 1, 'level 1');
+  await page.waitForTimeout(800);
+  await page.touchscreen.tap(195, 500);
+  await until(page, (s) => s.playing && s.unlocks >= 1 && s.money > 0, 'money and an unlock', 90000);
+  await page.evaluate(() => Module.pauseMainLoop());
+  // A reload may abort the transactions still in flight; what was saved must come back.
+  await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
+  const before = await status(page);
+  await page.goto(game.url + (query ? '?' + query.slice(1) : ''));
+  await firstFrame(page);
+  const after = await status(page);
+  return { before: { money: before.money, unlocks: before.unlocks }, after: { money: after.money, unlocks: after.unlocks } };
+}
+
+describe('progress', () => {
+  test('money and unlocks survive a reload', () => withPhone(async (context) => {
+    const { before, after } = await progressAcrossReload(context, '');
+    assert.deepEqual(after, before);
+  }));
+
+  test('the reload check catches a store that keeps nothing', () => withPhone(async (context) => {
+    // The same run with preferences in memory only: if the check above passed here too,
+    // it would prove nothing about IndexedDB.
+    const { before, after } = await progressAcrossReload(context, '&store=memory');
+    assert.ok(before.money > 0 && before.unlocks >= 1);
+    assert.notDeepEqual(after, before);
+  }));
+});
+
+test('after the first visit the game starts with the network gone', async () => {
+  const { browser } = game;
+  const server = await (await import('../../app/web/serve.mjs')).serve((await import('./harness.mjs')).dist);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext(phone);
+  try {
+    const page = await openGame(context, url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null || caches.keys().then((k) => k.length > 0));
+    await new Promise((done) => server.close(done));
+    server.closeAllConnections?.();
+    await page.reload();
+    await firstFrame(page);
+    assert.ok((await status(page)).frames > 0);
+  } finally {
+    await context.close();
+    server.close();
+  }
+});
