@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,6 +193,53 @@ EMSCRIPTEN_KEEPALIVE const char* PizzeriaStatus() {
         if (const engine::Button* level1 = ui->Lvl1Select.Get()) status["level1Button"] = toPage(ButtonCentre(*level1));
     }
     return (text = status.dump()).c_str();
+}
+
+/// Applies frames of store changes to the game's store, each frame committed as the game
+/// commits one: [[["int", key, value], ["text", key, text], ["delete", key],
+/// ["deleteAll"]], ...]. For the browser tests of the store's behaviours; returns an
+/// empty text, or what was wrong with the script.
+EMSCRIPTEN_KEEPALIVE const char* PizzeriaStoreApply(const char* script) {
+    static std::string error;
+    error.clear();
+    if (!game || !game->session) return (error = "the game has not started").c_str();
+    engine::PreferenceStore& store = game->session->Prefs();
+    const nlohmann::json frames = nlohmann::json::parse(script, nullptr, false);
+    if (!frames.is_array()) return (error = "not a JSON array of frames").c_str();
+    for (const nlohmann::json& frame : frames) {
+        for (const nlohmann::json& change : frame) {
+            const std::string operation = change.is_array() && !change.empty() && change[0].is_string() ? change[0] : "";
+            if (operation == "deleteAll") store.DeleteAll();
+            else if (change.size() < 2 || !change[1].is_string()) return (error = "no key in " + change.dump()).c_str();
+            else if (operation == "delete") store.DeleteKey(change[1].get<std::string>());
+            else if (operation == "int" && change.size() == 3 && change[2].is_number_integer())
+                store.SetInt(change[1].get<std::string>(), change[2].get<int>());
+            else if (operation == "text" && change.size() == 3 && change[2].is_string())
+                store.SetString(change[1].get<std::string>(), change[2].get<std::string>());
+            else return (error = "not a change: " + change.dump()).c_str();
+        }
+        store.CommitFrame();
+    }
+    return error.c_str();
+}
+
+/// The values under a JSON array of keys, as a JSON object (null for a missing key).
+EMSCRIPTEN_KEEPALIVE const char* PizzeriaStoreRead(const char* keys) {
+    static std::string text;
+    nlohmann::json values = nlohmann::json::object();
+    const nlohmann::json names = nlohmann::json::parse(keys, nullptr, false);
+    if (!game || !game->session || !names.is_array()) return (text = "null").c_str();
+    std::map<std::string, engine::PreferenceValue> stored;
+    for (auto& [key, value] : game->session->Prefs().Snapshot()) stored.emplace(key, std::move(value));
+    for (const nlohmann::json& name : names) {
+        if (!name.is_string()) continue;
+        const auto found = stored.find(name.get<std::string>());
+        nlohmann::json& value = values[name.get<std::string>()];
+        if (found == stored.end()) continue;
+        if (found->second.kind == engine::PreferenceValue::Kind::Int) value = found->second.intValue;
+        else value = found->second.text;
+    }
+    return (text = values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)).c_str();
 }
 
 }  // extern "C"

@@ -28,23 +28,32 @@ EM_JS(char*, PrefsDatabaseName, (), { return allocateUTF8(Module.pizzeriaPrefs.n
 
 EM_JS(int, PrefsLoadedCount, (), {
     var prefs = Module.pizzeriaPrefs;
-    prefs.loaded = Array.from(prefs.values.entries());
+    prefs.loaded = Array.from(prefs.values.values());
     prefs.values = new Map();
     return prefs.loaded.length;
 });
 
 // Kind of loaded entry `index`: 1 integer, 2 text, 0 anything else (not ours).
 EM_JS(int, PrefsLoadedKind, (int index), {
-    var value = Module.pizzeriaPrefs.loaded[index][1];
+    var value = Module.pizzeriaPrefs.loaded[index].value;
     if (typeof value === "number") return (Number.isInteger(value) && value >= -2147483648 && value <= 2147483647) ? 1 : 0;
-    return typeof value === "string" ? 2 : 0;
+    return (typeof value === "string" || value instanceof Uint8Array) ? 2 : 0;
 });
 
-EM_JS(char*, PrefsLoadedKey, (int index), { return allocateUTF8(Module.pizzeriaPrefs.loaded[index][0]); });
+EM_JS(int, PrefsLoadedInt, (int index), { return Module.pizzeriaPrefs.loaded[index].value; });
 
-EM_JS(int, PrefsLoadedInt, (int index), { return Module.pizzeriaPrefs.loaded[index][1]; });
+// Stages the key (part 0) or text (part 1) of entry `index` as bytes; returns their count.
+EM_JS(int, PrefsStage, (int index, int part), {
+    var prefs = Module.pizzeriaPrefs;
+    var entry = prefs.loaded[index];
+    prefs.staged = prefs.toBytes(part === 0 ? entry.key : entry.value);
+    return prefs.staged.length;
+});
 
-EM_JS(char*, PrefsLoadedText, (int index), { return allocateUTF8(Module.pizzeriaPrefs.loaded[index][1]); });
+EM_JS(void, PrefsCopyStaged, (char* destination), {
+    HEAPU8.set(Module.pizzeriaPrefs.staged, destination);
+    Module.pizzeriaPrefs.staged = null;
+});
 
 EM_JS(void, PrefsLoadedDone, (), { Module.pizzeriaPrefs.loaded = null; });
 
@@ -55,15 +64,21 @@ EM_JS(void, PrefsBegin, (int deleteAll), {
 });
 
 EM_JS(void, PrefsPutInt, (const char* key, int size, int value), {
-    Module.pizzeriaPrefs.batch.set(UTF8ToString(key, size), value);
+    var prefs = Module.pizzeriaPrefs;
+    var name = prefs.fromWasm(key, size);
+    prefs.batch.set(prefs.mapKey(name), {key: name, value: value});
 });
 
 EM_JS(void, PrefsPutText, (const char* key, int keySize, const char* text, int textSize), {
-    Module.pizzeriaPrefs.batch.set(UTF8ToString(key, keySize), UTF8ToString(text, textSize));
+    var prefs = Module.pizzeriaPrefs;
+    var name = prefs.fromWasm(key, keySize);
+    prefs.batch.set(prefs.mapKey(name), {key: name, value: prefs.fromWasm(text, textSize)});
 });
 
 EM_JS(void, PrefsDelete, (const char* key, int size), {
-    Module.pizzeriaPrefs.batch.set(UTF8ToString(key, size), null);
+    var prefs = Module.pizzeriaPrefs;
+    var name = prefs.fromWasm(key, size);
+    prefs.batch.set(prefs.mapKey(name), {key: name, value: null});
 });
 
 // Sends the batch, merged after the changes of failed transactions, as one readwrite
@@ -72,7 +87,7 @@ EM_JS(int, PrefsCommit, (), {
     var prefs = Module.pizzeriaPrefs;
     var deleteAll = prefs.retryDeleteAll || prefs.batchDeleteAll;
     var changes = prefs.batchDeleteAll ? new Map() : prefs.retry;
-    prefs.batch.forEach(function (value, key) { changes.set(key, value); });
+    prefs.batch.forEach(function (change, name) { changes.set(name, change); });
     prefs.retry = new Map();
     prefs.retryDeleteAll = false;
     prefs.batch = null;
@@ -80,16 +95,16 @@ EM_JS(int, PrefsCommit, (), {
       prefs.inFlight--;
       prefs.failures++;
       // Later batches may have changed the same keys again; theirs are newer.
-      changes.forEach(function (value, key) { if (!prefs.retry.has(key)) prefs.retry.set(key, value); });
+      changes.forEach(function (change, name) { if (!prefs.retry.has(name)) prefs.retry.set(name, change); });
       if (deleteAll) prefs.retryDeleteAll = true;
     };
     try {
       var transaction = prefs.db.transaction("prefs", "readwrite", {durability: "strict"});
       var store = transaction.objectStore("prefs");
       if (deleteAll) store.clear();
-      changes.forEach(function (value, key) {
-        if (value === null) store.delete(key);
-        else store.put(value, key);
+      changes.forEach(function (change) {
+        if (change.value === null) store.delete(change.key);
+        else store.put(change.value, change.key);
       });
       prefs.inFlight++;
       transaction.oncomplete = function () { prefs.inFlight--; };
@@ -104,6 +119,12 @@ EM_JS(int, PrefsCommit, (), {
     return failures;
 });
 // clang-format on
+
+std::string Staged(int index, int part) {
+    std::string bytes(static_cast<std::size_t>(PrefsStage(index, part)), '\0');
+    PrefsCopyStaged(bytes.data());
+    return bytes;
+}
 
 std::string TakeString(char* text) {
     std::string result(text);
@@ -168,11 +189,11 @@ std::unique_ptr<PreferenceBackend> OpenPreferenceFile(const std::string& path, P
                 break;
             case 2:
                 value.kind = PreferenceValue::Kind::Text;
-                value.text = TakeString(PrefsLoadedText(index));
+                value.text = Staged(index, 1);
                 break;
             default: ++ignored; continue;
         }
-        values.insert_or_assign(TakeString(PrefsLoadedKey(index)), std::move(value));
+        values.insert_or_assign(Staged(index, 0), std::move(value));
     }
     PrefsLoadedDone();
     if (ignored > 0) {

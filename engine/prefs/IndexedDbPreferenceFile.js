@@ -17,9 +17,30 @@ Module['preRun'].push(function () {
     failures: 0,
     // Transactions sent and not yet complete (tests wait for 0 before a reload).
     inFlight: 0,
-    // The batch being built between begin and end: key to value.
+    // The batch being built between begin and commit.
     batch: null,
     batchDeleteAll: false,
+    // Keys and texts are bytes to the game. Valid UTF-8 is kept as a string (readable in
+    // the browser's tools); anything else as its bytes, so that nothing is altered.
+    decoder: typeof TextDecoder !== 'undefined' ? new TextDecoder('utf-8', {fatal: true}) : null,
+    encoder: typeof TextEncoder !== 'undefined' ? new TextEncoder() : null,
+    fromWasm: function (pointer, size) {
+      var bytes = HEAPU8.slice(pointer, pointer + size);
+      try {
+        return prefs.decoder.decode(bytes);
+      } catch (e) {
+        return bytes;
+      }
+    },
+    toBytes: function (value) {
+      if (typeof value === 'string') return prefs.encoder.encode(value);
+      return new Uint8Array(value instanceof ArrayBuffer ? value : value.buffer.slice(value.byteOffset, value.byteOffset + value.byteLength));
+    },
+    // One name per key for the maps that merge changes: a string key and a byte key of
+    // the same text are different keys.
+    mapKey: function (key) {
+      return typeof key === 'string' ? 's' + key : 'b' + Array.from(prefs.toBytes(key)).join(',');
+    },
   };
   if (typeof indexedDB === 'undefined' || !indexedDB) {
     prefs.error = 'this browser has no IndexedDB';
@@ -53,7 +74,7 @@ Module['preRun'].push(function () {
     cursorRequest.onsuccess = function () {
       var cursor = cursorRequest.result;
       if (cursor) {
-        prefs.values.set(String(cursor.key), cursor.value);
+        prefs.values.set(prefs.mapKey(cursor.key), {key: cursor.key, value: cursor.value});
         cursor.continue();
         return;
       }
