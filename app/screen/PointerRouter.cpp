@@ -6,7 +6,7 @@
 #include "engine/scene/World.h"
 
 void PointerRouter::Route(const std::vector<PointerEvent>& events, const engine::Viewport& viewport,
-                          const engine::Renderer& renderer, engine::World& world, engine::AdOverlay& ads) {
+                          const engine::AdOverlayLayout& adLayout, engine::World& world, engine::AdOverlay& ads) {
     const glm::vec2 origin(static_cast<float>(viewport.x), static_cast<float>(viewport.y));
     const glm::vec2 size(static_cast<float>(viewport.width), static_cast<float>(viewport.height));
     engine::Pointer& pointer = world.GetPointer();
@@ -18,8 +18,7 @@ void PointerRouter::Route(const std::vector<PointerEvent>& events, const engine:
         const glm::vec2 at = glm::clamp(event.position - origin, glm::vec2(0.0f), size);
         const bool inside = event.position.x >= origin.x && event.position.x <= origin.x + size.x;
         if (ads.IsShowing()) {
-            const engine::AdOverlayLayout& layout = renderer.AdLayout();
-            if (event.kind == PointerEvent::Kind::Press && layout.closeOffered && layout.closeButton.Contains(at))
+            if (event.kind == PointerEvent::Kind::Press && adLayout.closeOffered && adLayout.closeButton.Contains(at))
                 ads.Close();
             continue;
         }

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "PointerEvent.h"
+#include "engine/gfx/AdOverlayView.h"
 #include "engine/gfx/Renderer.h"
 
 namespace engine {
@@ -17,9 +18,10 @@ class World;
 /// the game; a drag that started inside goes on outside, clamped to the column.
 class PointerRouter {
 public:
-    /// `events` in framebuffer pixels; `viewport` is the game's column in it.
+    /// `events` in framebuffer pixels; `viewport` is the game's column in it; `adLayout`
+    /// is where the last frame drew the ad's close control.
     void Route(const std::vector<PointerEvent>& events, const engine::Viewport& viewport,
-               const engine::Renderer& renderer, engine::World& world, engine::AdOverlay& ads);
+               const engine::AdOverlayLayout& adLayout, engine::World& world, engine::AdOverlay& ads);
 
 private:
     bool worldHeld_ = false;

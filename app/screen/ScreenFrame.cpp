@@ -11,7 +11,7 @@ FrameCall ScreenFrame::Run(const ScreenInput& input, double deltaSeconds, const 
     if (viewport_.width <= 0 || viewport_.height <= 0) return FrameCall::Go;
     world_.SetScreenSize({static_cast<float>(viewport_.width), static_cast<float>(viewport_.height)});
     if (input.focus) world_.SetFocus(*input.focus);
-    router_.Route(input.pointer, viewport_, renderer_, world_, ads_);
+    router_.Route(input.pointer, viewport_, renderer_.AdLayout(), world_, ads_);
     const FrameCall call = beforeStep ? beforeStep() : FrameCall::Go;
     if (call == FrameCall::Stop) return call;
 

@@ -2,8 +2,6 @@
 
 #include <emscripten/html5.h>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "app/screen/PortraitColumn.h"
@@ -82,21 +80,12 @@ BrowserScreen::BrowserScreen(const char* selector, std::function<void(bool)> onV
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
 }
 
-glm::ivec2 BrowserScreen::BufferSize(glm::vec2 css, double dpr, double& scale) {
-    const glm::vec2 column(std::min(css.x, css.y * PortraitAspect), css.y);
-    scale = dpr > 0.0 ? dpr : 1.0;
-    if (column.x > 0.0f && column.y > 0.0f) {
-        scale = std::min({scale, static_cast<double>(MaxColumn.x / column.x), static_cast<double>(MaxColumn.y / column.y)});
-    }
-    return {static_cast<int>(std::lround(css.x * scale)), static_cast<int>(std::lround(css.y * scale))};
-}
-
 ScreenInput BrowserScreen::TakeInput() {
     double width = 0.0;
     double height = 0.0;
     emscripten_get_element_css_size(selector_, &width, &height);
     const glm::vec2 css(static_cast<float>(width), static_cast<float>(height));
-    const glm::ivec2 buffer = BufferSize(css, emscripten_get_device_pixel_ratio(), scale_);
+    const glm::ivec2 buffer = CappedDrawingBuffer(css, emscripten_get_device_pixel_ratio(), MaxColumn, scale_);
     if (buffer != framebuffer_) {
         emscripten_set_canvas_element_size(selector_, buffer.x, buffer.y);
         framebuffer_ = buffer;

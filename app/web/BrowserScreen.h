@@ -32,8 +32,6 @@ public:
     /// Drawing-buffer pixels per CSS pixel.
     double Scale() const { return scale_; }
     glm::ivec2 Framebuffer() const { return framebuffer_; }
-    /// The drawing buffer's size for a canvas of `css` CSS pixels on a screen of `dpr`.
-    static glm::ivec2 BufferSize(glm::vec2 css, double dpr, double& scale);
 
     // The html5.h callbacks' entry points.
     void Press(glm::vec2 css);
