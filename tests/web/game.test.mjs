@@ -3,7 +3,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { distinctColours, drag, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
+import { serve } from '../../app/web/serve.mjs';
+import { dist, distinctColours, drag, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
 
 let game;
 before(async () => { game = await start(); });
@@ -80,21 +81,22 @@ describe('progress', () => {
 });
 
 test('after the first visit the game starts with the network gone', async () => {
-  const { browser } = game;
-  const server = await (await import('../../app/web/serve.mjs')).serve((await import('./harness.mjs')).dist);
+  // A server of its own, so that stopping it leaves the other tests theirs.
+  const server = await serve(dist);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const context = await browser.newContext(phone);
+  const context = await game.browser.newContext(phone);
   try {
     const page = await openGame(context, url);
+    // Installed and holding every file: the worker activates only once its cache is full.
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null || caches.keys().then((k) => k.length > 0));
+    server.closeAllConnections();
     await new Promise((done) => server.close(done));
-    server.closeAllConnections?.();
     await page.reload();
     await firstFrame(page);
     assert.ok((await status(page)).frames > 0);
   } finally {
     await context.close();
+    server.closeAllConnections();
     server.close();
   }
 });

@@ -38,6 +38,7 @@ export async function start() {
     browser,
     async stop() {
       await browser.close();
+      server.closeAllConnections();
       await new Promise((done) => server.close(done));
     },
   };
