@@ -107,9 +107,10 @@ void Save() {
 void Pause() {
     if (game->hidden) return;
     game->hidden = true;
-    // The game hears that it lost focus in one more step, which also saves that step.
+    // No step here: a page being closed or reloaded must not change progress after its
+    // last frame, in a transaction that the unload may cut off. The game hears of the
+    // focus change when it is shown again.
     game->session->GetWorld().SetFocus(false);
-    game->session->Step(1.0 / 60.0);
     Save();
     emscripten_pause_main_loop();
 }
@@ -160,7 +161,8 @@ EMSCRIPTEN_KEEPALIVE void PizzeriaPageHidden() {
 }
 
 /// What the page's tests read: the scene, play state, the chef's place, the money total,
-/// the unlocked spots and where the level buttons are on the page (CSS pixels). The text
+/// the unlocked spots, the last frame's costs and where the level button is on the page
+/// (CSS pixels). The text
 /// stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* PizzeriaStatus() {
     static std::string text;
@@ -169,6 +171,7 @@ EMSCRIPTEN_KEEPALIVE const char* PizzeriaStatus() {
     if (!game) return (text = status.dump()).c_str();
     engine::World& world = game->session->GetWorld();
     status["scene"] = game->session->Loader().ActiveSceneBuildIndex();
+    status["gameSeconds"] = world.GetTime().gameTime;
     status["playing"] = GameManager::Instance && GameManager::Instance->GameState == GAME_STATE::Start;
     status["persistent"] = game->session->Prefs().IsPersistent();
     if (const Player* chef = world.FindObjectOfType<Player>()) {
@@ -176,6 +179,11 @@ EMSCRIPTEN_KEEPALIVE const char* PizzeriaStatus() {
         status["chef"] = {at.x, at.y, at.z};
     }
     status["money"] = game->session->Prefs().GetInt("TotalMoney", 0);
+    // The last frame's CPU costs in WebAssembly, milliseconds: the game's step, gathering
+    // what to draw, and handing it to WebGL (the GPU's own time is not in these).
+    status["stepMs"] = game->frame->StepMilliseconds();
+    status["prepareMs"] = game->renderer->LastFrame().prepareMilliseconds;
+    status["submitMs"] = game->renderer->LastFrame().submitMilliseconds;
     int unlocks = 0;
     for (const auto& [key, value] : game->session->Prefs().Snapshot()) {
         if (value.kind == engine::PreferenceValue::Kind::Text && value.text == "Enble") ++unlocks;

@@ -66,6 +66,21 @@ async function progressAcrossReload(context, query) {
 }
 
 describe('progress', () => {
+  test('leaving the page saves and stops the game where its last frame left it', () => withPhone(async (context) => {
+    // A step taken on the way out could change progress in a transaction the unload cuts off.
+    const page = await openGame(context, game.url + '?autoplay=1&speed=4');
+    const home = await until(page, (s) => s.level1Button, 'the level selection');
+    await page.touchscreen.tap(...home.level1Button);
+    await until(page, (s) => s.scene === 1 && s.gameSeconds > 1, 'level 1');
+    await page.evaluate(() => Module.pauseMainLoop());
+    const before = await status(page);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+    await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
+    const after = await status(page);
+    assert.equal(after.gameSeconds, before.gameSeconds);
+    assert.equal(after.money, before.money);
+  }));
+
   test('money and unlocks survive a reload', () => withPhone(async (context) => {
     const { before, after } = await progressAcrossReload(context, '');
     assert.deepEqual(after, before);

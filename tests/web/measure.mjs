@@ -61,7 +61,15 @@ async function framesPerSecond(game, deviceScaleFactor) {
     await page.waitForTimeout(8000);
     const last = await status(page);
     const seconds = (Date.now() - started) / 1000;
-    return { fps: (last.frames - first.frames) / seconds, buffer: last.buffer, unlocks: last.unlocks };
+    const costs = [];
+    for (let i = 0; i < 20; ++i) {
+      const now = await status(page);
+      costs.push(now.stepMs + now.prepareMs + now.submitMs);
+      await page.waitForTimeout(50);
+    }
+    costs.sort((a, b) => a - b);
+    return { fps: (last.frames - first.frames) / seconds, buffer: last.buffer, unlocks: last.unlocks,
+      cpuMs: costs[costs.length >> 1] };
   } finally {
     await context.close();
   }
@@ -84,8 +92,9 @@ try {
   console.log('| file | raw | gzip |\n|---|---|---|\n' + sizes());
   console.log(`first frame: ${(await timeToFirstFrame(game)).toFixed(0)} ms after navigation (median of 5 fresh loads)`);
   for (const dpr of [1, 3]) {
-    const { fps, buffer, unlocks } = await framesPerSecond(game, dpr);
-    console.log(`dpr ${dpr}: ${fps.toFixed(1)} frames/s, drawing buffer ${buffer[0]}x${buffer[1]}, ${unlocks} spots bought`);
+    const { fps, buffer, unlocks, cpuMs } = await framesPerSecond(game, dpr);
+    console.log(`dpr ${dpr}: ${fps.toFixed(1)} frames/s, drawing buffer ${buffer[0]}x${buffer[1]}, ${unlocks} spots ` +
+      `bought; the game's own CPU time ${cpuMs.toFixed(2)} ms a frame (step, gather, submit; median)`);
   }
 } finally {
   await game.stop();
