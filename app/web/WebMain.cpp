@@ -32,6 +32,7 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/player/Player.h"
+#include "game/ui/MoreApps.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -199,6 +200,11 @@ EMSCRIPTEN_KEEPALIVE const char* PizzeriaStatus() {
     status["buffer"] = {buffer.x, buffer.y};
     if (UIManager* ui = UIManager::Instance.Get()) {
         if (const engine::Button* level1 = ui->Lvl1Select.Get()) status["level1Button"] = toPage(ButtonCentre(*level1));
+    }
+    if (const MoreApps* more = world.FindObjectOfType<MoreApps>()) {
+        if (const auto* button = more->GetNode()->GetComponent<engine::Button>()) {
+            status["moreGamesButton"] = toPage(ButtonCentre(*button));
+        }
     }
     return (text = status.dump()).c_str();
 }

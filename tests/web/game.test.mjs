@@ -45,6 +45,28 @@ describe('on a phone', () => {
   }));
 });
 
+test('the phone vibrates as pizzas are taken and More games opens a new tab', () => withPhone(async (context) => {
+  await context.addInitScript(() => {
+    window.vibrations = 0;
+    navigator.vibrate = () => { ++window.vibrations; return true; };
+    window.opened = [];
+    window.open = (...args) => { window.opened.push(args); return null; };
+  });
+  const page = await openGame(context, game.url + '?autoplay=1&speed=8');
+  const home = await until(page, (s) => s.moreGamesButton && s.level1Button, 'the level selection');
+  await page.touchscreen.tap(...home.moreGamesButton);
+  await page.waitForFunction(() => window.opened.length > 0);
+  const [link, target, features] = (await page.evaluate(() => window.opened))[0];
+  assert.match(link, /^https?:\/\//);
+  assert.equal(target, '_blank');
+  assert.match(features, /noopener/);
+  await page.touchscreen.tap(...home.level1Button);
+  await until(page, (s) => s.scene === 1, 'level 1');
+  await page.waitForTimeout(800);
+  await page.touchscreen.tap(195, 500);
+  await page.waitForFunction(() => window.vibrations > 0, null, { timeout: 60000 });
+}));
+
 // Plays level 1 by itself until it has money and an unlock, stops the game, reloads the
 // page and reads the progress again.
 async function progressAcrossReload(context, query) {
