@@ -25,7 +25,9 @@ engine::PlatformSettings PlatformFor(const SessionSettings& settings) {
         platform.links = engine::LinkBackend::System;
     }
     platform.ads.seed = settings.adSeed;
-    platform.remoteConfig.url = "file://" + (std::filesystem::path(settings.assetsFolder) / "remote_config.json").string();
+    platform.remoteConfig.url = !settings.remoteConfigUrl.empty()
+                                    ? settings.remoteConfigUrl
+                                    : "file://" + (std::filesystem::path(settings.assetsFolder) / "remote_config.json").string();
     platform.remoteConfig.cachePath = GameSession::RemoteConfigCachePath(settings.prefsPath);
     return platform;
 }

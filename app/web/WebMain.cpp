@@ -4,14 +4,16 @@
 // same ScreenFrame as the desktop window.
 //
 // Page options, from the query string: store=memory keeps preferences for the page's
-// life only (what a browser without IndexedDB gets); autoplay=1 lets the planner play
-// through the finger, speed=N steps the game N times per drawn frame (demonstrations and
-// tests that need progress quickly).
+// life only (what a browser without IndexedDB gets); config=URL fetches the remote
+// configuration from URL (relative to the page) instead of the bundled file; autoplay=1
+// lets the planner play through the finger, speed=N steps the game N times per drawn
+// frame (demonstrations and tests that need progress quickly).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +56,17 @@ EM_JS(int, PageOption, (const char* name), {
     if (value === "memory") return 0;
     var number = parseInt(value, 10);
     return isNaN(number) ? -1 : number;
+});
+
+// The config option as an absolute link, or an empty text.
+EM_JS(char*, PageConfigUrl, (), {
+    var value = new URLSearchParams(location.search).get("config");
+    if (!value) return 0;
+    try {
+        return allocateUTF8(new URL(value, location.href).href);
+    } catch (e) {
+        return 0;
+    }
 });
 
 // Browsers start WebAudio suspended until the page is touched; the first touch or click
@@ -291,6 +304,10 @@ int main() {
     settings.assetsFolder = AssetsFolder;
     settings.prefsPath = PageOption("store") == 0 ? std::string() : std::string(StoreName);
     settings.window = true;
+    if (char* config = PageConfigUrl()) {
+        settings.remoteConfigUrl = config;
+        std::free(config);
+    }
     const glm::ivec2 buffer = web.screen->TakeInput().framebuffer;
     settings.screenSize = {static_cast<float>(buffer.x), static_cast<float>(buffer.y)};
     web.session = std::make_unique<GameSession>(settings, registry);

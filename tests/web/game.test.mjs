@@ -67,6 +67,23 @@ test('the phone vibrates as pizzas are taken and More games opens a new tab', ()
   await page.waitForFunction(() => window.vibrations > 0, null, { timeout: 60000 });
 }));
 
+test('the remote configuration comes over HTTP when the page names it', () => withPhone(async (context) => {
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await page.goto(game.url + '?config=remote_config.json');
+  await firstFrame(page);
+  const fetched = `remote config: fetched 9 values from ${game.url}remote_config.json`;
+  const missing = `remote config: fetch from ${game.url}missing.json failed (HTTP status 404`;
+  const deadline = Date.now() + 15000;
+  while (!lines.some((line) => line.includes(fetched)) && Date.now() < deadline) await page.waitForTimeout(100);
+  assert.ok(lines.some((line) => line.includes(fetched)), lines.join('\n'));
+  await page.goto(game.url + '?config=missing.json');
+  await firstFrame(page);
+  while (!lines.some((line) => line.includes(missing)) && Date.now() < deadline + 15000) await page.waitForTimeout(100);
+  assert.ok(lines.some((line) => line.includes(missing)), lines.join('\n'));
+}));
+
 // Plays level 1 by itself until it has money and an unlock, stops the game, reloads the
 // page and reads the progress again.
 async function progressAcrossReload(context, query) {
