@@ -96,6 +96,11 @@ EM_JS(void, ListenForPageHide, (), {
 EM_JS(void, TellPageFirstFrame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
+
+// The loading screen says why the game cannot start, instead of loading for ever.
+EM_JS(void, TellPageFailure, (const char* why), {
+    if (Module.onFailure) Module.onFailure(UTF8ToString(why));
+});
 // clang-format on
 
 struct WebGame {
@@ -291,12 +296,14 @@ int main() {
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         engine::Log::Error("web: this browser has no WebGL 2");
+        TellPageFailure("This browser cannot show the game (no WebGL 2).");
         return 1;
     }
     std::string why;
     web.renderer = engine::Renderer::Create(why, FontPath);
     if (!web.renderer) {
         engine::Log::Error("web: the renderer cannot start: " + why);
+        TellPageFailure("The game cannot draw in this browser.");
         return 1;
     }
 
@@ -313,6 +320,7 @@ int main() {
     web.session = std::make_unique<GameSession>(settings, registry);
     if (!web.session->Start()) {
         engine::Log::Error("web: the home scene could not be loaded");
+        TellPageFailure("The game's data could not be read.");
         return 1;
     }
     web.frame = std::make_unique<ScreenFrame>(*web.renderer, web.session->GetWorld(), web.session->Platform().AdScreen());
