@@ -29,6 +29,13 @@ describe('on a phone', () => {
     assert.deepEqual(page.errors, []);
   }));
 
+  test('a dense phone screen draws at most the 1080 x 1920 the game is laid out for', () => withPhone(async (context) => {
+    const page = await openGame(context, game.url);
+    const { buffer } = await until(page, (s) => s.level1Button, 'the level selection');
+    // 390 x 844 CSS pixels at 3 would be 1170 x 2532; the height reaches 1920 first.
+    assert.deepEqual(buffer, [887, 1920]);
+  }, { deviceScaleFactor: 3 }));
+
   test('a tap on Level 1 loads it, a tap starts play and a drag walks the chef', () => withPhone(async (context) => {
     const page = await openGame(context, game.url);
     const home = await until(page, (s) => s.level1Button, 'the level selection');
