@@ -127,6 +127,43 @@ describe('progress', () => {
     assert.equal(after.money, before.money);
   }));
 
+  test('a hidden page stops, its store holds what it showed, and it goes on when shown', () => withPhone(async (context) => {
+    const page = await openGame(context, game.url + '?autoplay=1&speed=4');
+    const home = await until(page, (s) => s.level1Button, 'the level selection');
+    await page.touchscreen.tap(...home.level1Button);
+    await until(page, (s) => s.scene === 1 && s.gameSeconds > 1, 'level 1');
+    // What a phone does when the player switches apps or locks the screen.
+    const show = (hidden) => page.evaluate((hide) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hide });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hide ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    const animationFrames = (count) => page.evaluate((wanted) => new Promise((done) => {
+      let seen = 0;
+      const tick = () => (++seen === wanted ? done() : requestAnimationFrame(tick));
+      requestAnimationFrame(tick);
+    }), count);
+    await show(true);
+    const hidden = await status(page);
+    await animationFrames(20);
+    const later = await status(page);
+    assert.equal(later.frames, hidden.frames, 'no frames while hidden');
+    assert.equal(later.gameSeconds, hidden.gameSeconds);
+    await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
+    const stored = await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('pizzeria');
+      open.onerror = () => fail(open.error);
+      open.onsuccess = () => {
+        const read = open.result.transaction('prefs').objectStore('prefs').get('TotalMoney');
+        read.onsuccess = () => done(read.result);
+        read.onerror = () => fail(read.error);
+      };
+    }));
+    assert.equal(stored ?? 0, hidden.money);
+    await show(false);
+    await until(page, (s) => s.frames > hidden.frames && s.gameSeconds > hidden.gameSeconds, 'play again');
+  }));
+
   test('money and unlocks survive a reload', () => withPhone(async (context) => {
     const { before, after } = await progressAcrossReload(context, '');
     assert.deepEqual(after, before);
