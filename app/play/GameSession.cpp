@@ -21,11 +21,13 @@ engine::PlatformSettings PlatformFor(const SessionSettings& settings) {
     platform.headless = !settings.window;
     if (settings.window) {
         platform.audio = engine::AudioBackend::Device;
-        platform.haptics = engine::HapticsBackend::None;
+        platform.haptics = engine::HapticsBackend::Device;
         platform.links = engine::LinkBackend::System;
     }
     platform.ads.seed = settings.adSeed;
-    platform.remoteConfig.url = "file://" + (std::filesystem::path(settings.assetsFolder) / "remote_config.json").string();
+    platform.remoteConfig.url = !settings.remoteConfigUrl.empty()
+                                    ? settings.remoteConfigUrl
+                                    : "file://" + (std::filesystem::path(settings.assetsFolder) / "remote_config.json").string();
     platform.remoteConfig.cachePath = GameSession::RemoteConfigCachePath(settings.prefsPath);
     return platform;
 }

@@ -30,6 +30,9 @@ struct SessionSettings {
     std::vector<std::pair<int, std::string>> sceneFiles;
     /// Screen pixels; a portrait phone by default.
     glm::vec2 screenSize{1080.0f, 1920.0f};
+    /// Where the remote configuration comes from; empty: the asset folder's
+    /// remote_config.json.
+    std::string remoteConfigUrl;
     /// Played in a window (app/desktop): shown ads stay up until closed, sound goes to the
     /// default device, links open in the desktop's handler. Headless otherwise.
     bool window = false;
