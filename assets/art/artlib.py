@@ -197,9 +197,11 @@ def make_object(name, parts):
     for poly, index, smooth in zip(mesh.polygons, parts.face_material, parts.face_smooth):
         poly.material_index = index
         poly.use_smooth = smooth
-    layer = mesh.vertex_colors.new(name="Col")
-    for loop in mesh.loops:
-        layer.data[loop.index].color = parts.vertex_colour[loop.vertex_index]
+    # Colours live on the vertices (the point domain): the exporter looks corner colours up
+    # by vertex index, so corner colours would land on the wrong vertices.
+    layer = mesh.color_attributes.new("Col", "BYTE_COLOR", "POINT")
+    for index, rgba in enumerate(parts.vertex_colour):
+        layer.data[index].color_srgb = rgba
     mesh.update()
     obj = bpy.data.objects.new(name, mesh)
     bpy.context.scene.collection.objects.link(obj)
