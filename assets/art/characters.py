@@ -182,10 +182,10 @@ def chef_extras(parts):
     parts.frustum((0, 0.0, z + 0.25), 0.2, 0.22, 0.14, WHITE, segments=10, bone="head")
     parts.ellipsoid((0, 0.0, z + 0.38), (0.26, 0.26, 0.14), WHITE, segments=10, rings=5, bone="head")
     parts.box((0, -0.245, z - 0.075), (0.2, 0.04, 0.05), colour("#6B3E22"), bone="head")
-    # Apron over the front of the coat, with a pocket.
-    parts.box((0, -0.205, HIP + 0.12), (0.34, 0.03, 0.5), colour("#D2452B"), bone="spine")
-    parts.box((0, -0.222, HIP + 0.05), (0.16, 0.012, 0.1), colour("#B23A24"), bone="spine")
-    parts.box((0, -0.2, NECK - 0.05), (0.3, 0.03, 0.04), colour("#D2452B"), bone="spine")
+    # Apron over the front of the coat, with a pocket; its colour is each level's ("Tint").
+    parts.box((0, -0.205, HIP + 0.12), (0.34, 0.03, 0.5), WHITE, bone="spine", material="Tint")
+    parts.box((0, -0.222, HIP + 0.05), (0.16, 0.012, 0.1), colour("#E6E6E6"), bone="spine", material="Tint")
+    parts.box((0, -0.2, NECK - 0.05), (0.3, 0.03, 0.04), WHITE, bone="spine", material="Tint")
     for x in (-0.06, 0.06):
         parts.box((x, -0.19, NECK - 0.14), (0.025, 0.012, 0.025), colour("#C9CCD2"), bone="spine")
 

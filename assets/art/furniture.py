@@ -89,14 +89,16 @@ def office_chair(parts):
 
 
 def board(parts):
-    parts.box((0, 0, 0), (1.6, 0.7, 0.05), BOARD)
+    # The face takes each board's colour ("Tint"): white in the offices, yellow over the counter.
+    parts.box((0, 0, 0), (1.6, 0.7, 0.05), WHITE, material="Tint")
     parts.box((0, 0.37, 0), (1.7, 0.06, 0.07), WOOD_DARK)
     parts.box((0, -0.37, 0), (1.7, 0.06, 0.07), WOOD_DARK)
 
 
 def wall(parts):
     # Scaled to each wall's size: the trims run all round so any length reads the same.
-    parts.box((0, 0.5, 0), (1.0, 0.92, 1.0), BRICK)
+    # The wall itself takes the scene's colour ("Tint").
+    parts.box((0, 0.5, 0), (1.0, 0.92, 1.0), WHITE, material="Tint")
     parts.box((0, 0.04, 0), (1.02, 0.08, 1.02), BRICK_DARK)
     parts.box((0, 0.97, 0), (1.03, 0.06, 1.03), CREAM)
 

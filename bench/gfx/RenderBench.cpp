@@ -111,14 +111,18 @@ GLFWwindow* Context() {
     return window;
 }
 
+std::string ModelFolder() { return std::string(PIZZERIA_SOURCE_DIR) + "/assets/models"; }
+
 // Our own CPU work per frame: the scene and screens into draw lists and the screen
 // mesh, as Renderer::Render does before it calls GL. Needs no display.
 void GatherLevel1(benchmark::State& state) {
     Restaurant& level = Level1();
     auto font = engine::FontAtlas::Load(engine::FontAtlas::DefaultFontPath());
+    const engine::ModelLibrary models = engine::ModelLibrary::LoadFolder(ModelFolder());
     engine::FrameContent content;
-    for (auto _ : state) content.Gather(level.world, &level.Platform().AdScreen(), font.get());
+    for (auto _ : state) content.Gather(level.world, &level.Platform().AdScreen(), font.get(), &models);
     state.counters["shapes"] = static_cast<double>(content.Scene().ShapeCount());
+    state.counters["models"] = static_cast<double>(content.Scene().ModelCount());
     state.counters["shadows"] = static_cast<double>(content.Scene().shadows.size());
     state.counters["screenQuads"] = static_cast<double>(content.Mesh().QuadCount());
 }
@@ -129,7 +133,7 @@ void RenderLevel1(benchmark::State& state) {
     if (!Context()) return state.SkipWithError("no display: run under xvfb-run");
     Restaurant& level = Level1();
     std::string error;
-    auto renderer = engine::Renderer::Create(error);
+    auto renderer = engine::Renderer::Create(error, engine::FontAtlas::DefaultFontPath(), ModelFolder());
     if (!renderer) return state.SkipWithError(error.c_str());
     // The first frame bakes the glyphs it shows; a steady frame does not.
     renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void FrameContent::Gather(const World& world, const AdOverlay* ads, FontAtlas* font) {
-    collector_.Collect(world, scene_);
+void FrameContent::Gather(const World& world, const AdOverlay* ads, FontAtlas* font, const ModelLibrary* models) {
+    collector_.Collect(world, scene_, models);
     screen_.Clear();
     UiCollector::CollectWorldLabels(scene_, screen_);
     UiCollector::CollectCanvases(world, screen_);

@@ -16,10 +16,11 @@ double MillisecondsSince(Clock::time_point start) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string& fontPath) {
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string& fontPath, const std::string& modelFolder) {
     std::unique_ptr<Renderer> renderer(new Renderer());
     const GlslDialect dialect = CurrentDialect();
-    renderer->shapes_ = std::make_unique<ShapePass>(dialect, error);
+    if (!modelFolder.empty()) renderer->models_ = ModelLibrary::LoadFolder(modelFolder);
+    renderer->shapes_ = std::make_unique<ShapePass>(dialect, error, &renderer->models_);
     if (!renderer->shapes_->Valid()) return nullptr;
     if (fontPath.empty()) Log::Warning("font: no DejaVu Sans found (fonts-dejavu-core); texts are not drawn");
     else renderer->font_ = FontAtlas::Load(fontPath);
@@ -32,10 +33,11 @@ Renderer::~Renderer() = default;
 
 void Renderer::Render(const World& world, const AdOverlay* ads, const Viewport& viewport) {
     const auto gathering = Clock::now();
-    content_.Gather(world, ads, font_.get());
+    content_.Gather(world, ads, font_.get(), &models_);
     const SceneDrawList& scene = content_.Scene();
     stats_.prepareMilliseconds = MillisecondsSince(gathering);
     stats_.shapes = scene.ShapeCount();
+    stats_.models = scene.ModelCount();
     stats_.shadows = scene.shadows.size();
     stats_.particles = scene.particles.size();
     stats_.screenQuads = content_.Mesh().QuadCount();

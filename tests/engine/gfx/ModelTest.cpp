@@ -142,11 +142,12 @@ TEST(ShippedModels, CharactersAreSkinnedSoundlyAndLoopEveryClipTheGameAsksFor) {
                 EXPECT_FLOAT_EQ(channel.times.back(), clip.seconds) << clipName;
             }
         }
-        // Rest pose: the tints go to a "Tint" primitive on customers only.
+        // Customers' shirts and the chef's apron take their colour from the scene; the
+        // waiter's look is fixed.
         const bool tinted = std::any_of(model.vertices.begin(), model.vertices.end(), [](const engine::ModelVertex& v) {
             return v.material == static_cast<float>(engine::ModelMaterial::Tint);
         });
-        EXPECT_EQ(tinted, std::string(name).rfind("customer_", 0) == 0);
+        EXPECT_EQ(tinted, std::string(name) != "waiter");
     }
 }
 
@@ -156,16 +157,23 @@ TEST(ShippedModels, TheChefStandsTallFacesFrontAndCarriesAtTheHolder) {
     EXPECT_NEAR(chef.boundsMin.y, 0.0f, 0.01f);
     EXPECT_GT(chef.boundsMax.y, 1.8f);
     EXPECT_LT(chef.boundsMax.y, 2.2f);
-    // The apron (#D2452B, stored as sRGB after the load's conversion) is on the front, +z.
+    // The apron ("Tint") and the moustache (#6B3E22, sRGB again after the load's
+    // conversion from glTF's linear colours) are on the front, +z.
     int apron = 0;
+    int moustache = 0;
     for (const engine::ModelVertex& v : chef.vertices) {
-        if (std::abs(v.colour.r - 0xD2 / 255.0f) < 0.01f && std::abs(v.colour.g - 0x45 / 255.0f) < 0.01f &&
-            std::abs(v.colour.b - 0x2B / 255.0f) < 0.01f) {
+        if (v.material == static_cast<float>(engine::ModelMaterial::Tint)) {
             ++apron;
             EXPECT_GT(v.position.z, 0.1f);
         }
+        if (std::abs(v.colour.r - 0x6B / 255.0f) < 0.005f && std::abs(v.colour.g - 0x3E / 255.0f) < 0.005f &&
+            std::abs(v.colour.b - 0x22 / 255.0f) < 0.005f) {
+            ++moustache;
+            EXPECT_GT(v.position.z, 0.2f);
+        }
     }
-    EXPECT_GT(apron, 8);
+    EXPECT_GE(apron, 24);
+    EXPECT_GE(moustache, 8);
 
     // The player's stack holder is 1.0 m up and 0.5 m in front: the carry pose's hands
     // hold the stack's bottom from its sides.
