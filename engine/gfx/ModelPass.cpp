@@ -20,10 +20,10 @@ void Attribute(GLuint index, GLint components, GLsizei stride, std::size_t offse
     glVertexAttribDivisor(index, perInstance ? 1 : 0);
 }
 
-void UploadInstances(GLuint buffer, const ModelInstance* items, std::size_t count) {
+void UploadInstances(GLuint buffer, const std::vector<ModelInstance>& items) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     // A fresh store each frame: the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ModelInstance)), items, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(ModelInstance)), items.data(), GL_STREAM_DRAW);
 }
 
 }  // namespace
@@ -36,24 +36,29 @@ ModelPass::ModelPass(GlslDialect dialect, const ModelLibrary* models, std::strin
     for (std::size_t i = 0; i < count; ++i) {
         const Model& model = models->At(i);
         Mesh& mesh = meshes_[i];
-        glGenVertexArrays(1, &mesh.vertexArray);
-        glBindVertexArray(mesh.vertexArray);
         glGenBuffers(1, &mesh.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.vertices.size() * sizeof(ModelVertex)),
                      model.vertices.data(), GL_STATIC_DRAW);
-        constexpr auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
-        Attribute(0, 3, stride, offsetof(ModelVertex, position), false);
-        Attribute(1, 3, stride, offsetof(ModelVertex, normal), false);
-        Attribute(2, 4, stride, offsetof(ModelVertex, colour), false);
-        Attribute(3, 4, stride, offsetof(ModelVertex, joints), false);
-        Attribute(4, 4, stride, offsetof(ModelVertex, weights), false);
-        Attribute(5, 1, stride, offsetof(ModelVertex, material), false);
         glGenBuffers(1, &mesh.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        mesh.indexCount = static_cast<GLsizei>(model.indices.size());
+        const auto vertexArrays = [&](GLuint& vertexArray) {
+            glGenVertexArrays(1, &vertexArray);
+            glBindVertexArray(vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+            constexpr auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
+            Attribute(0, 3, stride, offsetof(ModelVertex, position), false);
+            Attribute(1, 3, stride, offsetof(ModelVertex, normal), false);
+            Attribute(2, 4, stride, offsetof(ModelVertex, colour), false);
+            Attribute(3, 4, stride, offsetof(ModelVertex, joints), false);
+            Attribute(4, 4, stride, offsetof(ModelVertex, weights), false);
+            Attribute(5, 1, stride, offsetof(ModelVertex, material), false);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        };
+        vertexArrays(mesh.singleVertexArray);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.indices.size() * sizeof(std::uint16_t)),
                      model.indices.data(), GL_STATIC_DRAW);
-        mesh.indexCount = static_cast<GLsizei>(model.indices.size());
+        vertexArrays(mesh.vertexArray);
         glGenBuffers(1, &mesh.instances);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
         constexpr auto instanceStride = static_cast<GLsizei>(sizeof(ModelInstance));
@@ -71,6 +76,7 @@ ModelPass::ModelPass(GlslDialect dialect, const ModelLibrary* models, std::strin
 ModelPass::~ModelPass() {
     for (Mesh& mesh : meshes_) {
         if (mesh.vertexArray) glDeleteVertexArrays(1, &mesh.vertexArray);
+        if (mesh.singleVertexArray) glDeleteVertexArrays(1, &mesh.singleVertexArray);
         const GLuint buffers[3] = {mesh.vertices, mesh.indices, mesh.instances};
         glDeleteBuffers(3, buffers);
     }
@@ -95,7 +101,7 @@ void ModelPass::Draw(const SceneDrawList& scene) {
         if (list.empty()) continue;
         Mesh& mesh = meshes_[i];
         glBindVertexArray(mesh.vertexArray);
-        UploadInstances(mesh.instances, list.data(), list.size());
+        UploadInstances(mesh.instances, list);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
     }
     glUniform1i(skinned, 1);
@@ -105,9 +111,14 @@ void ModelPass::Draw(const SceneDrawList& scene) {
         const std::size_t count = scene.jointMatrices.size() - draw.firstJoint;
         const std::size_t used = count < Model::MaxJoints ? count : Model::MaxJoints;
         glUniformMatrix4fv(joints, static_cast<GLsizei>(used), GL_FALSE, glm::value_ptr(scene.jointMatrices[draw.firstJoint]));
-        glBindVertexArray(mesh.vertexArray);
-        UploadInstances(mesh.instances, &draw.instance, 1);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+        glBindVertexArray(mesh.singleVertexArray);
+        const ModelInstance& one = draw.instance;
+        for (GLuint column = 0; column < 4; ++column) glVertexAttrib4fv(6 + column, glm::value_ptr(one.model[static_cast<int>(column)]));
+        glVertexAttrib3fv(10, glm::value_ptr(one.normal0));
+        glVertexAttrib3fv(11, glm::value_ptr(one.normal1));
+        glVertexAttrib3fv(12, glm::value_ptr(one.normal2));
+        glVertexAttrib4fv(13, glm::value_ptr(one.tint));
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr);
     }
     glBindVertexArray(0);
 }

@@ -32,6 +32,9 @@ private:
         GLuint vertices = 0;
         GLuint indices = 0;
         GLuint instances = 0;
+        /// The same vertices without instance arrays: a skinned draw sets its one
+        /// instance as constant attribute values instead of uploading a buffer.
+        GLuint singleVertexArray = 0;
         GLsizei indexCount = 0;
     };
 
