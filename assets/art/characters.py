@@ -5,8 +5,8 @@ idle, run, carry_idle, carry_run, sit, eat and sleep, each looping (its last key
 first).
 
 Bones point along +Y with no roll, so a pose rotation is about Blender's own axes: about X
-a positive angle swings a hanging limb backwards (+Y), a negative one forwards (-Y, the
-character's front). The carry pose reaches both hands to the stack holder, 1.0 m up and
+a positive angle swings a hanging limb backwards (+Y) and tips an upright one (spine, head)
+forwards (-Y, the character's front); a negative one does the opposite. The carry pose reaches both hands to the stack holder, 1.0 m up and
 0.5 m in front of the feet.
 """
 import os
@@ -142,16 +142,16 @@ def add_clips(rig):
     artlib.add_clip(rig, "idle", idle, {
         "spine": breath, "head": nod, "arm.L": idle_arms(4), "arm.R": idle_arms(-4)})
     artlib.add_clip(rig, "run", run, {
-        "root": bob(run, 0.06), "spine": [(0, (-10, 0, 0), None), (run, (-10, 0, 0), None)],
+        "root": bob(run, 0.06), "spine": [(0, (10, 0, 0), None), (run, (10, 0, 0), None)],
         "leg.L": swing(run, 38), "leg.R": swing(run, 38, 2),
         "arm.L": swing(run, 32, 2, extra=(0, 0, 6)), "arm.R": swing(run, 32, extra=(0, 0, -6)),
-        "head": [(0, (6, 0, 0), None), (run, (6, 0, 0), None)]})
+        "head": [(0, (-6, 0, 0), None), (run, (-6, 0, 0), None)]})
     carry_idle = keys_for(CARRY_ARMS)
     carry_idle.update({"spine": breath, "head": nod})
     artlib.add_clip(rig, "carry_idle", idle, carry_idle)
     carry_run = {bone: [(0, r, o), (run, r, o)] for bone, (r, o) in CARRY_ARMS.items()}
     carry_run.update({"root": bob(run, 0.05), "leg.L": swing(run, 34), "leg.R": swing(run, 34, 2),
-                      "spine": [(0, (-4, 0, 0), None), (run / 2, (-4, 0, 3), None), (run, (-4, 0, 0), None)]})
+                      "spine": [(0, (4, 0, 0), None), (run / 2, (4, 0, 3), None), (run, (4, 0, 0), None)]})
     artlib.add_clip(rig, "carry_run", run, carry_run)
     # Seated: the root drops the hips onto a 0.5 m seat, the legs reach forward under the table.
     seat = (0, 0, 0.5 + 0.04 - HIP)
@@ -165,14 +165,14 @@ def add_clips(rig):
     eat.update({
         "arm.R": [(0, (-35, 0, -8), None), (bite * 0.4, (-150, 0, 20), None), (bite * 0.6, (-150, 0, 20), None),
                   (bite, (-35, 0, -8), None)],
-        "head": [(0, (0, 0, 0), None), (bite * 0.5, (-8, 0, 0), None), (bite, (0, 0, 0), None)]})
+        "head": [(0, (0, 0, 0), None), (bite * 0.5, (8, 0, 0), None), (bite, (0, 0, 0), None)]})
     artlib.add_clip(rig, "eat", bite, eat)
     snore = 72
     slept = dict(seated)
-    slept.update({"spine": ((-38, 0, 0), None), "arm.L": ((-105, 0, 30), None), "arm.R": ((-105, 0, -30), None)})
+    slept.update({"spine": ((38, 0, 0), None), "arm.L": ((-105, 0, 30), None), "arm.R": ((-105, 0, -30), None)})
     sleep = {bone: [(0, r, o), (snore, r, o)] for bone, (r, o) in slept.items()}
-    sleep["head"] = [(0, (-20, 12, 10), None), (snore / 2, (-24, 12, 12), None), (snore, (-20, 12, 10), None)]
-    sleep["spine"] = [(0, (-38, 0, 0), None), (snore / 2, (-35, 0, 0), None), (snore, (-38, 0, 0), None)]
+    sleep["head"] = [(0, (20, 12, 10), None), (snore / 2, (24, 12, 12), None), (snore, (20, 12, 10), None)]
+    sleep["spine"] = [(0, (38, 0, 0), None), (snore / 2, (35, 0, 0), None), (snore, (38, 0, 0), None)]
     artlib.add_clip(rig, "sleep", snore, sleep)
 
 

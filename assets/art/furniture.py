@@ -112,12 +112,13 @@ def plant(parts):
 
 
 def menu_board(parts):
+    # Leaning back, its face turned up towards the camera above the room.
     for x in (-0.35, 0.35):
-        parts.box((x, 0.7, 0.15), (0.06, 1.4, 0.06), WOOD_DARK, transform=rotation(x=-10, about=(x, 0.7, 0.15)))
-    parts.box((0, 1.0, 0.0), (0.8, 0.9, 0.04), colour("#2F3A33"), transform=rotation(x=-10, about=(0, 1.0, 0)))
+        parts.box((x, 0.7, 0.15), (0.06, 1.4, 0.06), WOOD_DARK, transform=rotation(x=22, about=(x, 0.7, 0.15)))
+    parts.box((0, 1.0, 0.0), (0.8, 0.9, 0.04), colour("#2F3A33"), transform=rotation(x=22, about=(0, 1.0, 0)))
     for k, y in enumerate((1.25, 1.08, 0.91, 0.74)):
         parts.box((-0.05, y, -0.03), (0.5 - 0.08 * k, 0.05, 0.02), WHITE,
-                  transform=rotation(x=-10, about=(0, 1.0, 0)))
+                  transform=rotation(x=22, about=(0, 1.0, 0)))
     parts.cylinder((0.0, 1.53, -0.01), 0.1, 0.1, 0.04, colour("#E9B25E"), segments=8,
                    transform=rotation(x=80, about=(0.0, 1.53, -0.01)))
 
