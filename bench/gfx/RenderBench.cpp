@@ -119,8 +119,9 @@ void GatherLevel1(benchmark::State& state) {
     Restaurant& level = Level1();
     auto font = engine::FontAtlas::Load(engine::FontAtlas::DefaultFontPath());
     const engine::ModelLibrary models = engine::ModelLibrary::LoadFolder(ModelFolder());
+    const engine::PictureBook pictures = engine::PictureBook::Load(std::string(PIZZERIA_SOURCE_DIR) + "/assets/ui");
     engine::FrameContent content;
-    for (auto _ : state) content.Gather(level.world, &level.Platform().AdScreen(), font.get(), &models);
+    for (auto _ : state) content.Gather(level.world, &level.Platform().AdScreen(), font.get(), &models, &pictures);
     state.counters["shapes"] = static_cast<double>(content.Scene().ShapeCount());
     state.counters["models"] = static_cast<double>(content.Scene().ModelCount());
     state.counters["shadows"] = static_cast<double>(content.Scene().shadows.size());
@@ -133,7 +134,8 @@ void RenderLevel1(benchmark::State& state) {
     if (!Context()) return state.SkipWithError("no display: run under xvfb-run");
     Restaurant& level = Level1();
     std::string error;
-    auto renderer = engine::Renderer::Create(error, engine::FontAtlas::DefaultFontPath(), ModelFolder());
+    auto renderer = engine::Renderer::Create(error, engine::FontAtlas::DefaultFontPath(), ModelFolder(),
+                                             std::string(PIZZERIA_SOURCE_DIR) + "/assets/ui");
     if (!renderer) return state.SkipWithError(error.c_str());
     // The first frame bakes the glyphs it shows; a steady frame does not.
     renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});

@@ -10,6 +10,7 @@ namespace engine {
 class AdOverlay;
 class FontAtlas;
 class ModelLibrary;
+class PictureBook;
 class World;
 
 /// Everything one frame draws, gathered on the CPU without touching GL: the 3D view's
@@ -18,8 +19,9 @@ class World;
 class FrameContent {
 public:
     /// Gathers `world` as it is now; `ads` may be null; without `font` texts are left out;
-    /// without `models` models are drawn as boxes.
-    void Gather(const World& world, const AdOverlay* ads, FontAtlas* font, const ModelLibrary* models = nullptr);
+    /// without `models` models are drawn as boxes, without `pictures` pictures as plain shapes.
+    void Gather(const World& world, const AdOverlay* ads, FontAtlas* font, const ModelLibrary* models = nullptr,
+                const PictureBook* pictures = nullptr);
 
     /// The 3D view, the screen's commands and their mesh, as last gathered; valid until
     /// the next Gather (the world labels point into the world, valid while it is unchanged).

@@ -16,7 +16,8 @@ double MillisecondsSince(Clock::time_point start) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string& fontPath, const std::string& modelFolder) {
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string& fontPath, const std::string& modelFolder,
+                                           const std::string& pictureFolder) {
     std::unique_ptr<Renderer> renderer(new Renderer());
     const GlslDialect dialect = CurrentDialect();
     if (!modelFolder.empty()) renderer->models_ = ModelLibrary::LoadFolder(modelFolder);
@@ -24,7 +25,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string
     if (!renderer->shapes_->Valid()) return nullptr;
     if (fontPath.empty()) Log::Warning("font: no DejaVu Sans found (fonts-dejavu-core); texts are not drawn");
     else renderer->font_ = FontAtlas::Load(fontPath);
-    renderer->ui_ = std::make_unique<UiPass>(dialect, renderer->font_.get(), error);
+    if (!pictureFolder.empty()) {
+        renderer->pictures_ = PictureBook::Load(pictureFolder);
+        renderer->hasPictures_ = true;
+    }
+    renderer->ui_ = std::make_unique<UiPass>(dialect, renderer->font_.get(), error, renderer->pictures_.AtlasPath());
     if (!renderer->ui_->Valid()) return nullptr;
     return renderer;
 }
@@ -33,7 +38,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::Render(const World& world, const AdOverlay* ads, const Viewport& viewport) {
     const auto gathering = Clock::now();
-    content_.Gather(world, ads, font_.get(), &models_);
+    content_.Gather(world, ads, font_.get(), &models_, hasPictures_ ? &pictures_ : nullptr);
     const SceneDrawList& scene = content_.Scene();
     stats_.prepareMilliseconds = MillisecondsSince(gathering);
     stats_.shapes = scene.ShapeCount();

@@ -6,6 +6,7 @@
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/FrameContent.h"
 #include "engine/gfx/ModelLibrary.h"
+#include "engine/gfx/PictureBook.h"
 #include "engine/gfx/ShapePass.h"
 #include "engine/gfx/UiPass.h"
 
@@ -43,9 +44,10 @@ public:
 
     /// The renderer for the current context; nullptr, with `error` saying why, when its
     /// shaders do not build. Without the font file (logged) it draws no text; it reads the
-    /// models of `modelFolder` once (see ModelLibrary), and without them draws boxes.
+    /// models of `modelFolder` once (see ModelLibrary), and without them draws boxes; the
+    /// screens' pictures come from `pictureFolder` (see PictureBook), else plain shapes.
     static std::unique_ptr<Renderer> Create(std::string& error, const std::string& fontPath = FontAtlas::DefaultFontPath(),
-                                            const std::string& modelFolder = {});
+                                            const std::string& modelFolder = {}, const std::string& pictureFolder = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -68,6 +70,8 @@ private:
 
     std::unique_ptr<FontAtlas> font_;
     ModelLibrary models_;
+    PictureBook pictures_;
+    bool hasPictures_ = false;
     std::unique_ptr<ShapePass> shapes_;
     std::unique_ptr<UiPass> ui_;
     FrameContent content_;

@@ -112,8 +112,10 @@ struct Game {
 TEST(Scenes, EveryAssetFilePassesTheSceneCheck) {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(Assets)) {
-        // The remote configuration's bundled defaults are not a scene file.
-        if (entry.path().extension() == ".json" && entry.path().filename() != "remote_config.json") {
+        // The remote configuration's bundled defaults and the screens' picture data
+        // (assets/ui, checked by the renderer's tests) are not scene files.
+        if (entry.path().extension() == ".json" && entry.path().filename() != "remote_config.json" &&
+            entry.path().parent_path().filename() != "ui") {
             files.push_back(entry.path().string());
         }
     }
