@@ -11,7 +11,7 @@ void FrameContent::Gather(const World& world, const AdOverlay* ads, FontAtlas* f
     screen_.Clear();
     UiCollector::CollectWorldLabels(scene_, screen_, pictures);
     UiCollector::CollectCanvases(world, screen_, pictures);
-    adLayout_ = ads ? DrawAdOverlay(*ads, world.ScreenSize(), screen_) : AdOverlayLayout{};
+    adLayout_ = ads ? DrawAdOverlay(*ads, world.ScreenSize(), screen_, pictures) : AdOverlayLayout{};
     mesh_.Build(screen_, font);
 }
 

@@ -78,6 +78,16 @@ PictureBook PictureBook::Load(const std::string& folder) {
         return style;
     };
     if (pictures.contains("otherwise")) book.otherwise_ = read("otherwise", pictures["otherwise"]);
+    if (pictures.contains("houseAd") && pictures["houseAd"].is_object()) {
+        const Json& ad = pictures["houseAd"];
+        book.house_.icon = book.FindIcon(ad.value("icon", std::string()));
+        book.house_.banner = ad.value("banner", std::string());
+        book.house_.title = ad.value("title", std::string());
+        book.house_.line = ad.value("line", std::string());
+        bool ok = false;
+        const glm::vec4 colour = HexColour(ad.value("colour", std::string()), ok);
+        if (ok) book.house_.colour = colour;
+    }
     const Json entries = pictures.value("pictures", Json::object());
     for (const auto& [name, entry] : entries.items()) book.styles_[name] = read(name, entry);
     return book;

@@ -4,10 +4,22 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/gfx/PictureStyle.h"
 
 namespace engine {
+
+/// The game's own advertisement, which the local ad network shows in its pieces (still
+/// marked "Ad"): an icon of the atlas, a banner line, a title and a line under it, and the
+/// colour of its banner.
+struct HouseAd {
+    int icon = -1;
+    std::string banner;
+    std::string title;
+    std::string line;
+    glm::vec4 colour{0.95f, 0.55f, 0.16f, 1.0f};
+};
 
 /// The screens' pictures as data: which plate and icon each picture name shows
 /// (pictures.json) and where each icon lies in the icon atlas (icons.json, icons.png,
@@ -31,11 +43,14 @@ public:
     int FindIcon(const std::string& name) const;
     /// Every picture name with an entry.
     std::vector<std::string> Names() const;
+    /// The house advertisement, or null when the data has none.
+    const HouseAd* House() const { return house_.title.empty() ? nullptr : &house_; }
 
 private:
     std::map<std::string, PictureStyle> styles_;
     PictureStyle otherwise_;
     PictureStyle blank_;
+    HouseAd house_;
     std::vector<std::string> icons_;
     std::string atlasPath_;
     int columns_ = 1;

@@ -282,6 +282,35 @@ TEST(AdOverlayView, ARewardedAdCoversTheScreenWithItsCountdownAndACloseControl) 
     EXPECT_NEAR(list.commands[0].Height(), 75.0f, 1e-3f);
 }
 
+TEST(AdOverlayView, WithTheHouseAdTheBannerAndTheCardShowTheGamesOwnAdStillMarkedAd) {
+    engine::MainThreadQueue queue;
+    engine::AdOverlay overlay(queue, false);
+    engine::AdOverlay::Presentation ad;
+    ad.kind = engine::AdKind::Rewarded;
+    ad.unitId = "unit-7";
+    ad.duration = 15.0;
+    overlay.Present(ad);
+    overlay.SetBannerVisible(overlay.AddBanner({"banner-1", engine::AdSize::Banner(), engine::AdPosition::Bottom}), true);
+    engine::UiDrawList list;
+    const engine::AdOverlayLayout layout = engine::DrawAdOverlay(overlay, {540, 960}, list, &Pictures());
+    ASSERT_NE(Pictures().House(), nullptr);
+    auto count = [&](const std::string& text) {
+        return std::count_if(list.commands.begin(), list.commands.end(), [&](const UiCommand& c) { return c.text == text; });
+    };
+    EXPECT_EQ(count("Ad"), 2) << "the banner and the card each keep the mark";
+    EXPECT_EQ(count(Pictures().House()->banner), 1);
+    EXPECT_EQ(count(Pictures().House()->title), 1);
+    EXPECT_EQ(count("Reward in 15 s"), 1) << "the ad's flow is the network's, as before";
+    EXPECT_TRUE(layout.closeOffered);
+    for (const UiCommand& command : list.commands) {
+        EXPECT_EQ(command.text.find("Test"), std::string::npos) << command.text;
+        EXPECT_EQ(command.text.find("unit-7"), std::string::npos) << command.text;
+    }
+    EXPECT_EQ(std::count_if(list.commands.begin(), list.commands.end(),
+                            [](const UiCommand& c) { return c.kind == UiCommand::Kind::Icon; }),
+              2);
+}
+
 TEST(AdOverlayView, NothingShownDrawsNothing) {
     engine::MainThreadQueue queue;
     engine::AdOverlay overlay(queue, false);
