@@ -26,6 +26,7 @@
 #include "game/services/RemoteData.h"
 #include "game/staff/OfficeManager.h"
 #include "game/staff/Waiter.h"
+#include "game/ui/FirstPlayHint.h"
 #include "game/ui/MoreApps.h"
 #include "game/ui/Notification.h"
 #include "game/ui/PlayerDialog.h"
@@ -48,6 +49,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RewardMiter>("RewardMiter");
     registry.Register<MoneySpwner>("MoneySpwner");
     registry.Register<MoreApps>("MoreApps");
+    registry.Register<FirstPlayHint>("FirstPlayHint");
     registry.Register<Notification>("Notification");
     registry.Register<AudioManager>("AudioManager");
     registry.Register<AdManager>("AdManager");

@@ -131,6 +131,13 @@ def spot_marker(parts):
     parts.box((0, 0.015, 0), (0.14, 0.03, 0.6), WHITE)
 
 
+def hint_arrow(parts):
+    # The first-play hint's arrow: a soft orange arrow pointing down, its tip at the node.
+    parts.cylinder((0, 0.55, 0), 0.12, 0.12, 0.5, colour("#FFB347"), segments=10)
+    parts.cylinder((0, 0.15, 0), 0.0, 0.3, 0.3, colour("#F28C28"), segments=10)
+    parts.cylinder((0, 0.32, 0), 0.3, 0.3, 0.04, colour("#F28C28"), segments=10)
+
+
 MODELS = (
     ("table_small", lambda p: table(p, 0.6)),
     ("table_large", lambda p: table(p, 0.8)),
@@ -145,6 +152,7 @@ MODELS = (
     ("plant", plant),
     ("menu_board", menu_board),
     ("spot_marker", spot_marker),
+    ("hint_arrow", hint_arrow),
 )
 
 if __name__ == "__main__":

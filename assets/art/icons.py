@@ -61,6 +61,11 @@ ICONS = [
               '<circle cx="48" cy="50" r="9" fill="#C0392B"/><circle cx="80" cy="58" r="9" fill="#C0392B"/>'
               '<circle cx="58" cy="82" r="9" fill="#C0392B"/><circle cx="84" cy="84" r="5" fill="#4E9A3A"/>'
               '<circle cx="40" cy="72" r="5" fill="#4E9A3A"/>'),
+    # A hand pointing up with its index finger: "drag to move".
+    ("hand", '<g fill="#FFFFFF" %s><rect x="50" y="10" width="24" height="66" rx="12"/>'
+             '<rect x="36" y="54" width="62" height="60" rx="20"/><rect x="74" y="50" width="20" height="34" rx="10"/>'
+             '<rect x="90" y="56" width="18" height="32" rx="9"/><ellipse cx="34" cy="80" rx="12" ry="20" '
+             'transform="rotate(-30 34 80)"/></g>' % EDGE),
 ]
 
 
