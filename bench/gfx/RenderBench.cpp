@@ -28,6 +28,7 @@
 #include "engine/ui/ScreenGroup.h"
 #include "game/economy/PositionKey.h"
 #include "game/economy/SpaceController.h"
+#include "game/ui/FirstPlayHint.h"
 #include "game/ui/UIManager.h"
 
 #include <GLFW/glfw3.h>
@@ -59,6 +60,8 @@ public:
         Run(0.1);
         for (const SpaceController* spot : world.FindObjectsOfType<SpaceController>())
             prefs_->SetString(PositionKey(spot->GetNode()->Position()), "Enble");
+        // A returning player: the first-play hint has been shown already.
+        prefs_->SetInt(FirstPlayHint::StoredKey, 1);
         loader_->LoadScene(world, 1);
         Run(0.1);
         // As after the level button and tap to play: the level selection gone, play started.
