@@ -26,6 +26,7 @@
 #include "game/services/RemoteData.h"
 #include "game/staff/OfficeManager.h"
 #include "game/staff/Waiter.h"
+#include "game/kitchen/OvenGlow.h"
 #include "game/ui/FirstPlayHint.h"
 #include "game/ui/MoreApps.h"
 #include "game/ui/Notification.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<MoneySpwner>("MoneySpwner");
     registry.Register<MoreApps>("MoreApps");
     registry.Register<FirstPlayHint>("FirstPlayHint");
+    registry.Register<OvenGlow>("OvenGlow");
     registry.Register<Notification>("Notification");
     registry.Register<AudioManager>("AudioManager");
     registry.Register<AdManager>("AdManager");

@@ -11,8 +11,8 @@
 namespace engine {
 
 /// Which look a vertex takes: its own colour, its colour times the drawing's tint (the
-/// material named "Tint", a customer's shirt), or its own colour unlit (the material named
-/// "Glow", an oven's mouth).
+/// material named "Tint", a customer's shirt), or that unlit (the material named "Glow",
+/// an oven's mouth).
 enum class ModelMaterial : std::uint8_t { Plain = 0, Tint = 1, Glow = 2 };
 
 /// One vertex as the GPU takes it: 76 bytes, no padding.

@@ -37,7 +37,8 @@ void main() {
     vec4 world = model * local;
     v_world = world.xyz;
     v_normal = mat3(i_normal0, i_normal1, i_normal2) * normal;
-    bool tinted = a_material > 0.5 && a_material < 1.5;
+    // "Tint" and "Glow" both take the instance's colour: a shirt's, an oven's heat.
+    bool tinted = a_material > 0.5;
     v_colour = vec4(a_colour.rgb * (tinted ? i_tint.rgb : vec3(1.0)), 1.0);
     v_glow = a_material > 1.5 ? 1.0 : 0.0;
     gl_Position = u_viewProjection * world;

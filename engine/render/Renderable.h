@@ -24,7 +24,8 @@ EnumNames<PrimitiveShape> FieldEnumNames(PrimitiveShape);
 /// a sphere's diameter (x); a plane's width (x) and depth (z), flat in the node's x-z plane;
 /// a model's box, into which the renderer scales the model's own (so the size the game
 /// relies on stays the file's, whatever the artist made), or zero for the model at its own
-/// size with its origin at `center`. A model's colour goes to its material named "Tint" only.
+/// size with its origin at `center`. A model's colour goes to its materials named "Tint"
+/// and "Glow" only.
 class Renderable final : public Component, public RenderedShape {
 public:
     static void DescribeFields(FieldTable<Renderable>& fields);
