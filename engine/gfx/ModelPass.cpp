@@ -42,6 +42,7 @@ ModelPass::ModelPass(GlslDialect dialect, const ModelLibrary* models, std::strin
                      model.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &mesh.indices);
         mesh.indexCount = static_cast<GLsizei>(model.indices.size());
+        mesh.joints = static_cast<GLsizei>(model.joints.size());
         const auto vertexArrays = [&](GLuint& vertexArray) {
             glGenVertexArrays(1, &vertexArray);
             glBindVertexArray(vertexArray);
@@ -108,9 +109,8 @@ void ModelPass::Draw(const SceneDrawList& scene) {
     for (const SkinnedDraw& draw : scene.skinned) {
         if (draw.model >= meshes_.size()) continue;
         Mesh& mesh = meshes_[draw.model];
-        const std::size_t count = scene.jointMatrices.size() - draw.firstJoint;
-        const std::size_t used = count < Model::MaxJoints ? count : Model::MaxJoints;
-        glUniformMatrix4fv(joints, static_cast<GLsizei>(used), GL_FALSE, glm::value_ptr(scene.jointMatrices[draw.firstJoint]));
+        if (draw.firstJoint + static_cast<std::size_t>(mesh.joints) > scene.jointMatrices.size()) continue;
+        glUniformMatrix4fv(joints, mesh.joints, GL_FALSE, glm::value_ptr(scene.jointMatrices[draw.firstJoint]));
         glBindVertexArray(mesh.singleVertexArray);
         const ModelInstance& one = draw.instance;
         for (GLuint column = 0; column < 4; ++column) glVertexAttrib4fv(6 + column, glm::value_ptr(one.model[static_cast<int>(column)]));

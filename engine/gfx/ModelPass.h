@@ -36,6 +36,8 @@ private:
         /// instance as constant attribute values instead of uploading a buffer.
         GLuint singleVertexArray = 0;
         GLsizei indexCount = 0;
+        /// Joints of a skinned model: how many matrices a draw of it uploads.
+        GLsizei joints = 0;
     };
 
     bool valid_ = false;
