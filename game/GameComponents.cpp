@@ -26,6 +26,8 @@
 #include "game/services/RemoteData.h"
 #include "game/staff/OfficeManager.h"
 #include "game/staff/Waiter.h"
+#include "game/kitchen/OvenGlow.h"
+#include "game/ui/FirstPlayHint.h"
 #include "game/ui/MoreApps.h"
 #include "game/ui/Notification.h"
 #include "game/ui/PlayerDialog.h"
@@ -48,6 +50,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RewardMeter>("RewardMiter");
     registry.Register<MoneySpawner>("MoneySpwner");
     registry.Register<MoreApps>("MoreApps");
+    registry.Register<FirstPlayHint>("FirstPlayHint");
+    registry.Register<OvenGlow>("OvenGlow");
     registry.Register<Notification>("Notification");
     registry.Register<AudioManager>("AudioManager");
     registry.Register<AdManager>("AdManager");

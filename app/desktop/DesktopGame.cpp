@@ -49,7 +49,8 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         std::fprintf(stderr, "pizzeria: cannot open a window: %s (--headless runs without one)\n", why.c_str());
         return 1;
     }
-    auto renderer = engine::Renderer::Create(why);
+    auto renderer = engine::Renderer::Create(why, engine::FontAtlas::DefaultFontPath(), settings.assetsFolder + "/models",
+                                             settings.assetsFolder + "/ui");
     if (!renderer) {
         std::fprintf(stderr, "pizzeria: the renderer cannot start: %s\n", why.c_str());
         return 1;

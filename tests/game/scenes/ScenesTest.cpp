@@ -28,6 +28,9 @@
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/RemoteData.h"
+#include "game/economy/SpaceController.h"
+#include "game/kitchen/PizzaMaker.h"
+#include "game/ui/FirstPlayHint.h"
 #include "game/ui/MoreApps.h"
 #include "game/ui/PlayerDialog.h"
 #include "game/ui/RewardMeter.h"
@@ -113,8 +116,10 @@ struct Game {
 TEST(Scenes, EveryAssetFilePassesTheSceneCheck) {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(Assets)) {
-        // The remote configuration's bundled defaults are not a scene file.
-        if (entry.path().extension() == ".json" && entry.path().filename() != "remote_config.json") {
+        // The remote configuration's bundled defaults and the screens' picture data
+        // (assets/ui, checked by the renderer's tests) are not scene files.
+        if (entry.path().extension() == ".json" && entry.path().filename() != "remote_config.json" &&
+            entry.path().parent_path().filename() != "ui") {
             files.push_back(entry.path().string());
         }
     }
@@ -258,6 +263,64 @@ TEST(Scenes, TheChefOfLevelOneWalksOverItsFloorInViewOfTheCamera) {
     game.game.Run(4.0);
     EXPECT_LT(chef->GetNode()->Position().z, 9.0f);
     EXPECT_GT(chef->GetNode()->Position().z, 7.0f);
+}
+
+TEST(Scenes, ANewPlayerIsShownToDragThenToTheMachineThenToASpotAndOnlyOnce) {
+    Game game;
+    ASSERT_TRUE(game.Tap(game.Ui().Lvl1Select.Get()));
+    ASSERT_TRUE(game.WaitForLevel(1));
+    FirstPlayHint* hint = game.world.FindObjectOfType<FirstPlayHint>();
+    ASSERT_TRUE(hint && hint->hand && hint->arrow);
+    EXPECT_FALSE(hint->hand->ActiveSelf()) << "nothing before play starts";
+    game.TapAt(game.ScreenCentre());
+    game.world.Step(Frame);
+    EXPECT_EQ(hint->CurrentStep(), FirstPlayHint::Step::Drag);
+    EXPECT_TRUE(hint->hand->ActiveSelf());
+    EXPECT_FALSE(hint->arrow->ActiveSelf());
+
+    // The first drag: the hand goes, the arrow floats over the first pizza machine.
+    game.world.GetPointer().Press(game.ScreenCentre());
+    game.world.Step(Frame);
+    game.world.GetPointer().Move(game.ScreenCentre() + glm::vec2(0, 200));
+    game.world.Step(Frame);
+    game.world.GetPointer().Release(game.ScreenCentre() + glm::vec2(0, 200));
+    game.world.Step(Frame);
+    EXPECT_FALSE(hint->hand->ActiveSelf());
+    EXPECT_EQ(hint->CurrentStep(), FirstPlayHint::Step::Machine);
+    ASSERT_TRUE(hint->arrow->ActiveSelf());
+    const glm::vec3 machine = game.world.FindObjectOfType<PizzaMaker>()->GetNode()->Position();
+    EXPECT_NEAR(hint->arrow->Position().x, machine.x, 1e-4f);
+    EXPECT_NEAR(hint->arrow->Position().z, machine.z, 1e-4f);
+    EXPECT_GT(hint->arrow->Position().y, 2.0f);
+
+    // Carrying something: next, the cheapest spot the money affords (none at 0).
+    Player* chef = game.world.FindObjectOfType<Player>();
+    game.world.CreateNode("pizza", chef->_pizzaHolder.Get());
+    game.world.Step(Frame);
+    EXPECT_EQ(hint->CurrentStep(), FirstPlayHint::Step::Spot);
+    EXPECT_FALSE(hint->arrow->ActiveSelf()) << "no spot is affordable with no money";
+    game.Ui().SetTotalMoney(250);
+    game.world.Step(Frame);
+    ASSERT_TRUE(hint->arrow->ActiveSelf());
+    SpaceController* cheapest = nullptr;
+    for (SpaceController* spot : game.world.FindObjectsOfType<SpaceController>())
+        if (spot->earnType == EarnType::Paid && spot->Cost > 0 && spot->Cost <= 250 && (!cheapest || spot->Cost < cheapest->Cost))
+            cheapest = spot;
+    ASSERT_TRUE(cheapest);
+    EXPECT_NEAR(hint->arrow->Position().x, cheapest->GetNode()->Position().x, 1e-4f);
+
+    // The spot paid: done and stored; the next start shows nothing.
+    cheapest->Cost = 0;
+    game.world.Step(Frame);
+    EXPECT_EQ(hint->CurrentStep(), FirstPlayHint::Step::Done);
+    EXPECT_FALSE(hint->arrow->ActiveSelf());
+    EXPECT_TRUE(game.game.prefs->HasKey(FirstPlayHint::StoredKey));
+    ASSERT_TRUE(game.loader->LoadScene(game.world, 1));
+    game.game.Run(0.2);
+    FirstPlayHint* again = game.world.FindObjectOfType<FirstPlayHint>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CurrentStep(), FirstPlayHint::Step::Done);
+    EXPECT_FALSE(again->hand->ActiveSelf());
 }
 
 TEST(Scenes, GoingHomeAgainLeavesOneOfEachServiceAndTheLevelSelection) {

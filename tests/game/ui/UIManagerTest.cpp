@@ -102,6 +102,36 @@ TEST(UIManager, SettingsTogglesReadTheStoreAndPersistTheirChange) {
     EXPECT_EQ(haptics.Impulses().size(), 1u);
 }
 
+TEST(UIManager, TheMusicLoopsWhileSoundIsOnAndDipsUnderEveryEffect) {
+    ScreensFixture fixture;
+    auto* audio = fixture.game.world.CreateNode("audio")->AddComponent<AudioManager>();
+    audio->music = "Music";
+    fixture.game.world.Step(1.0 / 60.0);
+    auto& recorded = dynamic_cast<engine::RecordingAudioSystem&>(fixture.game.platform.Audio());
+    const engine::AudioChannel* music = audio->MusicChannel();
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(recorded.Entries().size(), 1u);
+    EXPECT_EQ(recorded.Entries()[0].clip, "music");
+    EXPECT_TRUE(recorded.Entries()[0].loop);
+    EXPECT_GT(music->Clip()->Duration(), 10.0);
+    EXPECT_FLOAT_EQ(music->Volume(), audio->MusicVolume);
+
+    audio->Play(SoundName::PUT);
+    for (int i = 0; i < 12; ++i) fixture.game.world.Step(1.0 / 60.0);
+    EXPECT_NEAR(music->Volume(), audio->DuckedVolume, 1e-4f) << "ducked a fifth of a second after the effect";
+    for (int i = 0; i < 120; ++i) fixture.game.world.Step(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(music->Volume(), audio->MusicVolume) << "back up once the effects are over";
+
+    fixture.Open(fixture.ui->SettingScreen.Get());
+    ASSERT_TRUE(fixture.ui->MusicBTN->Press());  // sound off
+    fixture.game.world.Step(1.0 / 60.0);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(recorded.Entries().back().action, engine::RecordingAudioSystem::Entry::Action::Stop);
+    const std::size_t entries = recorded.Entries().size();
+    for (int i = 0; i < 10; ++i) fixture.game.world.Step(1.0 / 60.0);
+    EXPECT_EQ(recorded.Entries().size(), entries) << "nothing plays while the switch is off";
+}
+
 TEST(UIManager, SoundOffStillVibratesAndARestartedSoundDoesNotLayer) {
     ScreensFixture fixture;
     auto* audio = fixture.game.world.CreateNode("audio")->AddComponent<AudioManager>();
