@@ -16,7 +16,7 @@ std::optional<double> ParseNumber(const std::string& text) {
 
 const char* UsageText() {
     return "usage: pizzeria [options]             play from the home scene\n"
-           "       pizzeria simulate --level N [--seconds S] [--runs R] [--seed K]\n"
+           "       pizzeria simulate --level N [--seconds S] [--runs R] [--seed K] [--jobs J]\n"
            "                                      R seeded autoplays (S defaults to 600): when\n"
            "                                      each spot unlocks, fastest, median and slowest\n"
            "       pizzeria demo [options]        the engine demonstration\n"
@@ -49,6 +49,8 @@ const char* UsageText() {
            "  --replay FILE     play a recording back exactly (options come from it)\n"
            "  --reload-every S  go home and start the level again every S s of game time\n"
            "  --runs R          simulate: number of runs (default 10)\n"
+           "  --jobs J          simulate: runs played at once (default $PIZZERIA_JOBS, else\n"
+           "                    one per core); the results do not depend on it\n"
            "  --profile FILE    preference store file, or a folder to keep prefs.sqlite3 in\n"
            "                    (default $PIZZERIA_PREFS, else\n"
            "                    $XDG_DATA_HOME/pizzeria/prefs.sqlite3, else\n"
@@ -133,6 +135,10 @@ Options ParseOptions(int argc, char** argv) {
             double runs = 0;
             number(runs, 1.0);
             options.runs = static_cast<int>(runs);
+        } else if (arg == "--jobs" && options.command == Command::Simulate) {
+            double jobs = 0;
+            number(jobs, 1.0);
+            options.jobs = static_cast<int>(jobs);
         } else if (arg == "--assets" && options.command != Command::Demo) {
             if (auto text = value()) options.assetsFolder = *text;
         } else if (arg == "--level" && options.command != Command::Demo) {

@@ -17,9 +17,10 @@ Random::State Expand(std::uint64_t seed) {
     return state;
 }
 
-// An unseeded run is still reproducible: it starts from a fixed seed.
+// An unseeded run is still reproducible: it starts from a fixed seed. One generator per
+// thread, so that games playing side by side on their own threads each replay their seed.
 Random::State& Generator() {
-    static Random::State state = Expand(0x5eed5eedULL);
+    static thread_local Random::State state = Expand(0x5eed5eedULL);
     return state;
 }
 

@@ -10,7 +10,8 @@
 /// with speed-dependent smoothing and aiming at it; offers a one-time overview shot.
 class CameraFollower final : public engine::Component {
 public:
-    inline static engine::Handle<CameraFollower> instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<CameraFollower> instance;
 
     /// Smoothing rate per second.
     float followSpeed = 5.0f;
