@@ -52,12 +52,21 @@ void World::Step(double deltaSeconds) {
     time_.gameTime += time_.deltaTime;
     ++time_.frameCount;
 
+    FrameProfileClock clock(profile_);
+    if (profile_) ++profile_->frames;
+    auto eachSystem = [this, &clock](auto hook) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            hook(*systems_[i]);
+            clock.LapSystem(i);
+        }
+    };
     pointer_.Latch();
     if (focusChanged_) {
         focusChanged_ = false;
         ForEachActiveComponent(components_, [this](Component& component) { component.OnFocusChanged(focused_); });
     }
-    for (const auto& system : systems_) system->OnFrameStart(*this);
+    clock.Lap(&FrameProfile::components);
+    eachSystem([this](WorldSystem& system) { system.OnFrameStart(*this); });
 
     StartPending();
     const float frameDelta = time_.deltaTime;
@@ -66,7 +75,8 @@ void World::Step(double deltaSeconds) {
     int fixedSteps = 0;
     while (fixedAccumulator_ + FixedStepSlack >= Time::FixedDeltaTime && fixedSteps < MaxFixedStepsPerFrame) {
         ForEachActiveComponent(fixedSteppers_, [](Component& component) { component.FixedStep(); });
-        for (const auto& system : systems_) system->OnFixedStep(*this);
+        clock.Lap(&FrameProfile::components);
+        eachSystem([this](WorldSystem& system) { system.OnFixedStep(*this); });
         fixedAccumulator_ -= Time::FixedDeltaTime;
         ++fixedSteps;
     }
@@ -76,17 +86,22 @@ void World::Step(double deltaSeconds) {
 
     StartPending();
     ForEachActiveComponent(updaters_, [](Component& component) { component.Update(); });
-    for (const auto& system : systems_) system->OnUpdate(*this);
+    clock.Lap(&FrameProfile::components);
+    eachSystem([this](WorldSystem& system) { system.OnUpdate(*this); });
 
     tasks_.Step();
+    clock.Lap(&FrameProfile::tasks);
     tweens_.Step();
+    clock.Lap(&FrameProfile::tweens);
 
     ForEachActiveComponent(afterUpdaters_, [](Component& component) { component.AfterUpdate(); });
-    for (const auto& system : systems_) system->OnAfterUpdate(*this);
+    clock.Lap(&FrameProfile::components);
+    eachSystem([this](WorldSystem& system) { system.OnAfterUpdate(*this); });
 
     RunDueDestroys();
     FreeDestroyed();
-    for (const auto& system : systems_) system->OnFrameEnd(*this);
+    clock.Lap(&FrameProfile::destroys);
+    eachSystem([this](WorldSystem& system) { system.OnFrameEnd(*this); });
 }
 
 Node* World::CreateNode(std::string name, Node* parent) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
+#include "engine/scene/FrameProfile.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Template.h"
@@ -51,6 +52,9 @@ public:
 
     const Time& GetTime() const { return time_; }
     void SetTimeScale(float scale) { time_.timeScale = scale; }
+    /// Every later frame adds its time to `profile`, split by phase and system; nullptr
+    /// stops. The profile must outlive its use here.
+    void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
     Pointer& GetPointer() { return pointer_; }
     const Pointer& GetPointer() const { return pointer_; }
@@ -115,6 +119,8 @@ public:
         systems_.push_back(std::move(system));
         return raw;
     }
+    /// Every system in the order added (the order of FrameProfile::systems).
+    const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return systems_; }
     template <class S>
     S* GetSystem() const {
         for (const auto& system : systems_) {
@@ -197,6 +203,7 @@ private:
     std::vector<std::unique_ptr<Object>> graveyard_;
     bool componentsDied_ = false;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    FrameProfile* profile_ = nullptr;
 };
 
 }  // namespace engine
