@@ -125,6 +125,9 @@ void Node::MarkWorldDirty() {
     // A dirty node's descendants are always dirty too, so the walk can stop there.
     if (worldDirty_) return;
     worldDirty_ = true;
+    // Counted when a placement that may have been read goes stale: while the node stays
+    // dirty nobody can have read the newer one, so one step covers every move until then.
+    ++worldVersion_;
     for (Node* child : children_) child->MarkWorldDirty();
 }
 
