@@ -52,7 +52,7 @@ TriggerProxy Physics::Proxy(Collider& collider) const {
     }
     collider.pass_ = pass_;
     TriggerProxy proxy;
-    proxy.shape = collider.passShape_;
+    proxy.shape = &collider.passShape_;
     proxy.bounds = collider.passBounds_;
     proxy.collider = &collider;
     proxy.node = &node;
@@ -74,7 +74,7 @@ void Physics::FindZonesOf(const TriggerProxy& body) {
     zoneIndex_.Query(body.bounds, found_);
     for (int index : found_) {
         const TriggerProxy& zone = zones_[static_cast<std::size_t>(index)];
-        if (zone.node == body.node || !ShapesOverlap(zone.shape, body.shape)) continue;
+        if (zone.node == body.node || !ShapesOverlap(*zone.shape, *body.shape)) continue;
         pairs_.push_back({zone.id, body.id, zone.collider, body.collider});
     }
 }
