@@ -33,8 +33,9 @@ class Component;
 ///   4. stepped tasks and delayed/repeating calls;
 ///   5. tweens;
 ///   6. components' AfterUpdate; systems' OnAfterUpdate;
-///   7. destructions that are due, then freeing of everything destroyed; systems'
-///      OnFrameEnd.
+///   7. destructions that are due; components destroyed on living nodes leave them; the
+///      memory of what was destroyed is freed once the dead are an eighth of the
+///      components (never during a frame); systems' OnFrameEnd.
 /// Components are visited in creation order in every phase. The same deltas, inputs and
 /// random seed give the same run.
 class World {
@@ -82,8 +83,8 @@ public:
     void Destroy(Node* node, double delaySeconds = 0.0);
     void Destroy(Component* component, double delaySeconds = 0.0);
     /// Destroys now: OnDestroyed is sent, handles read as gone and the node leaves its
-    /// parent at once; the memory is freed at the end of the frame, so a caller still on
-    /// the stack of a destroyed component is safe.
+    /// parent at once; the memory is freed at the end of this frame or a later one, so a
+    /// caller still on the stack of a destroyed component is safe.
     void DestroyImmediate(Node* node);
     void DestroyImmediate(Component* component);
     /// Destroys at once every root node not kept across loads.
@@ -200,8 +201,11 @@ private:
     std::vector<Component*> pendingCreate_;
     int instantiationDepth_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;
+    // Destroyed nodes and components, kept until the dead are swept out of the lists
+    // (FreeDestroyed): until then the lists may still point at them.
     std::vector<std::unique_ptr<Object>> graveyard_;
-    bool componentsDied_ = false;
+    std::size_t deadComponents_ = 0;  // destroyed since the last sweep
+    std::vector<Component*> leavingNodes_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     FrameProfile* profile_ = nullptr;
 };

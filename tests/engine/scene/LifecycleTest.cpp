@@ -217,6 +217,58 @@ TEST(Lifecycle, LookupsByClassFollowComponentsThatComeAndGo) {
     EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{shape, third}));
 }
 
+// Counts its updates and, through a counter that outlives the world, when its memory goes.
+class Tally final : public engine::Component {
+public:
+    Tally(int& updates, int& freed) : updates_(updates), freed_(freed) {}
+    ~Tally() override { ++freed_; }
+
+protected:
+    void Update() override { ++updates_; }
+
+private:
+    int& updates_;
+    int& freed_;
+};
+
+// A crowd in which something dies every frame: the dead are never updated nor found, a
+// component destroyed on a living node leaves it when the frame ends, and the memory of
+// the dead is freed in batches, never while the world may still point at it (the
+// sanitizers watch that), and all of it in the end.
+TEST(Lifecycle, TheDeadOfACrowdAreSkippedAndFreedInBatches) {
+    int updates = 0;
+    int freed = 0;
+    {
+        engine::World world;
+        std::vector<engine::Node*> alive;
+        for (int i = 0; i < 600; ++i) {
+            engine::Node* node = world.CreateNode("n" + std::to_string(i));
+            node->AddComponent<Tally>(updates, freed);
+            alive.push_back(node);
+        }
+        world.Step(Frame);
+        int destroyed = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            // Two deaths a frame: a whole node, and a component alone on a node that lives on.
+            world.DestroyImmediate(alive.back());
+            alive.pop_back();
+            engine::Node* keeper = alive[static_cast<std::size_t>(frame)];
+            world.Destroy(keeper->GetComponent<Tally>());
+            destroyed += 2;
+            updates = 0;
+            world.Step(Frame);
+            // This frame's component alone goes at the end of the frame: it updates once more.
+            ASSERT_EQ(updates, static_cast<int>(alive.size()) - frame) << "frame " << frame;
+            ASSERT_EQ(world.FindObjectsOfType<Tally>().size(), alive.size() - static_cast<std::size_t>(frame) - 1);
+            ASSERT_EQ(keeper->GetComponent<Tally>(), nullptr) << "frame " << frame;
+            ASSERT_LE(freed, destroyed);
+        }
+        EXPECT_GT(freed, 0) << "400 dead in a world of 600 components: some were freed";
+        EXPECT_LT(freed, destroyed) << "the last dead wait for the next batch";
+    }
+    EXPECT_EQ(freed, 600);
+}
+
 TEST(Lifecycle, UnloadSceneKeepsOnlyNodesMarkedToSurvive) {
     engine::World world;
     engine::Node* kept = world.CreateNode("kept");
