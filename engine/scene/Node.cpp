@@ -33,7 +33,10 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshActiveInHierarchy() {
+    const bool was = activeInHierarchy_;
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    // Components waiting for this node to become active may start now (World::StartPending).
+    if (activeInHierarchy_ && !was) world_->NoteActivation();
     for (Node* child : children_) child->RefreshActiveInHierarchy();
 }
 

@@ -148,6 +148,7 @@ void World::Register(Component& component) {
     if (component.phases_ & Component::UpdatePhase) updaters_.push_back(&component);
     if (component.phases_ & Component::AfterUpdatePhase) afterUpdaters_.push_back(&component);
     pendingStart_.push_back(&component);
+    NoteActivation();
     if (instantiationDepth_ > 0) pendingCreate_.push_back(&component);
     else NotifyCreated(component);
 }
@@ -155,13 +156,19 @@ void World::Register(Component& component) {
 void World::NotifyCreated(Component& component) {
     if (!component.IsAlive() || component.created_) return;
     component.created_ = true;
+    NoteActivation();
     component.OnCreate();
 }
 
 void World::StartPending() {
     if (pendingStart_.empty()) return;
+    // The components left waiting by the last pass wait on an inactive node, a disabled
+    // component or their creation; unless one of those changed or new ones came, none can
+    // start, and the pass (twice a frame) would only test them all again.
+    if (activations_ == activationsSeen_) return;
+    activationsSeen_ = activations_;
     // Both lists keep their buffers from frame to frame: the components waiting on an
-    // inactive node go through here twice a frame.
+    // inactive node go through here whenever something may have let one of them start.
     startBatch_.swap(pendingStart_);
     pendingStart_.clear();
     startWaiting_.clear();

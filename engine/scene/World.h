@@ -166,6 +166,7 @@ private:
     static void CatchUp(ClassIndex& index, const std::vector<Component*>& components);
 
     void Register(Component& component);
+    void NoteActivation() { ++activations_; }
     void NotifyCreated(Component& component);
     void EndInstantiation();
     void StartPending();
@@ -198,6 +199,11 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;    // StartPending's, kept for their buffers
     std::vector<Component*> startWaiting_;
+    // Counts the changes that may let a waiting component start (one was added, enabled or
+    // created, or a node became active); StartPending skips its pass while it stays as it
+    // was at the start of the last. The calls made by a pass count for the next.
+    std::uint64_t activations_ = 0;
+    std::uint64_t activationsSeen_ = ~std::uint64_t{0};
     std::vector<Component*> pendingCreate_;
     int instantiationDepth_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,50 @@ TEST(Lifecycle, LookupsByClassFollowComponentsThatComeAndGo) {
     EXPECT_EQ(world.FindObjectsOfType<Square>(), std::vector<Square*>{third});
     world.Step(1.0 / 60.0);
     EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{shape, third}));
+}
+
+// A component that cannot start yet waits; whichever way it becomes able to, it starts at
+// the next pass, even after many frames of waiting in which nothing changed.
+TEST(Lifecycle, WaitingComponentsStartWhicheverWayTheyBecomeActive) {
+    struct Case {
+        const char* how;
+        void (*prepare)(engine::World& world, engine::Node& node, engine::Component& component);
+        void (*release)(engine::World& world, engine::Node& node, engine::Component& component);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"node activated", [](engine::World&, engine::Node& node, engine::Component&) { node.SetActive(false); },
+              [](engine::World&, engine::Node& node, engine::Component&) { node.SetActive(true); }},
+             {"parent activated",
+              [](engine::World& world, engine::Node& node, engine::Component&) {
+                  engine::Node* parent = world.CreateNode("parent");
+                  node.SetParent(parent, false);
+                  parent->SetActive(false);
+              },
+              [](engine::World&, engine::Node& node, engine::Component&) { node.Parent()->SetActive(true); }},
+             {"moved under an active parent",
+              [](engine::World& world, engine::Node& node, engine::Component&) {
+                  engine::Node* parent = world.CreateNode("inactive parent");
+                  node.SetParent(parent, false);
+                  parent->SetActive(false);
+              },
+              [](engine::World& world, engine::Node& node, engine::Component&) {
+                  node.SetParent(world.CreateNode("active parent"), false);
+              }},
+             {"component enabled",
+              [](engine::World&, engine::Node&, engine::Component& component) { component.SetEnabled(false); },
+              [](engine::World&, engine::Node&, engine::Component& component) { component.SetEnabled(true); }},
+         }) {
+        std::vector<std::string> journal;
+        engine::World world;
+        engine::Node* node = world.CreateNode("a");
+        auto* recorder = node->AddComponent<Recorder>(journal, "a");
+        c.prepare(world, *node, *recorder);
+        for (int i = 0; i < 5; ++i) world.Step(Frame);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:first-active"), 0) << c.how;
+        c.release(world, *node, *recorder);
+        world.Step(Frame);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:first-active"), 1) << c.how;
+    }
 }
 
 // Counts its updates and, through a counter that outlives the world, when its memory goes.
