@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
@@ -313,6 +315,89 @@ TEST(Lifecycle, TheDeadOfACrowdAreSkippedAndFreedInBatches) {
         EXPECT_LT(freed, destroyed) << "the last dead wait for the next batch";
     }
     EXPECT_EQ(freed, 600);
+}
+
+// Runs what it is given in its Update and its AfterUpdate.
+class Hook final : public engine::Component {
+public:
+    std::function<void()> onUpdate;
+    std::function<void()> onAfterUpdate;
+
+protected:
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+    void AfterUpdate() override {
+        if (onAfterUpdate) onAfterUpdate();
+    }
+};
+
+// A component replaced by one of its kind in the frame it dies, however it dies: its
+// handles read as gone from then on, within that frame, after its memory is swept and when
+// new components take that memory; the node, the lookups and the updates see only its
+// successor, which lives on through the sweep.
+TEST(Lifecycle, AComponentReplacedInTheFrameItDiesStaysGoneThroughTheSweep) {
+    enum class Death { NowBetweenFrames, AtTheFramesEnd, BySiblingMidUpdate, WithItsNodeReplaced };
+    for (Death death : {Death::NowBetweenFrames, Death::AtTheFramesEnd, Death::BySiblingMidUpdate,
+                        Death::WithItsNodeReplaced}) {
+        SCOPED_TRACE(static_cast<int>(death));
+        int updates = 0;
+        int freed = 0;
+        {
+            engine::World world;
+            engine::Node* node = world.CreateNode("node");
+            engine::Handle<Tally> old = node->AddComponent<Tally>(updates, freed);
+            auto* hook = world.CreateNode("hook")->AddComponent<Hook>();
+            world.Step(Frame);
+
+            engine::Handle<Tally> successor;
+            bool goneWithinFrame = false;
+            auto replace = [&] {
+                if (death == Death::WithItsNodeReplaced) {
+                    world.DestroyImmediate(node);
+                    node = world.CreateNode("node");
+                } else if (death == Death::AtTheFramesEnd) {
+                    world.Destroy(old.Get());
+                } else {
+                    world.DestroyImmediate(old.Get());
+                }
+                successor = node->AddComponent<Tally>(updates, freed);
+            };
+            if (death == Death::BySiblingMidUpdate) hook->onUpdate = replace;
+            else replace();
+            hook->onAfterUpdate = [&] { goneWithinFrame = !old; };
+            updates = 0;
+            world.Step(Frame);
+            hook->onUpdate = nullptr;
+            hook->onAfterUpdate = nullptr;
+            EXPECT_EQ(goneWithinFrame, death != Death::AtTheFramesEnd);
+            EXPECT_FALSE(old);
+            ASSERT_TRUE(successor);
+            EXPECT_EQ(node->GetComponent<Tally>(), successor.Get());
+            EXPECT_EQ(node->GetComponents<Tally>().size(), 1u);
+            EXPECT_EQ(world.FindObjectsOfType<Tally>(), std::vector<Tally*>{successor.Get()});
+
+            // A crowd dies at once, which sweeps the dead (the replaced one among them) and
+            // frees their memory; a new crowd may take it.
+            std::vector<engine::Node*> crowd;
+            for (int i = 0; i < 400; ++i) crowd.push_back(world.CreateNode("crowd"));
+            for (engine::Node* member : crowd) member->AddComponent<Tally>(updates, freed);
+            world.Step(Frame);
+            for (engine::Node* member : crowd) world.DestroyImmediate(member);
+            world.Step(Frame);
+            EXPECT_EQ(freed, 401) << "the replaced one and the crowd were swept";
+            for (int i = 0; i < 400; ++i) world.CreateNode("next")->AddComponent<Tally>(updates, freed);
+            EXPECT_FALSE(old);
+            EXPECT_FALSE(old == successor);
+            updates = 0;
+            world.Step(Frame);
+            EXPECT_EQ(updates, 401);
+            ASSERT_TRUE(successor);
+            EXPECT_EQ(node->GetComponent<Tally>(), successor.Get());
+            EXPECT_EQ(world.FindObjectsOfType<Tally>().size(), 401u);
+        }
+        EXPECT_EQ(freed, 802);
+    }
 }
 
 TEST(Lifecycle, UnloadSceneKeepsOnlyNodesMarkedToSurvive) {
