@@ -44,6 +44,8 @@ struct Options {
     std::string sceneFile;
     /// simulate: how many seeded runs, with seeds seed, seed + 1...
     int runs = 10;
+    /// simulate: how many runs play at once; 0: $PIZZERIA_JOBS, else every core.
+    int jobs = 0;
     /// check-scene: the files to check.
     std::vector<std::string> files;
     std::vector<std::string> errors;

@@ -59,6 +59,11 @@ LoopReport RunDesktopLoop(DesktopWindow& window, engine::Renderer& renderer, eng
         if (call == FrameCall::Last && !settings.screenshotPath.empty())
             report.screenshotFailed = !engine::WritePng(settings.screenshotPath, engine::ReadPixels(viewport));
         window.SwapBuffers();
+        if (settings.afterFrame) {
+            // The frame counts as drawn once the GL has finished it, not when it was queued.
+            glFinish();
+            settings.afterFrame(frame);
+        }
 
         const auto now = Clock::now();
         const double measured = std::chrono::duration<double>(now - previous).count();

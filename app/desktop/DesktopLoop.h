@@ -22,6 +22,8 @@ struct LoopSettings {
     /// Called before each frame's step with the frame number (from 0): scripted input,
     /// and when to stop (Last writes the screenshot after that frame). Without one the loop runs until the window is closed.
     std::function<FrameCall(int frame)> beforeFrame;
+    /// Called once the frame is on the screen (swapped and finished), when set.
+    std::function<void(int frame)> afterFrame;
 };
 
 /// What a run of the loop measured.

@@ -11,7 +11,8 @@
 /// which the rig holds its place but keeps aiming at the player.
 class CameraFollower final : public engine::Component {
 public:
-    inline static engine::Handle<CameraFollower> Instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<CameraFollower> Instance;
 
     /// Smoothing rate per second.
     float followSpeed = 5.0f;

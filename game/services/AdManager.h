@@ -18,7 +18,8 @@
 /// data is ready; every unit falls back to its secondary identifier when a load fails.
 class AdManager final : public engine::Component {
 public:
-    inline static engine::Handle<AdManager> Instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<AdManager> Instance;
 
     AdManager();
 

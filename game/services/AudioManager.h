@@ -37,7 +37,8 @@ struct Sound {
 /// by a later scene removes itself.
 class AudioManager final : public engine::Component {
 public:
-    inline static engine::Handle<AudioManager> Instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<AudioManager> Instance;
 
     /// The sound table; when a scene leaves it empty, the game's three sounds are used.
     std::vector<Sound> sounds;

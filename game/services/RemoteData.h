@@ -14,7 +14,8 @@
 class RemoteData final : public engine::Component {
 public:
     /// The latest created instance (no duplicate check).
-    inline static engine::Handle<RemoteData> Instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<RemoteData> Instance;
 
     // Remote configuration keys.
     std::string APP = "app";

@@ -24,7 +24,8 @@ class WaiterDialog;
 /// labels' parent and the switches, as the level's objects see them.
 class UIManager final : public engine::Component, public Screens {
 public:
-    inline static engine::Handle<UIManager> Instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<UIManager> Instance;
 
     engine::Handle<engine::ScreenGroup> LoadingScreen;
     engine::Handle<engine::Image> LoadingIMG;
