@@ -1,7 +1,11 @@
 #include "game/economy/MoneyController.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/physics/RenderBounds.h"
@@ -11,6 +15,7 @@
 #include "game/core/PrefabHolder.h"
 #include "game/core/Services.h"
 #include "game/economy/PositionKey.h"
+#include "game/economy/SpaceController.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
@@ -28,9 +33,68 @@ int MoneyController::NoteCount() const {
     return parent ? parent->ChildCount() : 0;
 }
 
-void MoneyController::StoreCount() const { Prefs(GetWorld()).SetInt(PositionKey(), NoteCount()); }
+namespace {
 
-std::string MoneyController::PositionKey() const { return ::PositionKey(GetNode()->Position()); }
+bool HoldsText(const engine::PreferenceStore& prefs, const std::string& key) {
+    return prefs.HasKey(key) && prefs.GetInt(key, std::numeric_limits<int>::min()) == std::numeric_limits<int>::min() &&
+           prefs.GetInt(key, 0) == 0;
+}
+
+}  // namespace
+
+void MoneyController::StoreCount() {
+    engine::PreferenceStore& prefs = Prefs(GetWorld());
+    const std::string key = PositionKey();
+    if (HoldsText(prefs, key)) {
+        if (!keyClashLogged_)
+            engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" stands where a spot's unlock is kept (" + key +
+                               "); its count is not stored, so that the unlock stays");
+        keyClashLogged_ = true;
+        return;
+    }
+    prefs.SetInt(key, NoteCount());
+}
+
+std::string MoneyController::PositionKey() const { return ::PositionKey(RestingPosition(*GetNode())); }
+
+int MoneyController::RecoverStrayNotes() {
+    const engine::Node* root = GetNode()->Root();
+    if (root == GetNode()) return 0;
+    engine::PreferenceStore& prefs = Prefs(GetWorld());
+    // Only an item bought from a spot grew: its spot's unlock is kept where the item stands.
+    const glm::vec3 from = root->Position();
+    const std::string spotKey = ::PositionKey(from);
+    if (!prefs.HasKey(spotKey)) return 0;
+    const std::string ownKey = PositionKey();
+    const glm::vec3 to = RestingPosition(*GetNode());
+    const glm::vec3 way = to - from;
+    const float length = glm::dot(way, way);
+    if (length <= 0.0f) return 0;
+    std::vector<std::string> otherPiles;
+    for (const MoneyController* pile : GetWorld().FindObjectsOfType<MoneyController>()) {
+        if (pile != this) otherPiles.push_back(pile->PositionKey());
+    }
+    // A key rounds each coordinate to 0.005; the growth overshoots its size a little.
+    constexpr float Rounding = 0.01f;
+    constexpr float Overshoot = 1.1f;
+    int recovered = 0;
+    for (const auto& [key, value] : prefs.Snapshot()) {
+        if (key == ownKey || value.kind != engine::PreferenceValue::Kind::Int) continue;
+        if (std::find(otherPiles.begin(), otherPiles.end(), key) != otherPiles.end()) continue;
+        const std::optional<glm::vec3> at = PositionOfKey(key);
+        if (!at) continue;
+        const float along = glm::dot(*at - from, way) / length;
+        if (along < 0.0f || along > Overshoot || glm::distance(from + way * along, *at) > Rounding) continue;
+        const int notes = value.intValue;
+        engine::Log::Warning("MoneyController: " + std::to_string(notes) + " notes of the pile \"" + GetNode()->Name() +
+                             "\" were kept under " + key + ", taken while its item was still growing; they join the pile under " +
+                             ownKey);
+        recovered += std::max(0, notes);
+        if (key == spotKey) prefs.SetString(key, SpaceController::UnlockValue);
+        else prefs.DeleteKey(key);
+    }
+    return recovered;
+}
 
 glm::vec3 MoneyController::SlotPosition(int index) const {
     const int raw = std::max(1, Raw);
@@ -90,11 +154,12 @@ void MoneyController::OnFirstActive() {
     if (!PrefabParent) engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" has no note node (a first child); it takes no notes");
     if (const Player* player = GetWorld().FindObjectOfType<Player>()) _PlayerTransform = player->GetNode();
 
+    const int stray = RecoverStrayNotes();
     const engine::PreferenceStore& prefs = Prefs(GetWorld());
     const std::string key = PositionKey();
     // Without a stored count the notes placed at design time stay as they are.
-    if (!prefs.HasKey(key)) return;
-    const int stored = prefs.GetInt(key, 0);
+    if (!prefs.HasKey(key) && stray == 0) return;
+    const int stored = prefs.GetInt(key, 0) + stray;
     if (stored == 0) {
         if (engine::Node* parent = PrefabParent.Get()) {
             while (parent->ChildCount() > 0) GetWorld().DestroyImmediate(parent->Child(parent->ChildCount() - 1));
@@ -103,6 +168,7 @@ void MoneyController::OnFirstActive() {
     }
     if (!CanBuildNotes()) return;
     for (int i = 0; i < stored; ++i) CreateHeap();
+    if (stray > 0) StoreCount();
 }
 
 void MoneyController::MoneyArrived(engine::Node* money) {

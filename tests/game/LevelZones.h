@@ -79,4 +79,16 @@ inline void ExpectZonesApart(const std::vector<LevelZone>& zones, const engine::
     }
 }
 
+/// No money pile's key is a spot's key: a count stored there would stand for the spot's
+/// unlock, and the unlock's entry would replace the count. Run on a world that holds every
+/// spot and, at rest, every item they give (as CollectLevelZones leaves it).
+inline void ExpectPileKeysApartFromSpotKeys(const engine::World& world) {
+    std::vector<std::string> spotKeys;
+    for (const SpaceController* spot : world.FindObjectsOfType<SpaceController>()) spotKeys.push_back(spot->PositionKey());
+    EXPECT_GT(spotKeys.size(), 1u);
+    for (const MoneyController* pile : world.FindObjectsOfType<MoneyController>()) {
+        for (const std::string& key : spotKeys) EXPECT_NE(pile->PositionKey(), key) << pile->GetNode()->Name();
+    }
+}
+
 }  // namespace testing_support

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "../kitchen/RestaurantScene.h"
+#include "engine/core/Rotation.h"
+#include "engine/scene/World.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/PositionKey.h"
 
@@ -201,6 +203,32 @@ TEST(PositionKey, WritesTwoDecimalsWithAPointAndNoNegativeZero) {
                                                             {{-0.001f, 0.0f, -0.0f}, "(0.00, 0.00, 0.00)"},
                                                             {{12.346f, -3.999f, 100.0f}, "(12.35, -4.00, 100.00)"}}) {
         EXPECT_EQ(PositionKey(position), key);
+    }
+}
+
+TEST(PositionKey, ReadsBackOnlyWhatItWrites) {
+    for (const char* key : {"(2.50, 0.00, -14.00)", "(-4.00, 0.00, -6.21)"}) {
+        const auto position = PositionOfKey(key);
+        ASSERT_TRUE(position) << key;
+        EXPECT_EQ(PositionKey(*position), key);
+    }
+    for (const char* other : {"TotalMoney", "(2.5, 0.00, -14.00)", "(2.50, 0.00)", "(2.50, 0.00, -14.00) ", "(-0.00, 0.00, 0.00)"}) {
+        EXPECT_FALSE(PositionOfKey(other)) << other;
+    }
+}
+
+TEST(PositionKey, TheRestingPlaceOfANodeIgnoresAnAncestorThatIsStillGrowing) {
+    engine::World world;
+    engine::Node* item = world.CreateNode("Item");
+    item->SetPosition({-4.0f, 0.0f, -6.2f});
+    item->SetRotation(engine::EulerToRotation({0.0f, 90.0f, 0.0f}));
+    engine::Node* pile = world.CreateNode("MoneyPile", item);
+    pile->SetLocalPosition({2.0f, 0.0f, 0.4f});
+    const glm::vec3 atRest = pile->Position();
+    EXPECT_EQ(RestingPosition(*pile), atRest) << "at rest: the world position itself";
+    for (const float scale : {0.0f, 0.004f, 0.5f, 1.014f}) {
+        item->SetLocalScale(glm::vec3(scale));
+        EXPECT_EQ(PositionKey(RestingPosition(*pile)), PositionKey(atRest)) << scale;
     }
 }
 
