@@ -18,6 +18,7 @@ namespace engine {
 class World;
 }
 class Finger;
+class DeliveryHandler;
 class GameManager;
 class OfficeManager;
 class Player;
@@ -67,6 +68,8 @@ private:
     /// Fewer waiters than the waiters' dialog's count level pays for, for a while now (an
     /// office that came after the start of play may hire only from the next).
     bool Understaffed(double now);
+    /// The counter has few pizzas and boxes on it: the bikes would take more.
+    static bool CounterWantsPizzas(const DeliveryHandler& counter);
     /// The stack's top item is a box (read from the stack, as the player sees it).
     static bool HoldsBoxes(const Player& chef);
     /// The bike that can take boxes now and that the chef can reach, if any.
@@ -94,6 +97,11 @@ private:
     double understaffedSince_ = -1.0;
     double lastAd_ = -1e9;
     double holdingBoxesSince_ = -1.0;
+    /// The chef carried something at the last census (its kept-out zones include the
+    /// tables' and counters').
+    bool carryingAtCensus_ = false;
+    /// Stacks served to tables since the last one taken to the delivery counter.
+    int stacksSinceDelivery_ = 0;
     // Stuck watch: where the chef was when it last moved, when, and how often in a row the
     // way had to be planned again.
     glm::vec2 lastMovedAt_{0.0f};

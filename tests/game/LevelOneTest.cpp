@@ -202,6 +202,28 @@ TEST(LevelOne, NoTwoZonesOfTheFirstTenMinutesTouchAndTheMiddleOfTheFloorCrossesN
     testing_support::ExpectPileKeysApartFromSpotKeys(game.world);
 }
 
+TEST(LevelOne, WaitersWalkingBetweenMachinesAndTablesKeepOutOfTheOtherTables) {
+    Device device;
+    std::vector<glm::vec3> spots;
+    {
+        Session& probe = device.Start();
+        ASSERT_TRUE(probe.loader->LoadScene(probe.world, LevelOne));
+        for (const SpaceController* spot : probe.world.FindObjectsOfType<SpaceController>()) {
+            spots.push_back(spot->GetNode()->Position());
+        }
+    }
+    for (const glm::vec3& at : spots) device.store->SetString(PositionKey(at), SpaceController::UnlockValue);
+    Session& game = device.Start();
+    ASSERT_TRUE(game.loader->LoadScene(game.world, LevelOne));
+    game.Step(3);
+    for (const SpaceController* spot : game.world.FindObjectsOfType<SpaceController>()) {
+        EXPECT_EQ(spot->rewardType, RewardType::Event) << "every spot is bought; only the sleeper's wake-up spot is offered";
+    }
+    engine::NavGrid* grid = game.world.GetSystem<engine::Navigation>()->GridAt(game.PlayerNode()->Position());
+    ASSERT_TRUE(grid);
+    testing_support::ExpectWaiterWaysClearOfOtherTables(game.world, *grid);
+}
+
 TEST(LevelOne, AFreshPlayerServesCustomersCollectsTheirMoneyAndBuysTheFirstSpot) {
     engine::Random::Seed(20240601);
     Device device;

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/play/AssetFolder.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "game/economy/PositionKey.h"
+#include "game/economy/SpaceController.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -66,6 +69,21 @@ TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport
     const HeadlessResult second = PlayHeadless(again, registry);
     ASSERT_TRUE(second.ok) << second.failure;
     EXPECT_EQ(second.report.ToJson(false), report.ToJson(false));
+}
+
+TEST_F(HeadlessRunTest, TheAutoplayThatLeavesTheLevelToStartItAgainComesBackToPlay) {
+    // An earlier run bought the waiters' office and paid for 24 waiters: they come 3 s
+    // apart, and an autoplay short of waiters for 10 s starts the level again.
+    TempFolder profile;
+    {
+        const auto store = engine::PreferenceStore::OpenFile(profile / "prefs.sqlite3");
+        store->SetString(PositionKey({5.3f, 0.0f, 5.5f}), SpaceController::UnlockValue);
+        store->SetInt("WCountLevel1", 12);
+    }
+    const HeadlessResult result = PlayHeadless(LevelOne(profile, 120.0), registry);
+    ASSERT_TRUE(result.ok) << result.failure;
+    EXPECT_EQ(result.report.scene, "Level 1") << "back in play after the trip home";
+    EXPECT_GT(result.report.totals.customersServed, 0);
 }
 
 TEST_F(HeadlessRunTest, LockedLevelThatCannotBeBoughtFailsWithAReason) {
