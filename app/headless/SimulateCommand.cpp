@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessRun.h"
@@ -53,6 +54,8 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     std::map<std::string, std::vector<double>> unlockTimes;
     std::vector<double> finals;
     std::vector<double> customers;
+    std::vector<double> deliveries;
+    std::vector<double> interstitials;
     for (int run = 0; run < options.runs; ++run) {
         settings.seed = options.seed + static_cast<std::uint64_t>(run);
         const HeadlessResult result = PlayHeadless(settings, registry);
@@ -69,6 +72,8 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
         }
         finals.push_back(result.report.finalTotal);
         customers.push_back(result.report.totals.customersServed);
+        deliveries.push_back(result.report.totals.deliveriesPaid);
+        interstitials.push_back(result.report.totals.interstitialAdsShown);
         std::printf("  seed %llu: %zu unlocks, %d customers served, total %d, %.0fx real time\n",
                     static_cast<unsigned long long>(settings.seed), result.report.totals.unlocks.size(),
                     result.report.totals.customersServed, result.report.finalTotal, result.report.speedup);
@@ -92,5 +97,10 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     std::printf("\n%-16s %8s %9s %9s %9s\n", "per run", "", "lowest", "median", "highest");
     std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "final total", "", total.fastest, total.median, total.slowest);
     std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "customers served", "", served.fastest, served.median, served.slowest);
+    for (const auto& [name, values] : {std::pair<const char*, const std::vector<double>&>{"deliveries paid", deliveries},
+                                       {"interstitials", interstitials}}) {
+        const Spread spread = SpreadOf(values);
+        std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", name, "", spread.fastest, spread.median, spread.slowest);
+    }
     return 0;
 }

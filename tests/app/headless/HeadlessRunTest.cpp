@@ -55,6 +55,9 @@ TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport
     EXPECT_EQ(report.startTotal + report.totals.moneyEarned - report.totals.moneySpent, report.finalTotal);
     EXPECT_GE(report.finalTotal, 0);
     EXPECT_EQ(report.logErrors, 0);
+    // The bundled pacing: a player's first ten minutes see a handful of interstitials.
+    EXPECT_GT(report.totals.interstitialAdsShown, 0);
+    EXPECT_LE(report.totals.interstitialAdsShown, 6);
     EXPECT_FALSE(recording.input.empty());
 
     HeadlessSettings replay;
