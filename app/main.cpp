@@ -4,6 +4,7 @@
 #include "Demo.h"
 #include "Options.h"
 #include "desktop/DesktopGame.h"
+#include "engine/core/Log.h"
 #include "engine/data/CheckScene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.command == Command::Demo) return RunDemo(options);
+    if (options.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
 
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     RegisterGameComponents(registry);

@@ -1,10 +1,14 @@
 #include "app/headless/HeadlessRun.h"
 
+#include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/play/AssetFolder.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
@@ -87,6 +91,22 @@ TEST_F(HeadlessRunTest, TheAutoplayThatLeavesTheLevelToStartItAgainComesBackToPl
     ASSERT_TRUE(result.ok) << result.failure;
     EXPECT_EQ(result.report.scene, "Level 1") << "back in play after the trip home";
     EXPECT_GT(result.report.totals.customersServed, 0);
+}
+
+TEST_F(HeadlessRunTest, TheDefaultLogTellsWhatHappensWithoutLoadProgressNumbersOrAdChatter) {
+    std::vector<std::string> lines;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    TempFolder profile;
+    const HeadlessResult result = PlayHeadless(LevelOne(profile, 90.0), registry);
+    engine::Log::RemoveListener(listener);
+    ASSERT_TRUE(result.ok) << result.failure;
+    EXPECT_FALSE(lines.empty()) << "the remote configuration's progress still shows";
+    const std::regex bareNumber(R"(\s*[0-9.]+\s*)");
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(std::regex_match(line, bareNumber)) << line;
+        EXPECT_EQ(line.find("===="), std::string::npos) << line;
+        EXPECT_EQ(line.find("Video is Loaded"), std::string::npos) << line;
+    }
 }
 
 TEST_F(HeadlessRunTest, LockedLevelThatCannotBeBoughtFailsWithAReason) {
