@@ -3,12 +3,14 @@
 #include <locale.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "../kitchen/RestaurantScene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
 #include "engine/scene/World.h"
 #include "game/economy/MoneyController.h"
@@ -59,6 +61,25 @@ TEST(MoneyController, LaysNotesInRowsOfRawAlongMinusZRowsOfColumnAlongMinusXThen
         EXPECT_NEAR(glm::distance(pile->PrefabParent->Child(note)->LocalPosition(), at), 0.0f, 1e-5f) << "note " << note;
     }
     EXPECT_EQ(fresh.store->GetInt(pile->PositionKey(), -1), 7);
+}
+
+TEST(MoneyController, APileStandingWhereASpotsUnlockIsKeptPaysButNeverStoresOverTheUnlock) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    fresh.store->SetString(PositionKey(PileAt), "Enble");
+    MoneyController* pile = scene.AddPile(PileAt);
+    std::vector<std::string> errors;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    scene.Step();
+    for (int i = 0; i < 3; ++i) Pay(scene, *pile);
+    scene.Run(0.3);
+    engine::Log::RemoveListener(listener);
+    EXPECT_EQ(Notes(*pile), 3);
+    EXPECT_EQ(fresh.store->GetString(PositionKey(PileAt), ""), "Enble");
+    ASSERT_EQ(errors.size(), 1u) << "said once";
+    EXPECT_NE(errors.front().find(PositionKey(PileAt)), std::string::npos) << errors.front();
 }
 
 TEST(MoneyController, ACollectionRoundsTheTotalUpToFiveWithItsFirstNoteAndAddsFivePerNoteOnePerFrame) {
