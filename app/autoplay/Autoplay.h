@@ -32,11 +32,14 @@ class Player;
 /// what Shopping says is next once it is affordable (standing on the spot, or tapping the
 /// office dialog's row and closing it), watch a rewarded ad for a free spot, serve the
 /// table whose customers have waited longest with nothing to eat (else the delivery
-/// counter, else a table that will soon want more), claim the reward meter now and then,
+/// counter, else the table whose seated customers' bubbles ask for the most beyond what
+/// lies on it; every second stack goes to a counter that waits for pizzas), leave a table
+/// once it holds what its customers will eat, claim the reward meter now and then,
 /// collect money when it buys the next thing or a pile is rich, take boxes to a bike,
 /// fetch pizzas from the fullest machine. Waiters paid for that do not come (an office
 /// that hires only from the next start of the level) make it leave the level and start it
-/// again. Between decisions it only steers. It gets unstuck when the chef stops moving
+/// again. Between decisions it only steers, and while it carries pizzas its way keeps out
+/// of the tables and counters it is not going to, which would take the whole stack. It gets unstuck when the chef stops moving
 /// (the finger comes up and goes down again, then a wiggle) or stops getting nearer (the
 /// errand is given up and its target shunned for a while), and leaves a place where
 /// nothing changes. Its choices depend only on the world and its own seeded generator, so
