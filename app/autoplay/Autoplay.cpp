@@ -64,8 +64,8 @@ constexpr double HireWaitSeconds = 10.0;
 // Boxes that no bike the chef can reach will ever take: after this long the level is
 // started again, which empties the stack.
 constexpr double BoxesStuckSeconds = 30.0;
-// While the delivery counter waits for pizzas, one stack in this many goes to it; it waits
-// while fewer than CounterQueue pizzas and boxes are on it.
+// After this many stacks to the tables the next goes to the delivery counter, if it waits
+// for pizzas: while fewer than CounterQueue pizzas and boxes are on it.
 constexpr int StacksPerDelivery = 2;
 constexpr int CounterQueue = 5;
 // A pile this rich is worth the walk even when the money is not needed yet.

@@ -26,21 +26,18 @@ namespace {
 // Money units one note is worth.
 constexpr int NoteValue = 5;
 
-}  // namespace
-
-int MoneyController::NoteCount() const {
-    const engine::Node* parent = PrefabParent.Get();
-    return parent ? parent->ChildCount() : 0;
-}
-
-namespace {
-
+// The key holds a text, as a spot's unlock does, rather than a count.
 bool HoldsText(const engine::PreferenceStore& prefs, const std::string& key) {
     return prefs.HasKey(key) && prefs.GetInt(key, std::numeric_limits<int>::min()) == std::numeric_limits<int>::min() &&
            prefs.GetInt(key, 0) == 0;
 }
 
 }  // namespace
+
+int MoneyController::NoteCount() const {
+    const engine::Node* parent = PrefabParent.Get();
+    return parent ? parent->ChildCount() : 0;
+}
 
 void MoneyController::StoreCount() {
     engine::PreferenceStore& prefs = Prefs(GetWorld());
@@ -160,6 +157,8 @@ void MoneyController::OnFirstActive() {
     // Without a stored count the notes placed at design time stay as they are.
     if (!prefs.HasKey(key) && stray == 0) return;
     const int stored = prefs.GetInt(key, 0) + stray;
+    // Stored at once: the stray keys are gone already, whatever happens to the notes.
+    if (stray > 0 && !HoldsText(prefs, key)) Prefs(GetWorld()).SetInt(key, stored);
     if (stored == 0) {
         if (engine::Node* parent = PrefabParent.Get()) {
             while (parent->ChildCount() > 0) GetWorld().DestroyImmediate(parent->Child(parent->ChildCount() - 1));
@@ -168,7 +167,6 @@ void MoneyController::OnFirstActive() {
     }
     if (!CanBuildNotes()) return;
     for (int i = 0; i < stored; ++i) CreateHeap();
-    if (stray > 0) StoreCount();
 }
 
 void MoneyController::MoneyArrived(engine::Node* money) {
