@@ -7,7 +7,6 @@
 enum class Command {
     Play,        ///< the game, headless, from the home scene
     Simulate,    ///< seeded autoplays of one level, for balancing
-    Demo,        ///< the engine demonstration (app/Demo.cpp)
     CheckScene,  ///< check scene, template and build-list files
 };
 
@@ -51,4 +50,8 @@ struct Options {
 };
 
 Options ParseOptions(int argc, char** argv);
+/// One message per output file (--report, --plot, --record) that cannot be written, found
+/// before a run rather than after it. Makes missing folders on the way, as the store does,
+/// and leaves no file behind that was not there.
+std::vector<std::string> UnwritableOutputs(const Options& options);
 const char* UsageText();

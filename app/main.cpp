@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "Demo.h"
 #include "Options.h"
 #include "desktop/DesktopGame.h"
 #include "engine/core/Log.h"
@@ -19,6 +18,10 @@ int main(int argc, char** argv) {
     const DesktopOptions desktop = TakeDesktopOptions(argc, argv);
     Options options = ParseOptions(argc, argv);
     options.errors.insert(options.errors.end(), desktop.errors.begin(), desktop.errors.end());
+    if (options.errors.empty() && !options.help) {
+        const std::vector<std::string> unwritable = UnwritableOutputs(options);
+        options.errors.insert(options.errors.end(), unwritable.begin(), unwritable.end());
+    }
     if (!options.errors.empty()) {
         for (const auto& error : options.errors) std::fprintf(stderr, "pizzeria: %s\n", error.c_str());
         std::fprintf(stderr, "%s%s", UsageText(), DesktopUsageText());
@@ -28,7 +31,6 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s", UsageText(), DesktopUsageText());
         return 0;
     }
-    if (options.command == Command::Demo) return RunDemo(options);
     if (options.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
 
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();

@@ -86,6 +86,8 @@ void DesktopWindow::WaitEvents(double seconds) { glfwWaitEventsTimeout(seconds);
 
 bool DesktopWindow::ShouldClose() const { return glfwWindowShouldClose(window_) == GLFW_TRUE; }
 
+void DesktopWindow::SetTitle(const std::string& title) { glfwSetWindowTitle(window_, title.c_str()); }
+
 void DesktopWindow::SwapBuffers() { glfwSwapBuffers(window_); }
 
 glm::ivec2 DesktopWindow::FramebufferSize() const {

@@ -50,6 +50,9 @@ public:
     bool ShouldClose() const;
     void SwapBuffers();
 
+    /// Sets the text of the window's title bar.
+    void SetTitle(const std::string& title);
+
     /// The framebuffer in pixels.
     glm::ivec2 FramebufferSize() const;
     /// Where the game is drawn: the whole framebuffer while it is at least as tall as a

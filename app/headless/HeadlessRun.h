@@ -49,7 +49,12 @@ struct HeadlessResult {
     /// False when the game could not start or the level could not be started.
     bool ok = false;
     std::string failure;
+    /// False when the run's last progress could not be saved to its store (a full disk,
+    /// say; logged): it is lost when the run ends.
+    bool progressSaved = true;
     RunReport report;
+    /// Where the run ended (StateDigest): the same for a seed on every build.
+    std::uint64_t stateDigest = 0;
 };
 
 /// Runs the game without a window through the same scenes, components and services as

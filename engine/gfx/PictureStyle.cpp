@@ -89,6 +89,8 @@ PictureStyle StyleOf(const std::string& picture) {
         if (name.find("toggle") != std::string::npos) {
             const bool on = name.size() >= 2 && name.compare(name.size() - 2, 2, "on") == 0;
             style.defaultColour = on ? glm::vec4(0.3f, 0.78f, 0.4f, 1.0f) : glm::vec4(0.62f, 0.62f, 0.66f, 1.0f);
+            style.toggle = true;
+            style.toggleOn = on;
         }
     } else if (HasAny(name, {"panel", "button", "btn", "card", "bubble", "frame", "popup", "dialog"})) {
         style.shape = UiShape::Rounded;

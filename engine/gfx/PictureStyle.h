@@ -11,7 +11,9 @@ namespace engine {
 /// chosen by words in their names (case does not matter), first match wins:
 ///  "circle", "disc", "dot", "ring", "knob"  -> an ellipse;
 ///  "bar", "fill", "pill", "toggle"          -> a pill (corners of half the height);
-///                                              a toggle ending in "on" green, else grey;
+///                                              a toggle ending in "on" green with its
+///                                              knob right and "ON", else grey, knob
+///                                              left and "OFF";
 ///  "money", "cash", "note", "coin"          -> a green note with "$";
 ///  "close"                                  -> a red circle with a cross;
 ///  "setting", "gear"                        -> a rounded button with a gear;
@@ -33,6 +35,10 @@ struct PictureStyle {
     std::string icon;
     /// A padlock drawn over the middle (the font has no lock symbol).
     bool padlock = false;
+    /// A switch: a round knob at the end its state names ("on" right, else left) and the
+    /// state's word in the rest, so the state reads at a glance.
+    bool toggle = false;
+    bool toggleOn = false;
     /// The colour of an image left white; alpha 0 keeps white.
     glm::vec4 defaultColour{0.0f};
 };

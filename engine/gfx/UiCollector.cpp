@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -46,6 +47,24 @@ void AddPadlock(const glm::vec2& centre, float side, const glm::vec4& behind, Ui
     keyhole.cornerRadius = side * 0.04f;
 }
 
+// A switch's knob at the end of its state and the state's word beside it.
+void AddToggleKnob(bool on, const glm::vec2& origin, const glm::vec2& xAxis, const glm::vec2& yAxis, float alpha,
+                   UiDrawList& out) {
+    const float length = glm::length(xAxis);
+    const float side = std::min(length, glm::length(yAxis));
+    if (length <= side) return;  // no room beside a knob
+    const glm::vec2 along = xAxis / length;
+    const glm::vec2 up = glm::normalize(yAxis + glm::vec2(0.0f, 1e-6f));
+    const float inset = side * 0.1f;
+    const float knob = side - 2.0f * inset;
+    const glm::vec2 knobAt = origin + along * (on ? length - inset - knob : inset) + up * inset;
+    UiCommand& disc = out.AddQuad(knobAt, along * knob, up * knob, {1.0f, 1.0f, 1.0f, alpha});
+    disc.shape = UiShape::Ellipse;
+    const glm::vec2 wordAt = origin + along * (on ? 0.0f : side);
+    out.AddText(wordAt, along * (length - side), yAxis, {1.0f, 1.0f, 1.0f, alpha}, on ? "ON" : "OFF", side * 0.36f,
+                TextAlignment::Centre);
+}
+
 void AddImage(const Image& image, const glm::vec2& origin, const glm::vec2& xAxis, const glm::vec2& yAxis,
               const glm::vec2& screen, UiDrawList& out) {
     PictureStyle style = StyleOf(image.picture);
@@ -78,6 +97,36 @@ void AddImage(const Image& image, const glm::vec2& origin, const glm::vec2& xAxi
         out.AddText(origin, xAxis, yAxis, {1.0f, 1.0f, 1.0f, colour.a}, style.icon, side * 0.62f, TextAlignment::Centre);
     }
     if (style.padlock) AddPadlock(origin + (xAxis + yAxis) * 0.5f, side, colour, out);
+    if (style.toggle) AddToggleKnob(style.toggleOn, origin, xAxis, yAxis, colour.a, out);
+}
+
+// The outermost screen rectangle a world label belongs to: a bubble for its text, a price
+// tag for its label and bar.
+const Node& LabelRoot(const Node& node) {
+    const Node* root = &node;
+    while (root->Parent() && root->Parent()->GetComponent<UiRect>()) root = root->Parent();
+    return *root;
+}
+
+// How far a world label has to slide to lie whole on screen, measured on its outermost
+// rectangle so that everything drawn in it slides together. Only a label whose own place is
+// on screen slides: one whose thing is out of view stays out with it rather than pointing
+// at nothing from the edge. A label larger than the screen keeps its lower-left edge in view.
+glm::vec2 SlideOnScreen(const Node& root, const glm::mat4& viewProjection, float tanHalf, const glm::vec2& screen) {
+    const glm::vec4 clip = viewProjection * glm::vec4(root.Position(), 1.0f);
+    if (clip.w <= 1e-3f) return glm::vec2(0.0f);
+    const glm::vec2 at = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+    if (at.x < 0.0f || at.y < 0.0f || at.x > screen.x || at.y > screen.y) return glm::vec2(0.0f);
+    const float pixelsPerUnit = root.LossyScale().x * screen.y / (2.0f * clip.w * tanHalf);
+    const Rect local = LocalRectOf(root);
+    const glm::vec2 low = at + local.min * pixelsPerUnit;
+    const glm::vec2 high = at + local.max * pixelsPerUnit;
+    glm::vec2 slide(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (high[axis] > screen[axis]) slide[axis] = screen[axis] - high[axis];
+        if (low[axis] + slide[axis] < 0.0f) slide[axis] = -low[axis];
+    }
+    return slide;
 }
 
 }  // namespace
@@ -129,13 +178,23 @@ void UiCollector::CollectWorldLabels(const SceneDrawList& scene, UiDrawList& out
     }
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
     const float tanHalf = std::tan(glm::radians(scene.fieldOfView) * 0.5f);
+    std::vector<std::pair<const Node*, glm::vec2>> slides;  // by label root, a handful per frame
+    auto slideOf = [&](const Node& node) {
+        const Node& root = LabelRoot(node);
+        for (const auto& [known, slide] : slides) {
+            if (known == &root) return slide;
+        }
+        slides.emplace_back(&root, SlideOnScreen(root, viewProjection, tanHalf, scene.screenSize));
+        return slides.back().second;
+    };
     for (const Placed& item : placed) {
         // Pixels per metre at the label's distance, for the camera's vertical field of view.
         const float pixelsPerMetre = scene.screenSize.y / (2.0f * item.depth * tanHalf);
         const float pixelsPerUnit = item.label->metresPerUnit * pixelsPerMetre;
         const Rect rect = LocalRectOf(*item.label->graphic->GetNode());
         const glm::vec2 size = rect.Size() * pixelsPerUnit;
-        AddGraphic(*item.label->graphic, item.screen + rect.min * pixelsPerUnit, {size.x, 0.0f}, {0.0f, size.y},
+        const glm::vec2 origin = item.screen + slideOf(*item.label->graphic->GetNode()) + rect.min * pixelsPerUnit;
+        AddGraphic(*item.label->graphic, origin, {size.x, 0.0f}, {0.0f, size.y},
                    pixelsPerUnit, scene.screenSize, out);
     }
 }

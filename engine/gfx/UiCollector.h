@@ -23,7 +23,9 @@ class World;
 ///
 /// World labels are sized by their nodes' world scale: one unit of their rectangle (and
 /// of a text's font size) is that many metres, so a label template at scale 0.01 with a
-/// rectangle of 200 x 60 stands 2 m wide in the world.
+/// rectangle of 200 x 60 stands 2 m wide in the world. A label whose place is on screen but
+/// would cross its edge slides in until its outermost rectangle (a bubble, with the text in
+/// it) lies whole on screen, so it is never cut.
 class UiCollector {
 public:
     /// Appends the labels of `scene`, which SceneCollector gathered.

@@ -55,7 +55,7 @@ std::string ScrambledReveal(const std::string& text, float progress) {
         } else if (index++ < revealed || piece.text == " ") {
             out += piece.text;
         } else {
-            out += Alphabet[Random::Range(0, static_cast<int>(sizeof(Alphabet) - 1))];
+            out += Alphabet[VisualRandom::Range(0, static_cast<int>(sizeof(Alphabet) - 1))];
         }
     }
     return out;

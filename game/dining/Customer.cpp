@@ -14,10 +14,10 @@
 #include "engine/core/Rotation.h"
 #include "engine/scene/World.h"
 #include "game/core/PlayLedger.h"
+#include "game/core/Screens.h"
+#include "game/core/Upgrades.h"
 #include "game/dining/CustomerSpwner.h"
 #include "game/dining/TableController.h"
-#include "game/ui/PlayerDialog.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -34,11 +34,6 @@ constexpr float SmallestSeatScale = 0.1f;
 template <class T>
 const T& Pick(const std::vector<T>& items) {
     return items[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
-}
-
-PlayerDialog* CurrentPlayerDialog() {
-    UIManager* ui = UIManager::Instance.Get();
-    return ui ? ui->playerDialog.Get() : nullptr;
 }
 
 glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
@@ -73,7 +68,8 @@ void Customer::OnFirstActive() {
     HideDialog();
     UpdatePlayerVar();
     // The dialog outlives the level; the owner overload drops this listener with the customer.
-    if (PlayerDialog* dialog = CurrentPlayerDialog()) dialog->OnUpdateVars.Add(*this, [this] { UpdatePlayerVar(); });
+    if (engine::Event* updates = Screens::UpgradeUpdatesOf(UpgradeGroup::Player))
+        updates->Add(*this, [this] { UpdatePlayerVar(); });
 }
 
 void Customer::AfterUpdate() {
@@ -88,8 +84,7 @@ void Customer::AfterUpdate() {
 }
 
 void Customer::UpdatePlayerVar() {
-    const PlayerDialog* dialog = CurrentPlayerDialog();
-    const int level = dialog ? dialog->EatSpeed() : 0;
+    const int level = Upgrades(GetWorld()).Level(Upgrade::EatSpeed);
     PizzaEatSpeed = 1.8f - 0.2f * static_cast<float>(level);
 }
 
@@ -245,6 +240,7 @@ engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, floa
 
 void Customer::DescribeFields(engine::FieldTable<Customer>& fields) {
     fields.Add("Speed", &Customer::Speed)
+        .Range(0.01, 50)
         .Add("animator", &Customer::animator)
         .Add("bubble", &Customer::bubble)
         .Add("DialogText", &Customer::DialogText)

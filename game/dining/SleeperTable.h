@@ -55,12 +55,6 @@ public:
     /// the list is empty.
     void EatPizza(const glm::vec3& pos);
     void AddPizza(engine::Node* pizza);
-    /// Removes `pizza` from the list if it is listed.
-    void RemovePizza(engine::Node* pizza);
-    /// The last listed pizza; only asked for while the list is not empty.
-    engine::Node* LastPizza() const;
-    /// Sets remainPizza; a value below 0 is logged and taken as 0.
-    void SetRemainPizza(int count);
 
     /// Scene fields: "PizzaHolder", "SpaceTransform", "pizzas", "remainPizza",
     /// "WakeUpWhenBought"; operations "WakeUpAndEat", "AfterEatPizza".
@@ -74,7 +68,6 @@ private:
     /// The first child of the animator's node; the table's own node without one.
     engine::Node* EatingPoint() const;
     void MakeWakeUpSpot();
-
 };
 
 inline engine::EnumNames<SpleeperCustomerState> FieldEnumNames(SpleeperCustomerState) {

@@ -14,12 +14,12 @@
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/core/Services.h"
+#include "game/core/Wallet.h"
 #include "game/economy/PositionKey.h"
 #include "game/economy/SpaceController.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -100,17 +100,6 @@ glm::vec3 MoneyController::SlotPosition(int index) const {
     return {-(PrefabScale.x + Spacing.x) * static_cast<float>((index % layer) / raw),
             (PrefabScale.y + Spacing.y) * static_cast<float>(index / layer),
             -(PrefabScale.z + Spacing.z) * static_cast<float>(index % raw)};
-}
-
-void MoneyController::SetRaw(int raw) {
-    if (raw < 1) engine::Log::Error("MoneyController: Raw must be at least 1, not " + std::to_string(raw) + "; using 1");
-    Raw = std::max(1, raw);
-}
-
-void MoneyController::SetColumn(int column) {
-    if (column < 1)
-        engine::Log::Error("MoneyController: Column must be at least 1, not " + std::to_string(column) + "; using 1");
-    Column = std::max(1, column);
 }
 
 void MoneyController::MeasureNote(const engine::Template& note) {
@@ -203,17 +192,10 @@ engine::Task MoneyController::_AddMoneyToPlayer() {
     for (;;) {
         engine::Node* parent = PrefabParent.Get();
         if (!isTriggered || !parent || parent->ChildCount() == 0) break;
-        UIManager* ui = UIManager::Instance.Get();
-        if (!ui) {
-            engine::Log::Error("MoneyController: no screens manager holds the money total; the notes stay on the pile");
-            break;
-        }
-        const int total = ui->TotalMoney() + 1;
-        ui->SetTotalMoney(total);
-        PlayLedger* ledger = Ledger(GetWorld());
-        if (ledger) ledger->MoneyEarned(1);
-        if (total % NoteValue != 0) continue;
-        if (ledger) ledger->NoteCollected();
+        Wallet wallet(GetWorld());
+        wallet.Earn(1);
+        if (wallet.Total() % NoteValue != 0) continue;
+        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->NoteCollected();
 
         engine::Node* note = parent->Child(parent->ChildCount() - 1);
         flown.emplace_back(note);
@@ -254,8 +236,11 @@ void MoneyController::CleanParent() {
 }
 
 void MoneyController::DescribeFields(engine::FieldTable<MoneyController>& fields) {
-    fields.Add("Raw", &MoneyController::SetRaw)
-        .Add("Column", &MoneyController::SetColumn)
+    // The grid divides by both; the loader refuses a file's value below 1.
+    fields.Add("Raw", &MoneyController::Raw)
+        .Range(1, 100)
+        .Add("Column", &MoneyController::Column)
+        .Range(1, 100)
         .Add("Spacing", &MoneyController::Spacing)
         .Add("MoneyPrefab", &MoneyController::MoneyPrefab);
 }

@@ -49,11 +49,6 @@ public:
     /// Design time: removes every note at once.
     void CleanParent();
 
-    /// Sets Raw; a value below 1 is logged and taken as 1.
-    void SetRaw(int raw);
-    /// Sets Column; a value below 1 is logged and taken as 1.
-    void SetColumn(int column);
-
     /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab".
     static void DescribeFields(engine::FieldTable<MoneyController>& fields);
 

@@ -12,12 +12,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
+#include "game/core/MoneyText.h"
 #include "game/core/Services.h"
+#include "game/core/Wallet.h"
 #include "game/economy/PositionKey.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ constexpr int PaymentFrames = 20;
 constexpr float FreeFillPerFrame = 0.01f;
 constexpr double SettleSeconds = 0.3;
 
-int CurrentMoney() {
-    const UIManager* ui = UIManager::Instance.Get();
-    return ui ? ui->TotalMoney() : 0;
-}
 
 void ScanLand() {
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
@@ -58,7 +55,7 @@ void SpaceController::OnFirstActive() {
         if (engine::Node* icon = RewardImg.Get()) icon->SetActive(true);
         progressPerCoin = FreeFillPerFrame;
     } else {
-        ShowCost("$" + UIManager::ScoreShow(Cost));
+        ShowCost("$" + AbbreviatedMoney(Cost));
         if (Cost < 0) {
             engine::Log::Warning("SpaceController '" + GetNode()->Name() + "': Cost " + std::to_string(Cost) +
                                  " is below 0; the spot can never be paid");
@@ -98,11 +95,12 @@ engine::Task SpaceController::PayProgress() {
     std::vector<engine::Handle<engine::Node>> Cleaner;
     // Taken once from the price remaining at this entry: each frame pays a twentieth of it.
     const int tempHolder = Cost / PaymentFrames;
-    while (isTriggered && CurrentMoney() >= 1 && Cost >= 1) {
-        UIManager* ui = UIManager::Instance.Get();
-        ui->SetTotalMoney(ui->TotalMoney() - 1);
-        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneySpent(1);
+    while (isTriggered && Wallet(GetWorld()).Total() >= 1 && Cost >= 1) {
+        Wallet(GetWorld()).Spend(1);
         --Cost;
+        // Stored with the last unit, in the same frame: a run that ends before the item
+        // has grown must not lose the price it took.
+        if (Cost == 0) Prefs(GetWorld()).SetString(PositionKey(), UnlockValue);
         ShowCost("$" + std::to_string(Cost));
         if (engine::Image* progress = CostProgress.Get()) {
             progress->SetFillAmount(progress->FillAmount() + progressPerCoin);
@@ -239,6 +237,7 @@ void SpaceController::DescribeFields(engine::FieldTable<SpaceController>& fields
         .Add("CostProgress", &SpaceController::CostProgress)
         .Add("RewardImg", &SpaceController::RewardImg)
         .Add("Cost", &SpaceController::Cost)
+        .Range(1, 10000000)
         .Add("OnAfterGetReward", &SpaceController::OnAfterGetReward)
         .Method("SetUpEnv", &SpaceController::SetUpEnv);
 }

@@ -7,7 +7,8 @@
 #include "engine/scene/ComponentFields.h"
 
 /// The camera rig: keeps its starting placement relative to the player, gliding after it
-/// with speed-dependent smoothing and aiming at it; offers a one-time overview shot.
+/// with speed-dependent smoothing and aiming at it; offers a one-time overview shot, during
+/// which the rig holds its place but keeps aiming at the player.
 class CameraFollower final : public engine::Component {
 public:
     inline static engine::Handle<CameraFollower> instance;

@@ -5,9 +5,9 @@
 #include "engine/platform/AudioSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
+#include "game/core/Screens.h"
 #include "game/core/Services.h"
 #include "game/services/SoundClips.h"
-#include "game/ui/UIManager.h"
 
 void Sound::AddToSource() {
     source->SetClip(FindSoundClip(clip));
@@ -20,7 +20,9 @@ void Sound::DescribeRecord(engine::RecordTable<Sound>& members) {
     members.Add("soundName", &Sound::soundName)
         .Add("clip", &Sound::clip)
         .Add("Volume", &Sound::Volume)
+        .Range(0, 1)
         .Add("Pitch", &Sound::Pitch)
+        .Range(0.1, 10)
         .Add("Loop", &Sound::Loop);
 }
 
@@ -60,8 +62,8 @@ void AudioManager::OnDestroyed() {
 }
 
 void AudioManager::Play(SoundName name) {
-    const UIManager* ui = UIManager::Instance.Get();
-    if (!ui || !ui->Sound) return;
+    const Screens* screens = Screens::Current();
+    if (!screens || !screens->SoundOn()) return;
     for (Sound& sound : sounds) {
         if (sound.soundName != name) continue;
         if (sound.source) sound.source->Play();
@@ -70,8 +72,8 @@ void AudioManager::Play(SoundName name) {
 }
 
 void AudioManager::Vibrate() {
-    const UIManager* ui = UIManager::Instance.Get();
-    if (!ui || !ui->Vibrate) return;
+    const Screens* screens = Screens::Current();
+    if (!screens || !screens->VibrationOn()) return;
     Platform(GetWorld()).Haptic().LightImpact();
 }
 

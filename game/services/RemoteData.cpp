@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -42,8 +43,11 @@ engine::Task RemoteData::InitializeRemoteConfig() {
         {ADX_INTERSTITIAL, "0"}, {INTERSTITIAL, "0"}, {ADX_REWARD, "0"}, {REWARD, "0"},
         {INTERSTITIALCOUNTER, 0},
     };
-    Platform(GetWorld()).Config().SetDefaults(std::move(defaults),
-                                              Guarded<>(this, [](RemoteData& self) { self.isInitialized = true; }));
+    engine::RemoteConfig& config = Platform(GetWorld()).Config();
+    config.SetDefaults(std::move(defaults), Guarded<>(this, [](RemoteData& self) { self.isInitialized = true; }));
+    // A counter below 1 would show an interstitial at every opportunity (every number
+    // divides by -1) or never pace at all; the value the game had stays instead.
+    config.SetRanges({{INTERSTITIALCOUNTER, {1.0, static_cast<double>(std::numeric_limits<std::int64_t>::max())}}});
     FetchDataAsync();
     // The only synchronisation with the fetch: whatever is active two seconds in is copied.
     co_await engine::WaitSeconds{2.0};

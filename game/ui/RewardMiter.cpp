@@ -40,8 +40,10 @@ int RewardMiter::RecivedReward() {
 
 void RewardMiter::DescribeFields(engine::FieldTable<RewardMiter>& fields) {
     fields.Add("AnglesMovement", &RewardMiter::AnglesMovement)
+        .Range(0, 180)
         .Add("Sui", &RewardMiter::Sui)
         .Add("speed", &RewardMiter::speed)
+        .Range(0.01, 50)
         .Add("RewardBTN", &RewardMiter::RewardBTN)
         .Method("TurnOnMovement", &RewardMiter::TurnOnMovement)
         .Method("TurnOffMovement", &RewardMiter::TurnOffMovement)

@@ -1,15 +1,14 @@
 #include "game/ui/UIManager.h"
 
-#include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
-#include "game/core/PlayLedger.h"
+#include "game/core/MoneyText.h"
 #include "game/core/Services.h"
+#include "game/core/Wallet.h"
 #include "game/economy/MoneySpwner.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
@@ -24,33 +23,11 @@ constexpr int Level2Price = 10000;
 constexpr int Level2PressableTotal = 10300;
 constexpr int HomeSceneIndex = 0;
 
-const char* const Suffixes[] = {
-    "",   "k",  "M",  "B",  "T",  "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "aj", "ak", "al", "am", "an",
-    "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw", "ax", "ay", "az", "ba", "bb", "bc", "bd", "be", "bf", "bg",
-    "bh", "bi", "bj", "bk", "bl", "bm", "bn", "bo", "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz",
-};
-constexpr int SuffixCount = static_cast<int>(sizeof(Suffixes) / sizeof(Suffixes[0]));
-static_assert(SuffixCount == 57);
-
 engine::SceneLoader* Loader(const engine::World& world) { return world.GetSystem<engine::SceneLoader>(); }
 
 }  // namespace
 
-std::string UIManager::ScoreShow(int Score) {
-    float value = static_cast<float>(Score);
-    int suffix = 0;
-    if (Score >= 900) {
-        do {
-            ++suffix;
-            value = std::floor(value / 100.0f) / 10.0f;
-        } while (suffix < SuffixCount - 1 && value >= 900.0f);
-    }
-    char text[64];
-    // %.1f follows the device's number format (LC_NUMERIC) for the decimal separator.
-    if (value == std::floor(value)) std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
-    else std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    return std::string(text) + Suffixes[suffix];
-}
+std::string UIManager::ScoreShow(int Score) { return AbbreviatedMoney(Score); }
 
 void UIManager::OnCreate() {
     if (Instance && Instance.Get() != this) {
@@ -59,6 +36,7 @@ void UIManager::OnCreate() {
         return;
     }
     Instance = this;
+    Screens::SetCurrent(*this);
     // The whole tree it sits in goes along (a screen manager lives inside its canvas).
     GetNode()->Root()->KeepAcrossLoads();
 }
@@ -77,11 +55,14 @@ void UIManager::OnFirstActive() {
     }
 }
 
-int UIManager::TotalMoney() const { return Prefs(GetWorld()).GetInt("TotalMoney", 0); }
+int UIManager::TotalMoney() const { return Wallet(GetWorld()).Total(); }
 
-void UIManager::SetTotalMoney(int total) {
-    Prefs(GetWorld()).SetInt("TotalMoney", total);
-    AddMoney(total);
+void UIManager::SetTotalMoney(int total) { Wallet(GetWorld()).Reset(total); }
+
+engine::Event* UIManager::UpgradeUpdates(UpgradeGroup group) {
+    UpgradeDialog* dialog = group == UpgradeGroup::Player ? static_cast<UpgradeDialog*>(playerDialog.Get())
+                                                          : static_cast<UpgradeDialog*>(waiterDialog.Get());
+    return dialog ? &dialog->OnUpdateVars : nullptr;
 }
 
 void UIManager::AddMoney(int value) {
@@ -149,8 +130,7 @@ void UIManager::SetClickListner() {
             return;
         }
         // A purchase only unlocks; the next press loads.
-        SetTotalMoney(TotalMoney() - Level2Price);
-        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneySpent(Level2Price);
+        Wallet(GetWorld()).Spend(Level2Price);
         Prefs(GetWorld()).SetInt("Lvl2Select", 1);
         OnLoadingScreenEnable();
     });
@@ -240,10 +220,7 @@ void UIManager::OnClickRewardX() {
     const int amount = meter ? meter->RecivedReward() : 0;
     if (AdManager* ads = AdManager::instance.Get()) {
         ads->ShowVideo(*this, [this, amount] {
-            auto pay = [this, amount] {
-                SetTotalMoney(TotalMoney() + amount);
-                if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneyEarned(amount);
-            };
+            auto pay = [this, amount] { Wallet(GetWorld()).Earn(amount); };
             if (MoneySpwner* spawner = moneySpwner.Get()) spawner->ShowAddMoney(pay);
             else pay();
         });

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenGroup.h"
 #include "engine/ui/Text.h"
+#include "game/core/Screens.h"
 
 class MoneySpwner;
 class PlayerDialog;
@@ -19,8 +20,9 @@ class WaiterDialog;
 /// gameplay, settings, reward meter), the money total with its labels and abbreviated
 /// format, the sound and vibration switches, the level-2 unlock and scene loading. Made by
 /// the home scene and kept across every load; a duplicate made by a later load removes
-/// itself.
-class UIManager final : public engine::Component {
+/// itself. It is the game's Screens: the money, the upgrade dialogs' refreshes, the warning
+/// labels' parent and the switches, as the level's objects see them.
+class UIManager final : public engine::Component, public Screens {
 public:
     inline static engine::Handle<UIManager> Instance;
 
@@ -64,13 +66,21 @@ public:
     engine::Handle<RewardMiter> rewardMiter;
     bool Lvl2Unlock = false;
 
-    /// The money total, stored under "TotalMoney"; writing it refreshes every label.
+    /// The wallet's money total (game/core/Wallet.h).
     int TotalMoney() const;
+    /// Sets the wallet's total as a starting balance, neither earned nor spent; every
+    /// label shows it.
     void SetTotalMoney(int total);
     /// Shows `value` on every money label (it adds nothing).
     void AddMoney(int value);
-    /// The abbreviated money text: 899, 0.9k, 1.9k, 1M, 2.1B...
+    /// The abbreviated money text (AbbreviatedMoney): 899, 0.9k, 1.9k, 1M, 2.1B...
     static std::string ScoreShow(int Score);
+
+    void ShowMoney(int total) override { AddMoney(total); }
+    engine::Node* WarningLabelParent() const override { return MaxTextParent.Get(); }
+    engine::Event* UpgradeUpdates(UpgradeGroup group) override;
+    bool SoundOn() const override { return Sound; }
+    bool VibrationOn() const override { return Vibrate; }
 
     void ShowScreen(engine::ScreenGroup* group, float timeToShow);
     void HideScreen(engine::ScreenGroup* group);

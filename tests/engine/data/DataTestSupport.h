@@ -55,7 +55,7 @@ struct Topping {
     int slices = 8;
     engine::Handle<engine::Node> spot;
     static void DescribeRecord(engine::RecordTable<Topping>& members) {
-        members.Add("name", &Topping::name).Add("slices", &Topping::slices).Add("spot", &Topping::spot);
+        members.Add("name", &Topping::name).Add("slices", &Topping::slices).Range(1, 16).Add("spot", &Topping::spot);
     }
 };
 
@@ -64,6 +64,7 @@ class Everything final : public engine::Component {
 public:
     static void DescribeFields(engine::FieldTable<Everything>& fields) {
         fields.Add("count", &Everything::count)
+            .Range(0, 1000)
             .Add("speed", &Everything::SetSpeed)
             .Add("enabledFlag", &Everything::flag)
             .Add("title", &Everything::title)

@@ -131,6 +131,35 @@ TEST_F(UiCollectorTest, PicturesAreDrawnShapesAndABackdropIsNeverRounded) {
     EXPECT_EQ(commands[2].shape, engine::UiShape::Rect);
 }
 
+TEST_F(UiCollectorTest, ASwitchShowsItsKnobAtTheEndOfItsStateAndSaysWhichItIs) {
+    struct Case {
+        const char* picture;
+        bool knobRight;
+        const char* word;
+    };
+    for (auto [picture, knobRight, word] : std::initializer_list<Case>{{"toggle-on", true, "ON"}, {"toggle-off", false, "OFF"}}) {
+        world.DestroyImmediate(world.FindNode("Canvas"));
+        engine::Image* toggle = ImageAt(Canvas(), {220, 110}, {0, 0}, glm::vec4(1.0f));
+        toggle->picture = picture;
+        const engine::Rect pill = toggle->GetComponent<engine::UiRect>()->ScreenRect();
+        const auto& commands = Collect();
+        const auto knob = std::find_if(commands.begin(), commands.end(), [](const UiCommand& c) {
+            return c.kind == UiCommand::Kind::Quad && c.shape == engine::UiShape::Ellipse;
+        });
+        const auto text = std::find_if(commands.begin(), commands.end(),
+                                       [](const UiCommand& c) { return c.kind == UiCommand::Kind::Text; });
+        ASSERT_NE(knob, commands.end()) << picture;
+        ASSERT_NE(text, commands.end()) << picture;
+        const float knobCentre = knob->origin.x + knob->Width() * 0.5f;
+        EXPECT_EQ(knobCentre > pill.Center().x, knobRight) << picture;
+        EXPECT_GT(knob->origin.x, pill.min.x) << picture;
+        EXPECT_LT(knob->origin.x + knob->Width(), pill.max.x) << picture;
+        EXPECT_EQ(text->text, word);
+        const float wordCentre = text->origin.x + text->Width() * 0.5f;
+        EXPECT_EQ(wordCentre < pill.Center().x, knobRight) << "the word sits beside the knob";
+    }
+}
+
 TEST(PictureStyle, NamesChooseTheLook) {
     struct Case {
         const char* picture;
@@ -198,6 +227,55 @@ TEST_F(UiCollectorTest, AWorldLabelSitsWhereTheCameraSeesItsNodeFarthestFirst) {
     // 2 m wide, and nearer labels look bigger.
     EXPECT_LT(first.Width(), list.commands[1].Width());
     EXPECT_NEAR(first.Width() / first.Height(), 200.0f / 60.0f, 1e-3f);
+}
+
+TEST_F(UiCollectorTest, AWorldLabelAtTheScreensEdgeSlidesInWholeWithWhatIsDrawnInIt) {
+    engine::Node* eye = world.CreateNode("Main Camera");
+    eye->SetPosition({0, 9, -8});
+    eye->SetRotation(engine::EulerToRotation({50, 0, 0}));
+    eye->AddComponent<engine::Camera>();
+    // A bubble 1.5 m wide with its text, half off the view on the right, then on the left.
+    for (const glm::vec3 at : {glm::vec3(3.2f, 2, 0), glm::vec3(-3.2f, 2, 0)}) {
+        SCOPED_TRACE(testing::Message() << "bubble at x " << at.x << ", z " << at.z);
+        engine::Node* bubble = world.CreateNode("Bubble");
+        bubble->SetPosition(at);
+        bubble->SetLocalScale(glm::vec3(0.01f));
+        bubble->AddComponent<engine::UiRect>()->SetSizeDelta({150, 64});
+        bubble->AddComponent<engine::Image>()->SetColour({1, 1, 1, 1});
+        engine::Node* words = world.CreateNode("Text", bubble);
+        auto* wordsRect = words->AddComponent<engine::UiRect>();
+        wordsRect->SetAnchors({0, 0}, {1, 1});
+        wordsRect->SetSizeDelta({0, 0});
+        words->AddComponent<engine::Text>()->text = "7 Pizza";
+
+        engine::SceneCollector collector;
+        engine::SceneDrawList drawn;
+        collector.Collect(world, drawn);
+        list.Clear();
+        engine::UiCollector::CollectWorldLabels(drawn, list);
+        ASSERT_EQ(list.commands.size(), 2u);
+        for (const UiCommand& command : list.commands) {
+            EXPECT_GE(command.origin.x, -1e-3f);
+            EXPECT_GE(command.origin.y, -1e-3f);
+            EXPECT_LE(command.origin.x + command.Width(), 540.0f + 1e-3f);
+            EXPECT_LE(command.origin.y + command.Height(), 960.0f + 1e-3f);
+        }
+        EXPECT_NEAR(glm::distance(list.commands[0].origin, list.commands[1].origin), 0.0f, 1e-2f) << "the text stays in its bubble";
+        world.DestroyImmediate(bubble);
+    }
+    // A label whose place is out of view stays out with it.
+    engine::Node* gone = world.CreateNode("Bubble");
+    gone->SetPosition({6.0f, 2.0f, 0.0f});
+    gone->SetLocalScale(glm::vec3(0.01f));
+    gone->AddComponent<engine::UiRect>()->SetSizeDelta({150, 64});
+    gone->AddComponent<engine::Image>()->SetColour({1, 1, 1, 1});
+    engine::SceneCollector collector;
+    engine::SceneDrawList drawn;
+    collector.Collect(world, drawn);
+    list.Clear();
+    engine::UiCollector::CollectWorldLabels(drawn, list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_GT(list.commands[0].origin.x, 540.0f);
 }
 
 TEST(AdOverlayView, ARewardedAdCoversTheScreenWithItsCountdownAndACloseControl) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "../GameAssets.h"
@@ -181,6 +182,26 @@ TEST(Scenes, TheHomeSceneOpensOnTheLevelSelectionWithEveryScreenWired) {
     EXPECT_EQ(more->AppURL.rfind("https://", 0), 0u);
 }
 
+TEST(Scenes, EveryScreenNodeStretchedOverItsFrameFillsItWhateverTheFramesPivot) {
+    // The dialogs' price labels over their buttons and bars over their tracks, among others.
+    Game game;
+    int stretched = 0;
+    for (const engine::UiRect* rect : game.world.FindObjectsOfType<engine::UiRect>(true)) {
+        const engine::Node* parent = rect->GetNode()->Parent();
+        const engine::UiRect* frame = parent ? parent->GetComponent<engine::UiRect>() : nullptr;
+        if (!frame || rect->AnchorMin() != glm::vec2(0.0f) || rect->AnchorMax() != glm::vec2(1.0f) ||
+            rect->SizeDelta() != glm::vec2(0.0f)) {
+            continue;
+        }
+        ++stretched;
+        const engine::Rect inner = rect->ScreenRect();
+        const engine::Rect outer = frame->ScreenRect();
+        EXPECT_LT(glm::distance(inner.min, outer.min) + glm::distance(inner.max, outer.max), 1e-2f)
+            << parent->Name() << "/" << rect->GetNode()->Name();
+    }
+    EXPECT_GT(stretched, 20);
+}
+
 TEST(Scenes, ChoosingLevelOneLoadsItBehindTheLoadingScreenAndTapToPlayStartsIt) {
     Game game;
     ASSERT_TRUE(game.Tap(game.Ui().Lvl1Select.Get()));
@@ -228,7 +249,7 @@ TEST(Scenes, TheChefOfLevelOneWalksOverItsFloorInViewOfTheCamera) {
     const glm::vec3 end = chef->GetNode()->Position();
     EXPECT_GT(end.z - start.z, 3.0f);
     EXPECT_NEAR(end.x, start.x, 0.1f);
-    EXPECT_TRUE(onScreen()) << "the chef is still in view (the camera does not follow yet)";
+    EXPECT_TRUE(onScreen()) << "the camera follows the chef";
 
     // Held toward the back wall, the chef stops short of it on the floor.
     game.world.GetPointer().Press(game.ScreenCentre());
