@@ -110,6 +110,24 @@ TEST_F(HeadlessRunTest, TheDefaultLogTellsWhatHappensWithoutLoadProgressNumbersO
         EXPECT_EQ(line.find("===="), std::string::npos) << line;
         EXPECT_EQ(line.find("Video is Loaded"), std::string::npos) << line;
     }
+
+    // --verbose (the debug level) still has them: moved out of the way, not gone.
+    std::vector<std::string> verbose;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
+    const int verboseListener = engine::Log::AddListener([&](engine::LogLevel, std::string_view text) { verbose.emplace_back(text); });
+    TempFolder verboseProfile;
+    const HeadlessResult verboseResult = PlayHeadless(LevelOne(verboseProfile, 90.0), registry);
+    engine::Log::RemoveListener(verboseListener);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    ASSERT_TRUE(verboseResult.ok) << verboseResult.failure;
+    const auto has = [&](const char* text) {
+        for (const std::string& line : verbose) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("Video is Loaded"));
+    EXPECT_TRUE(has("===="));
 }
 
 // Every way money moves (notes collected from piles, spots paid unit by unit, upgrade
