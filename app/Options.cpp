@@ -105,6 +105,7 @@ const char* UsageText() {
            "  --autoplay        then play it by itself (fetch, serve, collect, buy)\n"
            "  --realtime        pace frames at the frame delta instead of full speed\n"
            "  --quiet           no progress bar and no story, for scripts\n"
+           "  --verbose         also log scene-load progress, ad loads and remote data\n"
            "  --report FILE     write the run's report as JSON\n"
            "  --plot FILE       draw the money total over time, unlocks marked, as SVG\n"
            "  --record FILE     write the seed, the starting profile and every frame's input\n"
@@ -189,6 +190,8 @@ Options ParseOptions(int argc, char** argv) {
             options.realtime = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--report" && options.command == Command::Play) {
             if (auto text = value()) options.reportPath = *text;
         } else if (arg == "--plot" && options.command == Command::Play) {

@@ -21,7 +21,6 @@
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/gfx/Renderer.h"
-#include "game/core/GameManager.h"
 
 namespace {
 
@@ -121,7 +120,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
             if (!start.Done()) return FrameCall::Go;
         }
         script.Apply(playFrame, session.GetWorld().ScreenSize(), session.GetWorld().GetPointer());
-        if (autoplay && GameManager::Instance) {
+        if (autoplay) {
             engine::AdOverlay& ads = session.Platform().AdScreen();
             if (const auto shown = ads.FullScreen()) {
                 // In a window an ad waits for its close control, as a person would press

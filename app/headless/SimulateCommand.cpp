@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessRun.h"
@@ -104,6 +105,8 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     std::map<std::string, std::vector<double>> unlockTimes;
     std::vector<double> finals;
     std::vector<double> customers;
+    std::vector<double> deliveries;
+    std::vector<double> interstitials;
     bool failed = false;
     for (const HeadlessResult& result : results) {
         if (!result.ok) {
@@ -118,6 +121,8 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
         }
         finals.push_back(result.report.finalTotal);
         customers.push_back(result.report.totals.customersServed);
+        deliveries.push_back(result.report.totals.deliveriesPaid);
+        interstitials.push_back(result.report.totals.interstitialAdsShown);
     }
     if (failed) return 1;
 
@@ -139,5 +144,10 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     std::printf("\n%-16s %8s %9s %9s %9s\n", "per run", "", "lowest", "median", "highest");
     std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "final total", "", total.fastest, total.median, total.slowest);
     std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "customers served", "", served.fastest, served.median, served.slowest);
+    for (const auto& [name, values] : {std::pair<const char*, const std::vector<double>&>{"deliveries paid", deliveries},
+                                       {"interstitials", interstitials}}) {
+        const Spread spread = SpreadOf(values);
+        std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", name, "", spread.fastest, spread.median, spread.slowest);
+    }
     return 0;
 }
