@@ -6,6 +6,7 @@
 #include <string>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -123,6 +124,44 @@ TEST_F(DesktopGameTest, ADragToTheRightWalksTheChefToTheRightOfThePicture) {
     ASSERT_GT(leftCount, 200) << "the chef where it started";
     ASSERT_GT(rightCount, 200) << "the chef where it walked";
     EXPECT_GT(right / rightCount - left / leftCount, 60.0) << "pixels to the right";
+}
+
+// Held against the back wall the drag finds no floor ahead, so the chef stays where it is
+// and keeps running: between two frames a quarter of a stride apart only its arms and legs move.
+TEST_F(DesktopGameTest, AChefRunningAgainstTheWallSwingsItsLimbsInPlace) {
+    const std::string press = "--level 1 --pointer '0 press 0.5 0.5; 1-10 move 0.5 0.7'";
+    const Screenshot early = Play("stride_a", press + " --frames 150");
+    const Screenshot later = Play("stride_b", press + " --frames 162");
+    ASSERT_NE(early.pixels, nullptr);
+    ASSERT_NE(later.pixels, nullptr);
+    // The chef below the money counter, clear of the machine, its glow, the hint above it
+    // and the white of the spot to the right.
+    const int left = early.width * 2 / 5;
+    const int right = early.width * 14 / 25;
+    const int top = early.height / 16;
+    const int bottom = early.height * 3 / 20;
+    auto white = [](const glm::vec3& c) { return c.r > 200.0f && c.g > 200.0f && c.b > 195.0f; };
+    glm::vec2 centre[2] = {glm::vec2(0.0f), glm::vec2(0.0f)};
+    int whites[2] = {0, 0};
+    int changed = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const glm::vec3 a = early.Pixel(x, y);
+            const glm::vec3 b = later.Pixel(x, y);
+            changed += glm::distance(a, b) > 40.0f ? 1 : 0;
+            for (int i = 0; i < 2; ++i) {
+                if (!white(i == 0 ? a : b)) continue;
+                centre[i] += glm::vec2(x, y);
+                ++whites[i];
+            }
+        }
+    }
+    ASSERT_GT(whites[0], 100) << "the chef's white jacket at the wall";
+    ASSERT_GT(whites[1], 100) << "the chef's white jacket a quarter of a stride later";
+    // Bobbing and swinging sleeves move the jacket's middle a few pixels; walking on for
+    // these 12 frames would take it some 60.
+    EXPECT_LT(glm::distance(centre[0] / float(whites[0]), centre[1] / float(whites[1])), 10.0f) << "the chef stood still";
+    EXPECT_GT(changed, 150) << "pixels of swinging arms and legs";
 }
 
 }  // namespace
