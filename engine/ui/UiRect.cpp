@@ -43,7 +43,12 @@ glm::vec2 UiRect::Baseline() const {
     return baseline_;
 }
 
-glm::vec2 UiRect::AnchoredPosition() const { return glm::vec2(GetNode()->LocalPosition()) - Baseline(); }
+glm::vec2 UiRect::AnchoredPosition() const {
+    // Until it is first placed, a rectangle's node position is its anchored position: a
+    // child that never names one sits on its anchors, whatever its frame's pivot.
+    if (!baselined_) return glm::vec2(GetNode()->LocalPosition());
+    return glm::vec2(GetNode()->LocalPosition()) - Baseline();
+}
 
 void UiRect::SetAnchoredPosition(const glm::vec2& position) {
     TakeBaseline(CurrentFrame());
@@ -104,8 +109,9 @@ Rect UiRect::ScreenRect() const {
 }
 
 void UiRect::FollowFrame() {
+    if (!baselined_) return SetAnchoredPosition(AnchoredPosition());
     const Frame frame = CurrentFrame();
-    if (!baselined_ || baselineFrame_.Get() != frame.owner) return TakeBaseline(frame);
+    if (baselineFrame_.Get() != frame.owner) return TakeBaseline(frame);
     const glm::vec2 anchor = AnchorPoint(frame);
     if (anchor == baseline_) return;
     const glm::vec3 local = GetNode()->LocalPosition();

@@ -39,6 +39,31 @@ TEST(UiRect, AnchorsPivotAndSizePlaceTheRectangleOnScreen) {
     ExpectRect(icon->ScreenRect(), {10, 20}, {40, 50});
 }
 
+// As a scene file leaves them: a label stretched over its button, or a fill over its bar,
+// sets its anchors and size but never an anchored position; it covers its frame whatever
+// the frame's pivot, and a rectangle given no fields at all sits on its frame's middle.
+TEST(UiRect, AChildThatNamesNoAnchoredPositionSitsOnItsAnchorsUnderAnyPivot) {
+    for (const glm::vec2 pivot : {glm::vec2(0.5f), glm::vec2(1, 0.5f), glm::vec2(0, 0.5f), glm::vec2(0, 1)}) {
+        SCOPED_TRACE(testing::Message() << "frame pivot " << pivot.x << ", " << pivot.y);
+        engine::World world;
+        world.AddSystem<engine::UiInput>();
+        engine::Node* canvas = MakeCanvas(world)->GetNode();
+        engine::UiRect* button = MakeRect(world, canvas, "Button", {240, 110});
+        button->SetPivot(pivot);
+        button->SetAnchoredPosition({100, -200});
+        auto* label = world.CreateNode("Label", button->GetNode())->AddComponent<engine::UiRect>();
+        label->SetAnchors({0, 0}, {1, 1});
+        label->SetSizeDelta({0, 0});
+        auto* middle = world.CreateNode("Middle", button->GetNode())->AddComponent<engine::UiRect>();
+        world.Step(0.02);
+        const engine::Rect frame = button->ScreenRect();
+        ExpectRect(label->ScreenRect(), frame.min, frame.max);
+        EXPECT_NEAR(middle->ScreenRect().Center().x, frame.Center().x, 1e-3f);
+        EXPECT_NEAR(middle->ScreenRect().Center().y, frame.Center().y, 1e-3f);
+        EXPECT_NEAR(label->AnchoredPosition().x, 0.0f, 1e-3f);
+    }
+}
+
 TEST(UiRect, ScalesWithTheScreenAndKeepsItsAnchoredPlace) {
     engine::World world;
     world.AddSystem<engine::UiInput>();
