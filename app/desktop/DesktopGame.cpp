@@ -77,6 +77,17 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     LoopSettings loop;
     loop.fixedDelta = scripted ? options.frameDelta : 0.0;
     loop.screenshotPath = desktop.screenshotPath;
+    if (desktop.screenshots > 1) {
+        // The frames before the last, named after the screenshot: FILE-<frame>.png.
+        std::string stem = desktop.screenshotPath;
+        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+        loop.framePicture = [&playFrame, &desktop, stem]() -> std::string {
+            if (playFrame == 0 || playFrame >= desktop.frames || playFrame <= desktop.frames - desktop.screenshots) return {};
+            char number[16];
+            std::snprintf(number, sizeof number, "-%05d.png", playFrame);
+            return stem + number;
+        };
+    }
     loop.beforeFrame = [&](int /*frame*/) {
         if (options.level > 0 && !start.Done()) {
             start.Advance(finger);

@@ -1,9 +1,11 @@
 // The game as a player starts it on a desktop: pizzeria in a window under Xvfb, stepped
 // a few frames at the fixed delta, its screenshot read back and looked at.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -162,6 +164,18 @@ TEST_F(DesktopGameTest, AChefRunningAgainstTheWallSwingsItsLimbsInPlace) {
     // these 12 frames would take it some 60.
     EXPECT_LT(glm::distance(centre[0] / float(whites[0]), centre[1] / float(whites[1])), 10.0f) << "the chef stood still";
     EXPECT_GT(changed, 150) << "pixels of swinging arms and legs";
+}
+
+// The frames of an animated picture: the last three, the screenshot and the two before it
+// under its name with their frame numbers, and no others.
+TEST_F(DesktopGameTest, ScreenshotsKeepTheLastFramesUnderTheScreenshotsName) {
+    const Screenshot last = Play("walk", "--level 1 --frames 8 --screenshots 3");
+    ASSERT_NE(last.pixels, nullptr);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"walk-00006.png", "walk-00007.png", "walk.png"}));
 }
 
 }  // namespace
