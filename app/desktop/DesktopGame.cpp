@@ -83,7 +83,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
         loop.framePicture = [&playFrame, &desktop, stem]() -> std::string {
             if (playFrame == 0 || playFrame >= desktop.frames || playFrame <= desktop.frames - desktop.screenshots) return {};
-            char number[16];
+            char number[24];
             std::snprintf(number, sizeof number, "-%05d.png", playFrame);
             return stem + number;
         };
