@@ -3,6 +3,8 @@
 // frame, and frames per second on level 1 at devicePixelRatio 1 and 3, fully bought
 // when a profile is given.
 //   node measure.mjs [PROFILE.json]   PROFILE: frames of store changes (PizzeriaStoreApply)
+// PIZZERIA_WEB_SCREENSHOT=FILE also keeps a picture of the page at dpr 1 after the count
+// (the README's).
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -68,6 +70,9 @@ async function framesPerSecond(game, deviceScaleFactor) {
       await page.waitForTimeout(50);
     }
     costs.sort((a, b) => a - b);
+    if (deviceScaleFactor === 1 && process.env.PIZZERIA_WEB_SCREENSHOT) {
+      await page.screenshot({ path: process.env.PIZZERIA_WEB_SCREENSHOT });
+    }
     return { fps: (last.frames - first.frames) / seconds, buffer: last.buffer, unlocks: last.unlocks,
       cpuMs: costs[costs.length >> 1] };
   } finally {
