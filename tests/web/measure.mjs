@@ -80,6 +80,35 @@ async function framesPerSecond(game, deviceScaleFactor) {
   }
 }
 
+// How many IndexedDB transactions are still in flight as each frame starts, in play at
+// the normal pace (autoplay, one step a frame) from a fresh profile: what a crash can lose
+// beyond the frame in progress.
+async function transactionsInFlight(game, seconds = 15) {
+  const context = await game.browser.newContext(phone);
+  try {
+    const page = await openGame(context, game.url + '?autoplay=1');
+    const home = await until(page, (s) => s.level1Button, 'the level selection');
+    await page.touchscreen.tap(...home.level1Button);
+    await until(page, (s) => s.scene === 1, 'level 1');
+    await page.waitForTimeout(800);
+    await page.touchscreen.tap(195, 500);
+    await until(page, (s) => s.playing, 'tap to play');
+    return await page.evaluate((milliseconds) => new Promise((done) => {
+      const frames = new Map();
+      const started = performance.now();
+      const tick = () => {
+        const count = Module.pizzeriaPrefs.inFlight;
+        frames.set(count, (frames.get(count) || 0) + 1);
+        if (performance.now() - started < milliseconds) requestAnimationFrame(tick);
+        else done([...frames].sort((a, b) => a[0] - b[0]));
+      };
+      requestAnimationFrame(tick);
+    }), seconds * 1000);
+  } finally {
+    await context.close();
+  }
+}
+
 async function timeToFirstFrame(game, loads = 5) {
   const times = [];
   for (let i = 0; i < loads; ++i) {
@@ -96,6 +125,9 @@ const game = await start();
 try {
   console.log('| file | raw | gzip |\n|---|---|---|\n' + sizes());
   console.log(`first frame: ${(await timeToFirstFrame(game)).toFixed(0)} ms after navigation (median of 5 fresh loads)`);
+  const inFlight = await transactionsInFlight(game);
+  console.log('transactions in flight as a frame starts, normal play: ' +
+    inFlight.map(([count, frames]) => `${count} in ${frames} frames`).join(', '));
   for (const dpr of [1, 3]) {
     const { fps, buffer, unlocks, cpuMs } = await framesPerSecond(game, dpr);
     console.log(`dpr ${dpr}: ${fps.toFixed(1)} frames/s, drawing buffer ${buffer[0]}x${buffer[1]}, ${unlocks} spots ` +
