@@ -64,6 +64,20 @@ export async function status(page) {
   return page.evaluate(() => JSON.parse(UTF8ToString(Module._PizzeriaStatus())));
 }
 
+/// Calls the game's exported `name` (PageProbes.cpp) with `value` as JSON text; returns the
+/// text it answers.
+export async function callWithJson(page, name, value) {
+  return page.evaluate(([exported, argument]) => {
+    const text = JSON.stringify(argument);
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    const result = UTF8ToString(Module[exported](pointer));
+    _free(pointer);
+    return result;
+  }, [name, value]);
+}
+
 /// Waits until `test(status)` holds; returns that status.
 export async function until(page, test, what, timeout = 30000) {
   const deadline = Date.now() + timeout;

@@ -9,7 +9,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { dist, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
+import { callWithJson, dist, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
 
 const profile = process.argv[2] ? JSON.parse(readFileSync(process.argv[2], 'utf8')) : null;
 const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
@@ -31,15 +31,7 @@ function sizes() {
 }
 
 async function applyProfile(page) {
-  const error = await page.evaluate((frames) => {
-    const text = JSON.stringify(frames);
-    const size = lengthBytesUTF8(text) + 1;
-    const pointer = _malloc(size);
-    stringToUTF8(text, pointer, size);
-    const result = UTF8ToString(Module._PizzeriaStoreApply(pointer));
-    _free(pointer);
-    return result;
-  }, profile);
+  const error = await callWithJson(page, '_PizzeriaStoreApply', profile);
   if (error) throw new Error(error);
   await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
   await page.reload();
