@@ -4,7 +4,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { serve } from '../../app/web/serve.mjs';
-import { dist, distinctColours, drag, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
+import {
+  callWithJson, dist, distinctColours, drag, firstFrame, openGame, phone, start, status, until, walkTo,
+} from './harness.mjs';
 
 let game;
 before(async () => { game = await start(); });
@@ -167,6 +169,32 @@ describe('progress', () => {
   test('money and unlocks survive a reload', () => withPhone(async (context) => {
     const { before, after } = await progressAcrossReload(context, '');
     assert.deepEqual(after, before);
+  }));
+
+  test('a spot bought by touch stays bought across a reload, and so does the money left', () => withPhone(async (context) => {
+    // A returning player with 1000 in hand.
+    const page = await openGame(context, game.url);
+    assert.equal(await callWithJson(page, '_PizzeriaStoreApply', [[['int', 'TotalMoney', 1000]]]), '');
+    await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
+    await page.reload();
+    await firstFrame(page);
+    const home = await until(page, (s) => s.level1Button && s.money === 1000, 'the level selection');
+    await page.touchscreen.tap(...home.level1Button);
+    await until(page, (s) => s.scene === 1 && s.chef, 'level 1');
+    await page.waitForTimeout(800);
+    await page.touchscreen.tap(195, 500);
+    await until(page, (s) => s.playing && s.unlocks === 0, 'tap to play');
+    // The first table's spot (docs/levels.md): standing on it pays its 100.
+    await walkTo(page, [-3.7, -2.5]);
+    await until(page, (s) => s.unlocks === 1, 'the first table bought');
+    await page.evaluate(() => Module.pauseMainLoop());
+    await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
+    const before = await status(page);
+    assert.ok(before.money < 1000, `paid for the table: ${before.money} left`);
+    await page.goto(game.url);
+    await firstFrame(page);
+    const after = await status(page);
+    assert.deepEqual({ money: after.money, unlocks: after.unlocks }, { money: before.money, unlocks: 1 });
   }));
 
   test('the reload check catches a store that keeps nothing', () => withPhone(async (context) => {
