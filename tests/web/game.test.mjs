@@ -2,6 +2,9 @@
 // progress across a reload, and a start with the network gone.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
 
 import { serve } from '../../app/web/serve.mjs';
 import {
@@ -52,6 +55,56 @@ describe('on a phone', () => {
     assert.ok(distance > 1, `the chef walked ${distance.toFixed(2)} m`);
     assert.deepEqual(page.errors, []);
   }));
+});
+
+test('the loading bar follows the bytes of the game as they arrive', async () => {
+  // A slow network: the WebAssembly, most of the download, comes in ten parts.
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+    let body;
+    try {
+      body = readFileSync(join(dist, name));
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    const type = { html: 'text/html', js: 'text/javascript', wasm: 'application/wasm' }[name.split('.').pop()];
+    response.writeHead(200, { 'Content-Type': type || 'application/octet-stream' });
+    if (!name.endsWith('.wasm')) {
+      response.end(body);
+      return;
+    }
+    const part = Math.ceil(body.length / 10);
+    let sent = 0;
+    const next = () => {
+      response.write(body.subarray(sent, sent + part));
+      sent += part;
+      if (sent < body.length) setTimeout(next, 100);
+      else response.end();
+    };
+    next();
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const context = await game.browser.newContext(phone);
+  try {
+    await context.addInitScript(() => {
+      window.barWidths = [];
+      new MutationObserver(() => {
+        const fill = document.getElementById('fill');
+        if (fill) window.barWidths.push(parseFloat(fill.style.width));
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+    });
+    await openGame(context, `http://127.0.0.1:${server.address().port}/`);
+    const widths = await context.pages()[0].evaluate(() => window.barWidths);
+    const between = widths.filter((width) => width > 0 && width < 100);
+    assert.ok(new Set(between).size >= 5 && Math.min(...between) < 50, `the bar went ${widths.join(', ')}`);
+    for (let i = 1; i < widths.length; ++i) assert.ok(widths[i] >= widths[i - 1], `the bar went back: ${widths.join(', ')}`);
+    assert.equal(widths[widths.length - 1], 100);
+  } finally {
+    await context.close();
+    server.closeAllConnections();
+    server.close();
+  }
 });
 
 test('the phone vibrates as pizzas are taken and More games opens a new tab', () => withPhone(async (context) => {
