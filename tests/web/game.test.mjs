@@ -41,6 +41,29 @@ describe('on a phone', () => {
     assert.deepEqual(buffer, [887, 1920]);
   }, { deviceScaleFactor: 3 }));
 
+  test('a notch and a home bar keep the game clear of them, and taps land where the buttons show', () => withPhone(async (context) => {
+    await context.addInitScript(() => {
+      window.opened = 0;
+      window.open = () => { ++window.opened; return null; };
+    });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    await page.goto(game.url);
+    await firstFrame(page);
+    const home = await until(page, (s) => s.moreGamesButton, 'the level selection');
+    const canvas = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return [box.left, box.top, box.width, box.height];
+    });
+    assert.deepEqual(canvas, [0, 47, 390, 844 - 47 - 34]);
+    assert.deepEqual(home.buffer, [390, 844 - 47 - 34]);
+    // The game reports its buttons on the canvas; More games is small enough that a touch
+    // off by the notch's height would miss it.
+    await page.touchscreen.tap(home.moreGamesButton[0], home.moreGamesButton[1] + canvas[1]);
+    await page.waitForFunction(() => window.opened > 0);
+  }));
+
   test('a tap on Level 1 loads it, a tap starts play and a drag walks the chef', () => withPhone(async (context) => {
     const page = await openGame(context, game.url);
     const home = await until(page, (s) => s.level1Button, 'the level selection');
