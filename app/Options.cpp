@@ -23,6 +23,8 @@ namespace {
 constexpr double MaxSeconds = 1e7;
 // simulate: more runs than this say nothing the spread of fewer would not.
 constexpr std::uint64_t MaxRuns = 100000;
+// simulate: runs played at once; far past any machine's cores.
+constexpr std::uint64_t MaxJobs = 4096;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -72,9 +74,13 @@ std::optional<std::uint64_t> ParseWhole(const std::string& text, std::uint64_t m
 
 const char* UsageText() {
     return "usage: pizzeria [options]             play from the home scene\n"
-           "       pizzeria simulate --level N [--seconds S] [--runs R] [--seed K]\n"
+           "       pizzeria simulate --level N [--seconds S] [--runs R] [--seed K] [--jobs J]\n"
+           "                         [--scene FILE]\n"
            "                                      R seeded autoplays (S defaults to 600): when\n"
            "                                      each spot unlocks, fastest, median and slowest\n"
+           "       pizzeria tune --level N --targets FILE --out SCENE.json ...\n"
+           "                                      fit spot prices to target unlock times\n"
+           "                                      (pizzeria tune --help)\n"
            "       pizzeria check-scene FILE...   check scene, template and build-list files\n"
            "       pizzeria scene fill-pile SCENE PILE AMOUNT | clean-pile SCENE PILE\n"
            "                                      fill or empty a money pile of a scene file\n"
@@ -87,8 +93,9 @@ const char* UsageText() {
            "unless --autoplay plays on by itself, as a player would, with the pointer only.\n"
            "\n"
            "check-scene reads each file (a scene, a template or a build list with all its\n"
-           "scenes) with every component of the game known, prints every fault found and\n"
-           "exits with 1 when there is any.\n"
+           "scenes) with every component of the game known and the templates of the asset\n"
+           "folder it lies in (the game's own for a file in none), prints every fault found\n"
+           "and exits with 1 when there is any.\n"
            "\n"
            "options:\n"
            "  --seconds S       game time to run (default 5)\n"
@@ -105,6 +112,9 @@ const char* UsageText() {
            "  --replay FILE     play a recording back exactly (options come from it)\n"
            "  --reload-every S  go home and start the level again every S s of game time\n"
            "  --runs R          simulate: number of runs (default 10)\n"
+           "  --scene FILE      simulate: FILE in place of the level's scene (a tuned copy)\n"
+           "  --jobs J          simulate: runs played at once (default $PIZZERIA_JOBS, else\n"
+           "                    one per core); the results do not depend on it\n"
            "  --profile FILE    preference store file, or a folder to keep prefs.sqlite3 in\n"
            "                    (default $PIZZERIA_PREFS, else\n"
            "                    $XDG_DATA_HOME/pizzeria/prefs.sqlite3, else\n"
@@ -194,6 +204,10 @@ Options ParseOptions(int argc, char** argv) {
             real(options.reloadSeconds, 0.0, MaxSeconds);
         } else if (arg == "--runs" && options.command == Command::Simulate) {
             whole(options.runs, 1, MaxRuns);
+        } else if (arg == "--jobs" && options.command == Command::Simulate) {
+            whole(options.jobs, 1, MaxJobs);
+        } else if (arg == "--scene" && options.command == Command::Simulate) {
+            if (auto text = value()) options.sceneFile = *text;
         } else if (arg == "--assets") {
             if (auto text = value()) options.assetsFolder = *text;
         } else if (arg == "--level") {

@@ -42,8 +42,12 @@ struct Options {
     double reloadSeconds = 0.0;
     /// A recording to play back instead of playing.
     std::string replayPath;
+    /// simulate: a scene file played in place of the level's own (a designer's tuned copy).
+    std::string sceneFile;
     /// simulate: how many seeded runs, with seeds seed, seed + 1...
     int runs = 10;
+    /// simulate: how many runs play at once; 0: $PIZZERIA_JOBS, else every core.
+    int jobs = 0;
     /// check-scene: the files to check.
     std::vector<std::string> files;
     std::vector<std::string> errors;

@@ -1,6 +1,10 @@
 #include "DesktopGame.h"
 
+#include <time.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +19,30 @@
 #include "DesktopWindow.h"
 #include "PointerScript.h"
 #include "engine/core/Random.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/gfx/Renderer.h"
+
+namespace {
+
+/// When the program was launched by a start-up measurement: PIZZERIA_LAUNCHED_AT holds the
+/// launcher's CLOCK_MONOTONIC in nanoseconds just before it started this process.
+std::optional<std::int64_t> LaunchedAt() {
+    const char* text = std::getenv("PIZZERIA_LAUNCHED_AT");
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    const long long nanoseconds = std::strtoll(text, &end, 10);
+    if (*end != '\0' || nanoseconds <= 0) return std::nullopt;
+    return nanoseconds;
+}
+
+double MillisecondsSince(std::int64_t launchedAt) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t nanoseconds = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return static_cast<double>(nanoseconds - launchedAt) / 1e6;
+}
+
+}  // namespace
 
 int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const engine::ComponentRegistry& registry) {
     PointerScript script;
@@ -48,7 +75,8 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         std::fprintf(stderr, "pizzeria: cannot open a window: %s (--headless runs without one)\n", why.c_str());
         return 1;
     }
-    auto renderer = engine::Renderer::Create(why);
+    auto renderer = engine::Renderer::Create(why, engine::FontAtlas::DefaultFontPath(), settings.assetsFolder + "/models",
+                                             settings.assetsFolder + "/ui");
     if (!renderer) {
         std::fprintf(stderr, "pizzeria: the renderer cannot start: %s\n", why.c_str());
         return 1;
@@ -106,6 +134,26 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         ++playFrame;
         return scripted && playFrame >= desktop.frames ? FrameCall::Last : FrameCall::Go;
     };
+    // The start-up measurement (bench/startup): when the first frame of the home scene and
+    // of the level asked for were on the screen, from the launch.
+    const std::optional<std::int64_t> launchedAt = LaunchedAt();
+    bool homeShown = false;
+    bool levelShown = false;
+    if (launchedAt) {
+        loop.afterFrame = [&](int /*frame*/) {
+            const int scene = session.Loader().ActiveSceneBuildIndex();
+            if (!homeShown && scene == 0) {
+                homeShown = true;
+                std::printf("startup: home drawn %.1f ms after launch\n", MillisecondsSince(*launchedAt));
+            }
+            if (!levelShown && options.level > 0 && scene == options.level) {
+                levelShown = true;
+                std::printf("startup: level %d drawn %.1f ms after launch\n", options.level,
+                            MillisecondsSince(*launchedAt));
+            }
+            std::fflush(stdout);
+        };
+    }
     const LoopReport report = RunDesktopLoop(*window, *renderer, session.GetWorld(), session.Platform().AdScreen(), loop);
     std::printf("window: %d frames at %dx%d; frame %.2f ms median (%.2f ms at the 99th percentile); renderer CPU "
                 "%.3f ms gathering + %.3f ms submitting; world step %.3f ms\n",

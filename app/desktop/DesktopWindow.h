@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/screen/PointerEvent.h"
 #include "engine/gfx/Renderer.h"
 
 struct GLFWwindow;
@@ -28,12 +29,7 @@ public:
         bool visible = true;
     };
 
-    /// One pointer change, as it happened.
-    struct PointerEvent {
-        enum class Kind { Press, Move, Release };
-        Kind kind;
-        glm::vec2 position;
-    };
+    using PointerEvent = ::PointerEvent;
 
     /// Opens the window and makes its context current; nullptr, with `why` saying so,
     /// when there is no display or no OpenGL 3.3.

@@ -180,6 +180,7 @@ public:
             offscreen_.AfterFrame(world, settings_.frameDelta);
 
             if (world.GetTime().gameTime + 1e-9 >= nextSample_) Sample();
+            if (StopSpotUnlocked()) break;
             if (bar) bar->Show(world.GetTime().gameTime, Total(), autoplay_ && Playing() ? autoplay_->Intent() : "");
             if (settings_.realtime) {
                 std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
@@ -203,6 +204,17 @@ private:
     int Total() const { return Wallet(session_.GetWorld()).Total(); }
 
     bool Playing() const { return !start_ || start_->Done(); }
+
+    bool StopSpotUnlocked() {
+        if (settings_.stopAfterSpot.empty()) return false;
+        const PlayLedger* ledger = Ledger(session_.GetWorld());
+        if (!ledger) return false;
+        const auto& unlocks = ledger->Totals().unlocks;
+        for (; unlocksSeen_ < unlocks.size(); ++unlocksSeen_) {
+            if (unlocks[unlocksSeen_].spot == settings_.stopAfterSpot) return true;
+        }
+        return false;
+    }
 
     void Sample() {
         engine::World& world = session_.GetWorld();
@@ -266,6 +278,7 @@ private:
     std::optional<LevelStart> start_;
     std::optional<Autoplay> autoplay_;
     std::size_t nextInput_ = 0;
+    std::size_t unlocksSeen_ = 0;
     double nextReload_ = 0.0;
     double nextSample_ = 0.0;
     std::vector<float> costs_;
@@ -303,6 +316,7 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     sessionSettings.assetsFolder = settings.assetsFolder;
     sessionSettings.prefsPath = settings.prefsPath;
     sessionSettings.adSeed = settings.seed;
+    if (!settings.levelScene.empty() && settings.level > 0) sessionSettings.sceneFiles.emplace_back(settings.level, settings.levelScene);
     GameSession session(sessionSettings, registry);
 
     Store(session.Prefs(), settings.startProfile);

@@ -6,7 +6,7 @@ std::string RunReport::ToJson(bool machineFigures) const {
     using Json = nlohmann::ordered_json;
     Json unlocks = Json::array();
     for (const auto& unlock : totals.unlocks) {
-        unlocks.push_back({{"reward_type", unlock.rewardType}, {"game_seconds", unlock.gameSeconds}});
+        unlocks.push_back({{"reward_type", unlock.rewardType}, {"spot", unlock.spot}, {"game_seconds", unlock.gameSeconds}});
     }
     Json upgrades = Json::array();
     for (const auto& upgrade : totals.upgrades) {

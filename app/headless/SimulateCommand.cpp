@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "HeadlessRun.h"
+#include "HeadlessRuns.h"
+#include "RunCountBar.h"
 #include "app/play/AssetFolder.h"
 #include "engine/core/Log.h"
 
@@ -24,6 +28,17 @@ Spread SpreadOf(std::vector<double> values) {
     return {values.front(), values[values.size() / 2], values.back()};
 }
 
+void PrintRun(std::uint64_t seed, const HeadlessResult& result) {
+    const auto shown = static_cast<unsigned long long>(seed);
+    if (!result.ok) {
+        std::fprintf(stderr, "pizzeria: simulate, seed %llu: %s\n", shown, result.failure.c_str());
+        return;
+    }
+    std::printf("  seed %llu: %zu unlocks, %d customers served, total %d, %.0fx real time\n", shown,
+                result.report.totals.unlocks.size(), result.report.totals.customersServed, result.report.finalTotal,
+                result.report.speedup);
+}
+
 }  // namespace
 
 int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& registry) {
@@ -38,6 +53,14 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     settings.frameDelta = options.frameDelta;
     settings.seconds = options.seconds;
     settings.level = options.level;
+    if (!options.sceneFile.empty()) {
+        std::error_code failure;
+        if (!std::filesystem::is_regular_file(options.sceneFile, failure)) {
+            std::fprintf(stderr, "pizzeria: --scene: no scene file %s\n", options.sceneFile.c_str());
+            return 2;
+        }
+        settings.levelScene = std::filesystem::absolute(options.sceneFile, failure).string();
+    }
     settings.autoplay = true;
     if (options.level == 2) {
         engine::PreferenceValue bought;
@@ -45,9 +68,37 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
         bought.intValue = 1;
         settings.startProfile.emplace_back("Lvl2Select", bought);
     }
-    std::printf("simulate: level %d, %d runs of %.0f s of game time, seeds %llu to %llu\n", options.level, options.runs,
-                options.seconds, static_cast<unsigned long long>(options.seed),
-                static_cast<unsigned long long>(options.seed + static_cast<std::uint64_t>(options.runs) - 1));
+    std::string jobsError;
+    const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount(jobsError);
+    if (jobs == 0) {
+        std::fprintf(stderr, "pizzeria: %s\n", jobsError.c_str());
+        return 1;
+    }
+    const std::vector<HeadlessSettings> runs = SeededRuns(settings, options.runs);
+    if (!settings.levelScene.empty())
+        std::printf("simulate: %s in place of level %d's scene\n", settings.levelScene.c_str(), options.level);
+    std::printf("simulate: level %d, %d runs of %.0f s of game time, seeds %llu to %llu, %d at once\n", options.level,
+                options.runs, options.seconds, static_cast<unsigned long long>(options.seed),
+                static_cast<unsigned long long>(runs.back().seed), std::min(jobs, options.runs));
+    std::fflush(stdout);
+
+    // Each run's line is printed in seed order as soon as every earlier run is done too, so
+    // that the output is the same however many runs play at once.
+    std::optional<RunCountBar> bar;
+    if (!options.quiet) bar.emplace(options.runs);
+    std::vector<const HeadlessResult*> finished(runs.size(), nullptr);
+    std::size_t printed = 0;
+    int done = 0;
+    const auto onFinished = [&](std::size_t index, const HeadlessResult& result) {
+        finished[index] = &result;
+        ++done;
+        if (bar) bar->Clear();
+        for (; printed < finished.size() && finished[printed]; ++printed) PrintRun(runs[printed].seed, *finished[printed]);
+        std::fflush(stdout);
+        if (bar) bar->Show(done);
+    };
+    const std::vector<HeadlessResult> results = PlayHeadlessRuns(runs, registry, jobs, onFinished);
+    bar.reset();
 
     // An unlock is known by its reward type and how many of that type came before it in
     // the run: "Table1", then "Table1 #2".
@@ -56,13 +107,11 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     std::vector<double> customers;
     std::vector<double> deliveries;
     std::vector<double> interstitials;
-    for (int run = 0; run < options.runs; ++run) {
-        settings.seed = options.seed + static_cast<std::uint64_t>(run);
-        const HeadlessResult result = PlayHeadless(settings, registry);
+    bool failed = false;
+    for (const HeadlessResult& result : results) {
         if (!result.ok) {
-            std::fprintf(stderr, "pizzeria: simulate, seed %llu: %s\n", static_cast<unsigned long long>(settings.seed),
-                         result.failure.c_str());
-            return 1;
+            failed = true;
+            continue;
         }
         std::map<std::string, int> seen;
         for (const auto& unlock : result.report.totals.unlocks) {
@@ -74,10 +123,8 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
         customers.push_back(result.report.totals.customersServed);
         deliveries.push_back(result.report.totals.deliveriesPaid);
         interstitials.push_back(result.report.totals.interstitialAdsShown);
-        std::printf("  seed %llu: %zu unlocks, %d customers served, total %d, %.0fx real time\n",
-                    static_cast<unsigned long long>(settings.seed), result.report.totals.unlocks.size(),
-                    result.report.totals.customersServed, result.report.finalTotal, result.report.speedup);
     }
+    if (failed) return 1;
 
     struct Row {
         std::string name;

@@ -11,9 +11,6 @@ struct LogState {
     LogLevel minimum = LogLevel::Info;
     bool echo = true;
     std::FILE* file = nullptr;
-    int nextListenerId = 1;
-    std::vector<std::pair<int, Log::Listener>> listeners;
-
     ~LogState() {
         if (file) std::fclose(file);
     }
@@ -22,6 +19,18 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// Listeners hear their own thread only: a game playing on a worker thread counts its own
+// warnings, not those of the game beside it.
+struct Listeners {
+    int nextId = 1;
+    std::vector<std::pair<int, Log::Listener>> entries;
+};
+
+Listeners& ThreadListeners() {
+    static thread_local Listeners listeners;
+    return listeners;
 }
 
 }  // namespace
@@ -46,7 +55,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fflush(state.file);
     }
     // A listener may remove itself while being called; iterate over a copy.
-    auto listeners = state.listeners;
+    auto listeners = ThreadListeners().entries;
     for (auto& entry : listeners) entry.second(level, text);
 }
 
@@ -70,14 +79,14 @@ bool Log::SetFile(const std::string& path) {
 }
 
 int Log::AddListener(Listener listener) {
-    LogState& state = State();
-    const int id = state.nextListenerId++;
-    state.listeners.emplace_back(id, std::move(listener));
+    Listeners& listeners = ThreadListeners();
+    const int id = listeners.nextId++;
+    listeners.entries.emplace_back(id, std::move(listener));
     return id;
 }
 
 void Log::RemoveListener(int id) {
-    auto& listeners = State().listeners;
+    auto& listeners = ThreadListeners().entries;
     for (auto it = listeners.begin(); it != listeners.end(); ++it) {
         if (it->first == id) {
             listeners.erase(it);

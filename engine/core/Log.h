@@ -9,8 +9,10 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 /// Process-wide text log. Each line goes to standard error (unless silenced), to an
 /// optional file and to any listeners; the game's own texts are passed through verbatim.
-/// Not thread-safe by design: everything the game logs happens on the main thread, and
-/// worker threads hand their messages to the main-thread queue first.
+/// The level, echo and file are set up before any other thread starts. A game logs on the
+/// thread it plays on (worker threads of the platform hand their messages to the
+/// main-thread queue first); several games may play at once on threads of their own, and
+/// each thread has its own listeners.
 class Log {
 public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
@@ -29,7 +31,8 @@ public:
     /// (and logs why) when the file cannot be opened.
     static bool SetFile(const std::string& path);
 
-    /// Adds a listener that sees every line that passes the level filter; returns an id
+    /// Adds a listener that sees every line of the calling thread that passes the level
+    /// filter; returns an id
     /// for RemoveListener. Tests use it to assert on exact log texts.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);

@@ -23,13 +23,15 @@ constexpr std::uint64_t DefaultSeed = 0x5eed5eedULL;
 // each other.
 constexpr std::uint64_t VisualSeedOffset = 0x7669737561ULL;
 
+// One generator of each per thread, so that games playing side by side on their own threads
+// each replay their seed.
 Random::State& Generator() {
-    static Random::State state = Expand(DefaultSeed);
+    static thread_local Random::State state = Expand(DefaultSeed);
     return state;
 }
 
 Random::State& VisualGenerator() {
-    static Random::State state = Expand(DefaultSeed + VisualSeedOffset);
+    static thread_local Random::State state = Expand(DefaultSeed + VisualSeedOffset);
     return state;
 }
 

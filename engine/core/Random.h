@@ -5,7 +5,9 @@ namespace engine {
 
 /// The engine-wide seedable generator (xoshiro128**). Written out here rather than taken
 /// from <random> because the standard distributions differ between libstdc++ and libc++,
-/// and a seed must replay the same run on the desktop and in the browser.
+/// and a seed must replay the same run on the desktop and in the browser. Each thread has
+/// its own generator, seeded apart, so that games playing at once on threads of their own
+/// each replay their own seed.
 class Random {
 public:
     /// Re-seeds the shared generator; the same seed gives the same sequence everywhere.

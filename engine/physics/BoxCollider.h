@@ -15,6 +15,7 @@ public:
     static void DescribeFields(FieldTable<BoxCollider>& fields);
 
     WorldShape Shape() const override;
+    glm::vec4 ShapeParameters() const override { return glm::vec4(size, 0.0f); }
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     static void DescribeFields(FieldTable<CapsuleCollider>& fields);
 
     WorldShape Shape() const override;
+    glm::vec4 ShapeParameters() const override { return glm::vec4(radius, height, static_cast<float>(direction), 0.0f); }
 };
 
 }  // namespace engine

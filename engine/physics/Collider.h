@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/physics/Bounds.h"
 #include "engine/physics/WorldShape.h"
@@ -38,6 +39,9 @@ public:
     int Layer() const;
     /// The shape in the world now, from the node's current placement.
     virtual WorldShape Shape() const = 0;
+    /// The shape's own size fields (besides `center`), as Shape reads them: the trigger
+    /// pass reuses last step's shape while these, `center` and the node's placement stay.
+    virtual glm::vec4 ShapeParameters() const = 0;
     /// The world-space axis-aligned box around the shape now.
     Bounds WorldBounds() const { return Shape().Aabb(); }
     /// A zone, in the trigger pass.
@@ -59,6 +63,17 @@ private:
 
     std::uint64_t id_ = 0;
     std::size_t index_ = 0;  // place in the Physics list
+    // The trigger pass's memory of this collider: its shape and what it was made from, and,
+    // for a body, where its pairs of that pass lie in the pass's pair list.
+    WorldShape passShape_;
+    Bounds passBounds_;
+    glm::vec3 passCenter_{0.0f};
+    glm::vec4 passParameters_{0.0f};
+    std::uint32_t passVersion_ = 0;
+    bool passShapeKnown_ = false;
+    std::uint64_t pass_ = 0;
+    std::uint32_t passPairsBegin_ = 0;
+    std::uint32_t passPairsCount_ = 0;
     // Zones and bodies join the trigger pass only once their node's components have started,
     // because notifications reach started components only.
     bool started_ = false;

@@ -6,9 +6,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/physics/BroadPhase.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/TriggerContacts.h"
+#include "engine/physics/ZoneIndex.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace engine {
@@ -44,6 +44,10 @@ enum class TriggerQuery { Ignore, Collide };
 ///    zone's node first, leaves before entries, in creation order);
 ///  - it compares positions at the step, not paths between steps: a body that crosses a
 ///    thin zone within one step is not seen;
+///  - what did not change is not tested again: a body whose shape stayed as it was (its
+///    node did not move, its fields did not change) keeps last step's zones while no zone
+///    moved, came or went, and zones are sorted again only then; the pairs found are the
+///    ones a full test would find;
 ///  - a zone or body created, enabled or activated where they already overlap reports the
 ///    entry at the next step at which its components have started;
 ///  - a zone or body switched off (SetEnabled(false), its node made inactive, its trigger
@@ -89,14 +93,28 @@ private:
     friend class Collider;
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    /// The collider as this pass sees it, its shape made again only when it may differ.
+    TriggerProxy Proxy(Collider& collider) const;
+    /// Whether this pass's zones are last pass's, in place and unchanged.
+    bool SameZonesAsLastPass() const;
+    /// Adds the zones the body overlaps to pairs_.
+    void FindZonesOf(const TriggerProxy& body);
 
     World& world_;
     std::vector<Collider*> colliders_;
     std::uint64_t nextId_ = 1;
-    BroadPhase broadPhase_;
     TriggerContacts contacts_;
-    std::vector<TriggerProxy> proxies_;
-    std::vector<std::pair<int, int>> candidates_;
+    std::uint64_t pass_ = 0;
+    std::vector<TriggerProxy> zones_;
+    std::vector<TriggerProxy> bodies_;
+    // Last pass's zones, by collider and id (a freed collider's address may come back).
+    std::vector<std::pair<const Collider*, std::uint64_t>> lastZones_;
+    ZoneIndex zoneIndex_;
+    std::vector<int> found_;
+    // Each body's pairs together, this pass's and the last; a body that did not move takes
+    // its run of the last pass's over.
+    std::vector<TriggerContacts::Pair> pairs_;
+    std::vector<TriggerContacts::Pair> lastPairs_;
     std::vector<TriggerContacts::Pair> overlapping_;
 };
 

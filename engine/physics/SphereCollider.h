@@ -13,6 +13,7 @@ public:
     static void DescribeFields(FieldTable<SphereCollider>& fields);
 
     WorldShape Shape() const override;
+    glm::vec4 ShapeParameters() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
 };
 
 }  // namespace engine

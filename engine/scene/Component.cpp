@@ -24,6 +24,12 @@ double Now(const Time& time, TimeKind clock) { return clock == TimeKind::Game ? 
 
 Component::~Component() = default;
 
+void Component::SetEnabled(bool enabled) {
+    // A component waiting to start may start now (World::StartPending).
+    if (enabled && !enabled_ && node_) node_->GetWorld().NoteActivation();
+    enabled_ = enabled;
+}
+
 void Component::StartTask(Task task) { GetWorld().Tasks().Start(*this, std::move(task)); }
 
 Component::InvokeId Component::Invoke(std::function<void()> call, double delay, TimeKind clock) {

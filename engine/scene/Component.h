@@ -37,7 +37,7 @@ public:
     World& GetWorld() const { return node_->GetWorld(); }
 
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled);
     /// Enabled, alive, and on a node active in the hierarchy.
     bool IsActiveAndEnabled() const {
         return IsAlive() && enabled_ && node_ && node_->IsAlive() && node_->ActiveInHierarchy();

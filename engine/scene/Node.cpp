@@ -33,7 +33,10 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshActiveInHierarchy() {
+    const bool was = activeInHierarchy_;
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    // Components waiting for this node to become active may start now (World::StartPending).
+    if (activeInHierarchy_ && !was) world_->NoteActivation();
     for (Node* child : children_) child->RefreshActiveInHierarchy();
 }
 
@@ -125,6 +128,9 @@ void Node::MarkWorldDirty() {
     // A dirty node's descendants are always dirty too, so the walk can stop there.
     if (worldDirty_) return;
     worldDirty_ = true;
+    // Counted when a placement that may have been read goes stale: while the node stays
+    // dirty nobody can have read the newer one, so one step covers every move until then.
+    ++worldVersion_;
     for (Node* child : children_) child->MarkWorldDirty();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,10 @@ public:
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     /// Product of the scales down the chain (ignores the shear of rotated non-uniform scale).
     glm::vec3 LossyScale() const;
+    /// Changes whenever the world placement may have changed since it was last read (the
+    /// node or an ancestor moved, turned, scaled or changed parent), and only then: what
+    /// was derived from the placement at one value still holds while it stays the same.
+    std::uint32_t WorldVersion() const { return worldVersion_; }
     glm::vec3 Forward() const;
     glm::vec3 Right() const;
     glm::vec3 Up() const;
@@ -202,6 +207,7 @@ private:
 
     // World placement is derived on demand and cached until this node or an ancestor moves.
     mutable bool worldDirty_ = true;
+    std::uint32_t worldVersion_ = 0;
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};

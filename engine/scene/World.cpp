@@ -12,6 +12,10 @@ namespace {
 // The accumulator is a double summed from float deltas; without slack a 0.02 s frame
 // could leave it a hair under one fixed step.
 constexpr double FixedStepSlack = 1e-9;
+// The dead are swept out of the component lists once they are an eighth of them, or 256
+// in a small world.
+constexpr std::size_t DeadShareDivisor = 8;
+constexpr std::size_t SweepSlack = 256 * DeadShareDivisor;
 
 }  // namespace
 
@@ -52,12 +56,21 @@ void World::Step(double deltaSeconds) {
     time_.gameTime += time_.deltaTime;
     ++time_.frameCount;
 
+    FrameProfileClock clock(profile_);
+    if (profile_) ++profile_->frames;
+    auto eachSystem = [this, &clock](auto hook) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) {
+            hook(*systems_[i]);
+            clock.LapSystem(i);
+        }
+    };
     pointer_.Latch();
     if (focusChanged_) {
         focusChanged_ = false;
         ForEachActiveComponent(components_, [this](Component& component) { component.OnFocusChanged(focused_); });
     }
-    for (const auto& system : systems_) system->OnFrameStart(*this);
+    clock.Lap(&FrameProfile::components);
+    eachSystem([this](WorldSystem& system) { system.OnFrameStart(*this); });
 
     StartPending();
     const float frameDelta = time_.deltaTime;
@@ -66,7 +79,8 @@ void World::Step(double deltaSeconds) {
     int fixedSteps = 0;
     while (fixedAccumulator_ + FixedStepSlack >= Time::FixedDeltaTime && fixedSteps < MaxFixedStepsPerFrame) {
         ForEachActiveComponent(fixedSteppers_, [](Component& component) { component.FixedStep(); });
-        for (const auto& system : systems_) system->OnFixedStep(*this);
+        clock.Lap(&FrameProfile::components);
+        eachSystem([this](WorldSystem& system) { system.OnFixedStep(*this); });
         fixedAccumulator_ -= Time::FixedDeltaTime;
         ++fixedSteps;
     }
@@ -76,17 +90,22 @@ void World::Step(double deltaSeconds) {
 
     StartPending();
     ForEachActiveComponent(updaters_, [](Component& component) { component.Update(); });
-    for (const auto& system : systems_) system->OnUpdate(*this);
+    clock.Lap(&FrameProfile::components);
+    eachSystem([this](WorldSystem& system) { system.OnUpdate(*this); });
 
     tasks_.Step();
+    clock.Lap(&FrameProfile::tasks);
     tweens_.Step();
+    clock.Lap(&FrameProfile::tweens);
 
     ForEachActiveComponent(afterUpdaters_, [](Component& component) { component.AfterUpdate(); });
-    for (const auto& system : systems_) system->OnAfterUpdate(*this);
+    clock.Lap(&FrameProfile::components);
+    eachSystem([this](WorldSystem& system) { system.OnAfterUpdate(*this); });
 
     RunDueDestroys();
     FreeDestroyed();
-    for (const auto& system : systems_) system->OnFrameEnd(*this);
+    clock.Lap(&FrameProfile::destroys);
+    eachSystem([this](WorldSystem& system) { system.OnFrameEnd(*this); });
 }
 
 Node* World::CreateNode(std::string name, Node* parent) {
@@ -129,6 +148,7 @@ void World::Register(Component& component) {
     if (component.phases_ & Component::UpdatePhase) updaters_.push_back(&component);
     if (component.phases_ & Component::AfterUpdatePhase) afterUpdaters_.push_back(&component);
     pendingStart_.push_back(&component);
+    NoteActivation();
     if (instantiationDepth_ > 0) pendingCreate_.push_back(&component);
     else NotifyCreated(component);
 }
@@ -136,13 +156,19 @@ void World::Register(Component& component) {
 void World::NotifyCreated(Component& component) {
     if (!component.IsAlive() || component.created_) return;
     component.created_ = true;
+    NoteActivation();
     component.OnCreate();
 }
 
 void World::StartPending() {
     if (pendingStart_.empty()) return;
+    // The components left waiting by the last pass wait on an inactive node, a disabled
+    // component or their creation; unless one of those changed or new ones came, none can
+    // start, and the pass (twice a frame) would only test them all again.
+    if (activations_ == activationsSeen_) return;
+    activationsSeen_ = activations_;
     // Both lists keep their buffers from frame to frame: the components waiting on an
-    // inactive node go through here twice a frame.
+    // inactive node go through here whenever something may have let one of them start.
     startBatch_.swap(pendingStart_);
     pendingStart_.clear();
     startWaiting_.clear();
@@ -188,8 +214,8 @@ void World::DestroyNodeNow(Node& node) {
         if (!component.IsAlive() || std::exchange(component.destroying_, true)) continue;
         component.OnDestroyed();
         component.MarkDestroyed();
+        ++deadComponents_;
     }
-    componentsDied_ = true;
     const std::vector<Node*> children = node.children_;
     node.MarkDestroyed();
     for (Node* child : children) {
@@ -217,7 +243,8 @@ void World::DestroyComponentNow(Component& component) {
     // components never see the list shift under them.
     component.OnDestroyed();
     component.MarkDestroyed();
-    componentsDied_ = true;
+    ++deadComponents_;
+    leavingNodes_.push_back(&component);
 }
 
 void World::RemoveRoot(Node& node) {
@@ -271,31 +298,36 @@ void World::CatchUp(ClassIndex& index, const std::vector<Component*>& components
 }
 
 void World::FreeDestroyed() {
-    if (componentsDied_) {
-        // Before the dead leave components_ (and the positions of the rest shift).
-        auto dead = [](const Component* component) { return !component->IsAlive(); };
-        for (ClassIndex& index : classIndexes_) {
-            CatchUp(index, components_);
-            index.members.erase(std::remove_if(index.members.begin(), index.members.end(), dead), index.members.end());
-        }
-        for (Component* component : components_) {
-            Node* node = component->node_;
-            // Components of destroyed nodes go with their node; the others leave it here.
-            if (component->IsAlive() || !node->IsAlive()) continue;
-            auto& owned = node->components_;
-            auto it = std::find_if(owned.begin(), owned.end(),
-                                   [component](const auto& entry) { return entry.get() == component; });
-            graveyard_.push_back(std::move(*it));
-            owned.erase(it);
-        }
-        components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-        for (ClassIndex& index : classIndexes_) index.scanned = components_.size();
-        for (std::vector<Component*>* phase : {&fixedSteppers_, &updaters_, &afterUpdaters_})
-            phase->erase(std::remove_if(phase->begin(), phase->end(), dead), phase->end());
-        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
-        pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
-        componentsDied_ = false;
+    // A component destroyed on a node that lives on leaves the node's list now (within the
+    // frame, loops over a node's components never see it shift); one whose node died too
+    // goes with the node.
+    for (Component* component : leavingNodes_) {
+        Node* node = component->node_;
+        if (!node->IsAlive()) continue;
+        auto& owned = node->components_;
+        auto it = std::find_if(owned.begin(), owned.end(), [component](const auto& entry) { return entry.get() == component; });
+        if (it == owned.end()) continue;
+        graveyard_.push_back(std::move(*it));
+        owned.erase(it);
     }
+    leavingNodes_.clear();
+    // Every list of components skips the dead, so sweeping them out, which costs the whole
+    // world, waits until they are a fair share of it; their memory waits with them. Sweeping
+    // each frame in which anything died made a crowd's frame cost grow with its square.
+    if (deadComponents_ == 0 || deadComponents_ * DeadShareDivisor < components_.size() + SweepSlack) return;
+    // Before the dead leave components_ (and the positions of the rest shift).
+    auto dead = [](const Component* component) { return !component->IsAlive(); };
+    for (ClassIndex& index : classIndexes_) {
+        CatchUp(index, components_);
+        index.members.erase(std::remove_if(index.members.begin(), index.members.end(), dead), index.members.end());
+    }
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    for (ClassIndex& index : classIndexes_) index.scanned = components_.size();
+    for (std::vector<Component*>* phase : {&fixedSteppers_, &updaters_, &afterUpdaters_})
+        phase->erase(std::remove_if(phase->begin(), phase->end(), dead), phase->end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+    pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
+    deadComponents_ = 0;
     graveyard_.clear();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
+#include "engine/scene/FrameProfile.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/Pointer.h"
@@ -32,8 +33,9 @@ class Component;
 ///   4. stepped tasks and delayed/repeating calls;
 ///   5. tweens;
 ///   6. components' AfterUpdate; systems' OnAfterUpdate;
-///   7. destructions that are due, then freeing of everything destroyed; systems'
-///      OnFrameEnd.
+///   7. destructions that are due; components destroyed on living nodes leave them; the
+///      memory of what was destroyed is freed once the dead are an eighth of the
+///      components (never during a frame); systems' OnFrameEnd.
 /// Components are visited in creation order in every phase. The same deltas, inputs and
 /// random seed give the same run.
 class World {
@@ -51,6 +53,9 @@ public:
 
     const Time& GetTime() const { return time_; }
     void SetTimeScale(float scale) { time_.timeScale = scale; }
+    /// Every later frame adds its time to `profile`, split by phase and system; nullptr
+    /// stops. The profile must outlive its use here.
+    void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
     Pointer& GetPointer() { return pointer_; }
     const Pointer& GetPointer() const { return pointer_; }
@@ -78,8 +83,8 @@ public:
     void Destroy(Node* node, double delaySeconds = 0.0);
     void Destroy(Component* component, double delaySeconds = 0.0);
     /// Destroys now: OnDestroyed is sent, handles read as gone and the node leaves its
-    /// parent at once; the memory is freed at the end of the frame, so a caller still on
-    /// the stack of a destroyed component is safe.
+    /// parent at once; the memory is freed at the end of this frame or a later one, so a
+    /// caller still on the stack of a destroyed component is safe.
     void DestroyImmediate(Node* node);
     void DestroyImmediate(Component* component);
     /// Destroys at once every root node not kept across loads.
@@ -115,6 +120,8 @@ public:
         systems_.push_back(std::move(system));
         return raw;
     }
+    /// Every system in the order added (the order of FrameProfile::systems).
+    const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return systems_; }
     template <class S>
     S* GetSystem() const {
         for (const auto& system : systems_) {
@@ -159,6 +166,7 @@ private:
     static void CatchUp(ClassIndex& index, const std::vector<Component*>& components);
 
     void Register(Component& component);
+    void NoteActivation() { ++activations_; }
     void NotifyCreated(Component& component);
     void EndInstantiation();
     void StartPending();
@@ -191,12 +199,21 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;    // StartPending's, kept for their buffers
     std::vector<Component*> startWaiting_;
+    // Counts the changes that may let a waiting component start (one was added, enabled or
+    // created, or a node became active); StartPending skips its pass while it stays as it
+    // was at the start of the last. The calls made by a pass count for the next.
+    std::uint64_t activations_ = 0;
+    std::uint64_t activationsSeen_ = ~std::uint64_t{0};
     std::vector<Component*> pendingCreate_;
     int instantiationDepth_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;
+    // Destroyed nodes and components, kept until the dead are swept out of the lists
+    // (FreeDestroyed): until then the lists may still point at them.
     std::vector<std::unique_ptr<Object>> graveyard_;
-    bool componentsDied_ = false;
+    std::size_t deadComponents_ = 0;  // destroyed since the last sweep
+    std::vector<Component*> leavingNodes_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    FrameProfile* profile_ = nullptr;
 };
 
 }  // namespace engine

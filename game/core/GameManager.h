@@ -15,7 +15,8 @@ enum class GAME_STATE { None = 0, Start = 1, End = 2 };
 /// ask for when they are placed. A singleton of the level scene.
 class GameManager final : public engine::Component {
 public:
-    inline static engine::Handle<GameManager> Instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<GameManager> Instance;
 
     GAME_STATE GameState = GAME_STATE::None;
     /// The world's navigation, found at creation so that items placed by the same scene can

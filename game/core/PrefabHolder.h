@@ -8,7 +8,8 @@
 /// component may use it from its own first activation on.
 class PrefabHolder final : public engine::Component {
 public:
-    inline static engine::Handle<PrefabHolder> Instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<PrefabHolder> Instance;
 
     engine::TemplateRef Pizza;
     engine::TemplateRef Money;

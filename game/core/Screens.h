@@ -37,5 +37,6 @@ protected:
     ~Screens() = default;
 
 private:
-    inline static engine::Handle<engine::Component> current_;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<engine::Component> current_;
 };

@@ -7,7 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
-#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/BikeSpawner.h"
 #include "game/player/CarriedStack.h"
 
 namespace {
@@ -35,11 +35,11 @@ engine::Node* LastChild(const engine::Handle<engine::Node>& node) {
 int DeliveryHandler::TotalPizza() const { return ChildCount(PizzaHolder); }
 
 void DeliveryHandler::LoadPizza() {
-    if (BikeSpwner* spawner = GetWorld().FindObjectOfType<BikeSpwner>()) spawner->LoadBike();
+    if (BikeSpawner* spawner = GetWorld().FindObjectOfType<BikeSpawner>()) spawner->LoadBike();
 }
 
 void DeliveryHandler::OnFirstActive() {
-    if (!PizzaHolder || !BoxHolder || !BoxSpwner)
+    if (!PizzaHolder || !BoxHolder || !BoxSpawner)
         engine::Log::Error("DeliveryHandler: the counter \"" + GetNode()->Name() +
                            "\" lacks PizzaHolder, BoxHolder or BoxSpwner; it boxes nothing");
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
@@ -76,7 +76,7 @@ engine::Task DeliveryHandler::TakeAPizza() {
         auto pizzaWaiting = engine::WaitUntil{[this] { return TotalPizza() > 0 && !isServedPizza; }};
         co_await pizzaWaiting;
         const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
-        engine::Node* spawnAt = BoxSpwner.Get();
+        engine::Node* spawnAt = BoxSpawner.Get();
         if (!prefabs || !prefabs->PizzaBox || !spawnAt) {
             engine::Log::Error("DeliveryHandler: no PizzaBox template or BoxSpwner to box pizzas in; boxing stops");
             co_return;
@@ -157,6 +157,6 @@ void DeliveryHandler::DescribeFields(engine::FieldTable<DeliveryHandler>& fields
     fields.Add("WaiterHoldPoint", &DeliveryHandler::WaiterHoldPoint)
         .Add("PizzaHolder", &DeliveryHandler::PizzaHolder)
         .Add("BoxHolder", &DeliveryHandler::BoxHolder)
-        .Add("BoxSpwner", &DeliveryHandler::BoxSpwner)
+        .Add("BoxSpwner", &DeliveryHandler::BoxSpawner)
         .Method("LoadPizza", &DeliveryHandler::LoadPizza);
 }

@@ -20,7 +20,7 @@ public:
     /// The closed boxes, one child each, box k (from 0) standing 0.1 k above the node.
     engine::Handle<engine::Node> BoxHolder;
     /// Parent under which a new box is made from the PizzaBox template.
-    engine::Handle<engine::Node> BoxSpwner;
+    engine::Handle<engine::Node> BoxSpawner;
     /// A visitor (the player or a waiter) is being served.
     bool isTriggered = false;
     /// Pizzas are being dropped (until 0.41 s after the last one); no new box is started.

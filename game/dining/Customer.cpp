@@ -16,7 +16,7 @@
 #include "game/core/PlayLedger.h"
 #include "game/core/Screens.h"
 #include "game/core/Upgrades.h"
-#include "game/dining/CustomerSpwner.h"
+#include "game/dining/CustomerSpawner.h"
 #include "game/dining/TableController.h"
 
 namespace {
@@ -56,7 +56,7 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
 void Customer::OnFirstActive() {
     ownScale_ = GetNode()->LossyScale();
     engine::Node* parent = GetNode()->Parent();
-    customerSpwner = parent ? parent->GetComponent<CustomerSpwner>() : nullptr;
+    customerSpawner = parent ? parent->GetComponent<CustomerSpawner>() : nullptr;
     if (engine::Renderable* body = meshRenderer.Get()) {
         if (colors.empty()) {
             engine::Log::Warning("Customer '" + GetNode()->Name() + "' has no colors to tint its body with");
@@ -111,7 +111,7 @@ void Customer::SetAnimation(ANIMATION_STATE state) {
 std::vector<engine::Node*> Customer::FindEmptyChair() const {
     std::vector<engine::Node*> free;
     for (const TableController* table : GetWorld().FindObjectsOfType<TableController>()) {
-        for (const auto& handle : table->chiars) {
+        for (const auto& handle : table->chairs) {
             engine::Node* chair = handle.Get();
             // A table still growing out of the floor seats nobody until it has some size.
             if (!chair || chair->ChildCount() != 0) continue;
@@ -149,7 +149,7 @@ void Customer::SitDown() {
 
 void Customer::GotoLinePoint() {
     Customer_State = CUSTOMER_STATE::LinePoint;
-    const CustomerSpwner* spawner = customerSpwner.Get();
+    const CustomerSpawner* spawner = customerSpawner.Get();
     if (!spawner) {
         engine::Log::Warning("Customer '" + GetNode()->Name() +
                              "' was not made under a CustomerSpwner; it stays where it is");
@@ -198,7 +198,7 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
         if (PlayLedger* ledger = Ledger(GetWorld())) ledger->CustomerServed();
     }
 
-    CustomerSpwner* spawner = customerSpwner.Get();
+    CustomerSpawner* spawner = customerSpawner.Get();
     if (!spawner) {
         // No way out without the spawner's exit points.
         GetWorld().Destroy(GetNode());
@@ -213,7 +213,7 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
 
 void Customer::LeaveThroughExit() {
     Customer_State = CUSTOMER_STATE::Exit;
-    CustomerSpwner* spawner = customerSpwner.Get();
+    CustomerSpawner* spawner = customerSpawner.Get();
     if (spawner) spawner->RemoveCustomer(this);
     const engine::Node* exit = spawner ? spawner->Exit.Get() : nullptr;
     StartTask(Move(exit ? exit->Position() : GetNode()->Position(), [this] { GetWorld().Destroy(GetNode()); }, 0.0f));

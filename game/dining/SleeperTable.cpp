@@ -38,7 +38,7 @@ void SleeperTable::OnFirstActive() {
         WakeUpAndEat();
         return;
     }
-    SetAnimation(SpleeperCustomerState::Sleep);
+    SetAnimation(SleeperCustomerState::Sleep);
     MakeWakeUpSpot();
 }
 
@@ -51,7 +51,7 @@ engine::Node* SleeperTable::EatingPoint() const {
 void SleeperTable::WakeUpAndEat() { StartTask(AutoEatPizza()); }
 
 engine::Task SleeperTable::AutoEatPizza() {
-    SetAnimation(SpleeperCustomerState::Eat);
+    SetAnimation(SleeperCustomerState::Eat);
     if (const engine::Node* top = PizzaHolder.Get(); top && top->ChildCount() > 0) {
         // A meal of 0 owes nothing: listed pizzas are not eaten past it.
         while (!pizzas.empty() && remainPizza > 0) {
@@ -86,7 +86,7 @@ engine::Task SleeperTable::AutoEatPizza() {
 
 void SleeperTable::AfterEatPizza() {
     if (PlayLedger* ledger = Ledger(GetWorld())) ledger->CustomerServed();
-    SetAnimation(SpleeperCustomerState::Sleep);
+    SetAnimation(SleeperCustomerState::Sleep);
     Invoke([this] { MakeWakeUpSpot(); }, SleepSeconds);
 }
 
@@ -111,7 +111,7 @@ void SleeperTable::MakeWakeUpSpot() {
     spot->OnAfterGetReward.Add(*this, [this] { WakeUpAndEat(); });
 }
 
-void SleeperTable::SetAnimation(SpleeperCustomerState state) {
+void SleeperTable::SetAnimation(SleeperCustomerState state) {
     if (state == customerState) return;
     customerState = state;
     if (engine::Animator* customer = animator.Get()) customer->SetInteger("state", static_cast<int>(state));
@@ -119,7 +119,7 @@ void SleeperTable::SetAnimation(SpleeperCustomerState state) {
 
 void SleeperTable::EatPizza(const glm::vec3& pos) {
     if (pizzas.empty()) return;
-    SetAnimation(SpleeperCustomerState::Eat);
+    SetAnimation(SleeperCustomerState::Eat);
     const engine::Handle<engine::Node> eaten = pizzas.back();
     pizzas.pop_back();
     engine::World& world = GetWorld();

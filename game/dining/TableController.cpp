@@ -9,7 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
-#include "game/dining/CustomerSpwner.h"
+#include "game/dining/CustomerSpawner.h"
 #include "game/economy/MoneyController.h"
 #include "game/player/CarriedStack.h"
 
@@ -58,11 +58,11 @@ void TableController::OnFirstActive() {
     moneyController = GetNode()->GetComponentInChildren<MoneyController>();
     if (!moneyController)
         engine::Log::Error("TableController: the table \"" + GetNode()->Name() + "\" has no MoneyController among its nodes; its customers pay nothing");
-    customerSpwner = GetWorld().FindObjectOfType<CustomerSpwner>();
+    customerSpawner = GetWorld().FindObjectOfType<CustomerSpawner>();
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
     Invoke(
         [this] {
-            if (CustomerSpwner* spawner = customerSpwner.Get()) spawner->SendNextCustomer();
+            if (CustomerSpawner* spawner = customerSpawner.Get()) spawner->SendNextCustomer();
         },
         3.0);
 }
@@ -132,6 +132,6 @@ engine::Task TableController::ServedPizza(engine::Handle<CarriedStack> server) {
 
 void TableController::DescribeFields(engine::FieldTable<TableController>& fields) {
     fields.Add("PizzaHolder", &TableController::PizzaHolder)
-        .Add("chiars", &TableController::chiars)
+        .Add("chiars", &TableController::chairs)
         .Add("WaiterStopPoint", &TableController::WaiterStopPoint);
 }

@@ -8,7 +8,7 @@
 #include "engine/scene/ComponentFields.h"
 #include "game/player/StackUnloader.h"
 
-class CustomerSpwner;
+class CustomerSpawner;
 class MoneyController;
 
 /// A dining table: the player or a waiter in its zone unloads the carried pizzas onto its
@@ -21,7 +21,7 @@ public:
     /// Parent of the pizzas on the table; its world x and z are where served pizzas land.
     engine::Handle<engine::Node> PizzaHolder;
     /// The chairs; a chair node with any child is taken.
-    std::vector<engine::Handle<engine::Node>> chiars;
+    std::vector<engine::Handle<engine::Node>> chairs;
     /// A "Player" or "waiter" body entered and none has left since.
     bool isTriggered = false;
     /// The table's money pile, found among its own nodes at first activation.
@@ -32,7 +32,7 @@ public:
     /// From the start of a serving task until 0.41 s after the last pizza of the last
     /// serving task that overlapped it.
     bool isServedPizza = false;
-    engine::Handle<CustomerSpwner> customerSpwner;
+    engine::Handle<CustomerSpawner> customerSpawner;
     /// Where a waiter stands to serve this table.
     engine::Handle<engine::Node> WaiterStopPoint;
 

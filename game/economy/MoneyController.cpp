@@ -93,13 +93,25 @@ int MoneyController::RecoverStrayNotes() {
     return recovered;
 }
 
+void MoneyController::TakeOverFormerKey() {
+    if (FormerKey.empty()) return;
+    engine::PreferenceStore& prefs = Prefs(GetWorld());
+    const std::string key = PositionKey();
+    if (FormerKey == key || !prefs.HasKey(FormerKey) || HoldsText(prefs, FormerKey) || HoldsText(prefs, key)) return;
+    const int notes = std::max(0, prefs.GetInt(FormerKey, 0));
+    engine::Log::Info("MoneyController: the pile \"" + GetNode()->Name() + "\" moved from " + FormerKey + " to " + key + "; its " +
+                      std::to_string(notes) + " stored notes move with it");
+    prefs.SetInt(key, prefs.GetInt(key, 0) + notes);
+    prefs.DeleteKey(FormerKey);
+}
+
 glm::vec3 MoneyController::SlotPosition(int index) const {
-    const int raw = std::max(1, Raw);
-    const int layer = raw * std::max(1, Column);
+    const int row = std::max(1, Row);
+    const int layer = row * std::max(1, Column);
     index = std::max(0, index);
-    return {-(PrefabScale.x + Spacing.x) * static_cast<float>((index % layer) / raw),
+    return {-(PrefabScale.x + Spacing.x) * static_cast<float>((index % layer) / row),
             (PrefabScale.y + Spacing.y) * static_cast<float>(index / layer),
-            -(PrefabScale.z + Spacing.z) * static_cast<float>(index % raw)};
+            -(PrefabScale.z + Spacing.z) * static_cast<float>(index % row)};
 }
 
 void MoneyController::MeasureNote(const engine::Template& note) {
@@ -138,8 +150,9 @@ void MoneyController::OnFirstActive() {
     if (const PrefabHolder* prefabs = PrefabHolder::Instance.Get(); prefabs && prefabs->Money) MeasureNote(*prefabs->Money);
     PrefabParent = GetNode()->ChildCount() > 0 ? GetNode()->Child(0) : nullptr;
     if (!PrefabParent) engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" has no note node (a first child); it takes no notes");
-    if (const Player* player = GetWorld().FindObjectOfType<Player>()) _PlayerTransform = player->GetNode();
+    if (const Player* player = GetWorld().FindObjectOfType<Player>()) playerTransform = player->GetNode();
 
+    TakeOverFormerKey();
     const int stray = RecoverStrayNotes();
     const engine::PreferenceStore& prefs = Prefs(GetWorld());
     const std::string key = PositionKey();
@@ -176,7 +189,7 @@ void MoneyController::MoneyArrived(engine::Node* money) {
 void MoneyController::OnTriggerEnter(engine::Node& other) {
     if (!other.CompareTag("Player")) return;
     isTriggered = true;
-    StartTask(_AddMoneyToPlayer());
+    StartTask(AddMoneyToPlayer());
 }
 
 void MoneyController::OnTriggerLeave(engine::Node& other) {
@@ -187,7 +200,7 @@ void MoneyController::OnTriggerLeave(engine::Node& other) {
     for (const auto& note : waiting) MoneyArrived(note.Get());
 }
 
-engine::Task MoneyController::_AddMoneyToPlayer() {
+engine::Task MoneyController::AddMoneyToPlayer() {
     std::vector<engine::Handle<engine::Node>> flown;
     for (;;) {
         engine::Node* parent = PrefabParent.Get();
@@ -199,7 +212,7 @@ engine::Task MoneyController::_AddMoneyToPlayer() {
 
         engine::Node* note = parent->Child(parent->ChildCount() - 1);
         flown.emplace_back(note);
-        note->SetParent(_PlayerTransform.Get(), true);
+        note->SetParent(playerTransform.Get(), true);
         // A note that has only just arrived is still jumping to its slot, which would pull it back.
         GetWorld().Tweens().Kill(*note);
         GetWorld().Tweens().LocalJump(*note, glm::vec3(0.0f), 1.0f, 1, 0.2f).SetEase(engine::Ease::Linear);
@@ -210,7 +223,7 @@ engine::Task MoneyController::_AddMoneyToPlayer() {
             audio->Play(SoundName::EARNING);
             audio->Vibrate();
         }
-        if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
+        if (AdManager* ads = AdManager::Instance.Get()) ads->ShowCounterWiseInterstitial();
         co_await engine::NextFrame{};
     }
     co_await engine::WaitSeconds{0.21};
@@ -237,10 +250,11 @@ void MoneyController::CleanParent() {
 
 void MoneyController::DescribeFields(engine::FieldTable<MoneyController>& fields) {
     // The grid divides by both; the loader refuses a file's value below 1.
-    fields.Add("Raw", &MoneyController::Raw)
+    fields.Add("Raw", &MoneyController::Row)
         .Range(1, 100)
         .Add("Column", &MoneyController::Column)
         .Range(1, 100)
         .Add("Spacing", &MoneyController::Spacing)
-        .Add("MoneyPrefab", &MoneyController::MoneyPrefab);
+        .Add("MoneyPrefab", &MoneyController::MoneyPrefab)
+        .Add("FormerKey", &MoneyController::FormerKey);
 }

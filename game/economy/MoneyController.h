@@ -15,13 +15,19 @@
 /// The pile's first child is the note node; its children are the notes, oldest first.
 class MoneyController final : public engine::Component {
 public:
-    /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each.
-    int Raw = 4;
+    /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each. The
+    /// scene calls the first "Raw".
+    int Row = 4;
     int Column = 2;
     /// Gap added to the note size between neighbours, per axis, metres.
     glm::vec3 Spacing{0.02f};
+    /// The position key of the place the pile stood in an earlier version of its level,
+    /// e.g. "(-0.95, 0.00, 1.90)"; empty when it never moved. A count stored there is taken
+    /// over once at the first start (logged), so that moving a placed item in the scene
+    /// costs no player the notes it had left on its pile.
+    std::string FormerKey;
     /// The player's node, where collected notes fly to (found at first activation).
-    engine::Handle<engine::Node> _PlayerTransform;
+    engine::Handle<engine::Node> playerTransform;
     /// The size of one note, metres: the rendered bounding box of the Money template at
     /// first activation, of MoneyPrefab when filled at design time.
     glm::vec3 PrefabScale{0.3f, 0.05f, 0.15f};
@@ -49,7 +55,7 @@ public:
     /// Design time: removes every note at once.
     void CleanParent();
 
-    /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab".
+    /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab", "FormerKey".
     static void DescribeFields(engine::FieldTable<MoneyController>& fields);
 
 protected:
@@ -66,6 +72,8 @@ private:
     /// key on the way from the spot the item grew from to the pile's resting place: they
     /// join this pile (logged) and the stray keys are emptied, the spot's unlock kept.
     int RecoverStrayNotes();
+    /// Moves a count stored under FormerKey to the pile's own key, added to what is there.
+    void TakeOverFormerKey();
     /// Sets PrefabScale to the rendered size of an instance of `note`; keeps it when the
     /// note draws nothing.
     void MeasureNote(const engine::Template& note);
@@ -75,7 +83,7 @@ private:
     /// Adds one note of the note template at the next slot, without animation and without
     /// storing.
     void CreateHeap();
-    engine::Task _AddMoneyToPlayer();
+    engine::Task AddMoneyToPlayer();
 
     /// Notes refused while the player stood on the pile, oldest first.
     std::vector<engine::Handle<engine::Node>> refused_;

@@ -46,7 +46,7 @@ engine::EnumNames<RewardType> FieldEnumNames(RewardType) {
 std::string SpaceController::PositionKey() const { return ::PositionKey(RestingPosition(*GetNode())); }
 
 void SpaceController::OnFirstActive() {
-    if (const Player* player = GetWorld().FindObjectOfType<Player>()) _PlayerTransform = player->GetNode();
+    if (const Player* player = GetWorld().FindObjectOfType<Player>()) playerTransform = player->GetNode();
     AddItemDirectToEnv();
     if (engine::Image* progress = CostProgress.Get()) progress->SetFillAmount(0.0f);
     if (earnType == EarnType::Free) {
@@ -106,7 +106,7 @@ engine::Task SpaceController::PayProgress() {
             progress->SetFillAmount(progress->FillAmount() + progressPerCoin);
         }
         if (tempHolder != 0 && Cost % tempHolder == 0) {
-            engine::Node* player = _PlayerTransform.Get();
+            engine::Node* player = playerTransform.Get();
             if (player && MoneyPrefab) {
                 engine::Node* note = GetWorld().Instantiate(*MoneyPrefab, player);
                 note->SetLocalPosition(glm::vec3(0.0f));
@@ -138,7 +138,7 @@ engine::Task SpaceController::FillProgress() {
 void SpaceController::EventAfterFinishProgress() {
     if (isCompleting_) return;
     if (earnType == EarnType::Free) {
-        AdManager* ads = AdManager::instance.Get();
+        AdManager* ads = AdManager::Instance.Get();
         if (!ads) {
             engine::Log::Warning("SpaceController '" + GetNode()->Name() + "': no ad manager to show the rewarded ad");
             return;
@@ -157,14 +157,14 @@ void SpaceController::EventAfterFinishProgress() {
     NoteUnlock();
     Prefs(GetWorld()).SetString(PositionKey(), UnlockValue);
     StartTask(AddItem());
-    if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
+    if (AdManager* ads = AdManager::Instance.Get()) ads->ShowCounterWiseInterstitial();
 }
 
 void SpaceController::NoteUnlock() {
     PlayLedger* ledger = Ledger(GetWorld());
     if (!ledger) return;
     for (const auto& [name, value] : FieldEnumNames(RewardType{})) {
-        if (value == rewardType) ledger->Unlocked(name);
+        if (value == rewardType) ledger->Unlocked(name, GetNode()->Name());
     }
 }
 
@@ -179,8 +179,8 @@ engine::Task SpaceController::AddItem() {
     if (engine::Node* made = item.Get()) {
         made->SetLocalScale(glm::vec3(0.0f));
         engine::Handle<engine::Node> Vfx;
-        if (SpwenVFX) {
-            engine::Node* effect = world.Instantiate(*SpwenVFX, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (SpawnVFX) {
+            engine::Node* effect = world.Instantiate(*SpawnVFX, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             effect->SetLocalEulerAngles({270.0f, 0.0f, 0.0f});
             const glm::vec3 local = effect->LocalPosition();
             world.Tweens().LocalMove(*effect, {local.x, 0.5f, local.z}, 0.5f);
@@ -231,7 +231,7 @@ void SpaceController::ShowCost(const std::string& text) {
 void SpaceController::DescribeFields(engine::FieldTable<SpaceController>& fields) {
     fields.Add("earnType", &SpaceController::earnType)
         .Add("rewardType", &SpaceController::rewardType)
-        .Add("SpwenVFX", &SpaceController::SpwenVFX)
+        .Add("SpwenVFX", &SpaceController::SpawnVFX)
         .Add("MoneyPrefab", &SpaceController::MoneyPrefab)
         .Add("CostTxt", &SpaceController::CostTxt)
         .Add("CostProgress", &SpaceController::CostProgress)

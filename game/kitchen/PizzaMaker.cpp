@@ -66,7 +66,7 @@ void PizzaMaker::BuildPizza() {
     }
 
     if (!isMax) {
-        engine::Node* line = isRightSide ? PizzaPosition1.Get() : PizzaPosition2.Get();
+        engine::Node* line = nextGoesToLine1 ? PizzaPosition1.Get() : PizzaPosition2.Get();
         if (line) {
             engine::Node* pizza = BakePizza(*prefabs);
             pizza->SetLocalPosition(glm::vec3(0.0f));
@@ -74,7 +74,7 @@ void PizzaMaker::BuildPizza() {
             const float height = LinePizzaHeight * static_cast<float>(line->ChildCount());
             GetWorld().Tweens().LocalJump(*pizza, {0.0f, height, 0.0f}, 1.0f, 1, 0.3f);
         }
-        isRightSide = !isRightSide;
+        nextGoesToLine1 = !nextGoesToLine1;
     }
     CheckWarning();
 }
@@ -121,10 +121,10 @@ void PizzaMaker::OnTriggerLeave(engine::Node& other) {
 
 void PizzaMaker::CustomerAutoServe(engine::Node* SendPizzaPos, MoneyController* moneyController, float remainPizza,
                                    std::function<void()> afterMeal) {
-    StartTask(_CustomerAutoServe(SendPizzaPos, moneyController, remainPizza, std::move(afterMeal)));
+    StartTask(CustomerAutoServeTask(SendPizzaPos, moneyController, remainPizza, std::move(afterMeal)));
 }
 
-engine::Task PizzaMaker::_CustomerAutoServe(engine::Handle<engine::Node> SendPizzaPos,
+engine::Task PizzaMaker::CustomerAutoServeTask(engine::Handle<engine::Node> SendPizzaPos,
                                             engine::Handle<MoneyController> moneyController, float remainPizza,
                                             std::function<void()> afterMeal) {
     isAutoServe = true;

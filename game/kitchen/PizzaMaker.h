@@ -28,7 +28,7 @@ public:
     engine::Handle<engine::Node> PizzaPosition1;
     engine::Handle<engine::Node> PizzaPosition2;
     /// The line of the next pizza: true gives line 1, false line 2.
-    bool isRightSide = false;
+    bool nextGoesToLine1 = false;
     /// The production interval is this plus 1 second (fixed at first activation).
     float PizzaMakingSpeed = 2.0f;
     /// The player who last entered the zone (kept after the player leaves).
@@ -73,7 +73,7 @@ private:
     engine::Node* BakePizza(const PrefabHolder& prefabs);
     /// Empties the lines into `server`'s stack, one pizza every 0.1 s, while a server stays.
     engine::Task GivePizza(engine::Handle<CarriedStack> server);
-    engine::Task _CustomerAutoServe(engine::Handle<engine::Node> SendPizzaPos,
+    engine::Task CustomerAutoServeTask(engine::Handle<engine::Node> SendPizzaPos,
                                     engine::Handle<MoneyController> moneyController, float remainPizza,
                                     std::function<void()> afterMeal);
 };

@@ -49,7 +49,7 @@ void CameraFollower::AfterUpdate() {
     if (across > 1e-6f * (toTarget.y * toTarget.y)) rig.LookAt(target);
 }
 
-engine::Task CameraFollower::ChnageTarget(float t) {
+engine::Task CameraFollower::ChangeTarget(float t) {
     co_await engine::WaitSeconds{OverviewDelaySeconds};
     engine::TweenManager& tweens = GetWorld().Tweens();
     if (engine::Camera* view = camera.Get()) {
@@ -73,7 +73,7 @@ engine::Task CameraFollower::ChnageTarget(float t) {
         });
 }
 
-void CameraFollower::ChangePlayer() { StartTask(ChnageTarget(ChangePlayerHoldSeconds)); }
+void CameraFollower::ChangePlayer() { StartTask(ChangeTarget(ChangePlayerHoldSeconds)); }
 
 void CameraFollower::DescribeFields(engine::FieldTable<CameraFollower>& fields) {
     fields.Add("followSpeed", &CameraFollower::followSpeed)

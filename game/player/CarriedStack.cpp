@@ -58,7 +58,7 @@ void CarriedStack::HandOverFeedback() const {
         audio->Play(SoundName::PUT);
         audio->Vibrate();
     }
-    if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
+    if (AdManager* ads = AdManager::Instance.Get()) ads->ShowCounterWiseInterstitial();
 }
 
 void CarriedStack::SetMaxWarning(bool warning) {

@@ -50,7 +50,8 @@ public:
     /// first set to whether the stack is full. The item stays on the stack until a taker
     /// re-parents it; the pointer is valid for the current frame.
     engine::Node* GetLastPizza();
-    /// Offers one item (`isBox` for a pizza box). Below capacity the item joins the top of
+    /// Named from the character's side, the character gets a pizza: a giver calls it to
+    /// offer one item (`isBox` for a pizza box). Below capacity the item joins the top of
     /// the stack, keeping its world position, and jumps to (0, n × step, 0) in 0.3 s (n: the
     /// count with it), with the feedback of the settings. On a full stack it is refused,
     /// left where it was, and the warning shows. A null item is ignored.

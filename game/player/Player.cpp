@@ -71,7 +71,7 @@ void Player::Update() {
         // Screen right is world +X and screen up is world +Z; only the direction counts.
         glm::vec3 direction(deltaMove.x, 0.0f, deltaMove.y);
         direction = glm::length(direction) > 0.00001f ? glm::normalize(direction) : glm::vec3(0.0f);
-        const glm::vec3 target = GetNode()->Position() + direction * speed;
+        const glm::vec3 target = GetNode()->Position() + direction * lookAheadDistance;
         const engine::Physics* physics = GetWorld().GetSystem<engine::Physics>();
         const bool overFloor = physics && physics->Raycast(target + glm::vec3(0.0f, FloorRayLift, 0.0f),
                                                            {0.0f, -1.0f, 0.0f}, FloorRayLength, _walkLayerMask);
@@ -96,7 +96,7 @@ void Player::Update() {
 void Player::AfterUpdate() { PlaceWarningLabel(); }
 
 void Player::DescribeFields(engine::FieldTable<Player>& fields) {
-    fields.Add("speed", &Player::speed)
+    fields.Add("speed", &Player::lookAheadDistance)
         .Range(0.01, 50)
         .Add("_walkLayerMask", &Player::SetWalkLayers)
         .Add("MaxTransform", &Player::MaxTransform)

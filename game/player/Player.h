@@ -16,7 +16,7 @@
 enum class PLAYERSTATE : std::int32_t { Idle = 0, Run = 1, Hold = 2, HoldRun = 3 };
 
 /// The player's character. A one-finger drag anywhere on the screen walks it, on its
-/// path-following agent, toward a point `speed` metres ahead in the drag's direction, as
+/// path-following agent, toward a point `lookAheadDistance` metres ahead in the drag's direction, as
 /// long as walkable floor lies below that point. It carries a stack of pizzas or boxes
 /// (10 at capacity level 0, pizzas 0.05 m and boxes 0.1 m apart, turned straight as they
 /// join, each with the PUT sound, a haptic impulse and one interstitial opportunity). A
@@ -26,8 +26,9 @@ class Player final : public CarriedStack {
 public:
     Player();
 
-    /// Metres ahead of the character where the walking target is placed.
-    float speed = 5.0f;
+    /// Metres ahead of the character where the walking target is placed (scene field
+    /// "speed", though it is a distance, not a rate).
+    float lookAheadDistance = 5.0f;
     /// Layers whose colliders are walkable floor (scene field: a list of layer numbers).
     engine::LayerMask _walkLayerMask = engine::LayerBit(0);
     engine::Handle<engine::Animator> _animator;

@@ -1,5 +1,6 @@
 #include "game/services/AudioManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/platform/AudioSystem.h"
@@ -26,7 +27,13 @@ void Sound::DescribeRecord(engine::RecordTable<Sound>& members) {
         .Add("Loop", &Sound::Loop);
 }
 
-void AudioManager::DescribeFields(engine::FieldTable<AudioManager>& fields) { fields.Add("sounds", &AudioManager::sounds); }
+void AudioManager::DescribeFields(engine::FieldTable<AudioManager>& fields) {
+    fields.Add("sounds", &AudioManager::sounds)
+        .Add("music", &AudioManager::music)
+        .Add("MusicVolume", &AudioManager::MusicVolume)
+        .Add("DuckedVolume", &AudioManager::DuckedVolume)
+        .Add("DuckSeconds", &AudioManager::DuckSeconds);
+}
 
 void AudioManager::OnCreate() {
     if (Instance && Instance.Get() != this) {
@@ -54,11 +61,38 @@ void AudioManager::OnFirstActive() {
         sound.source = audio.CreateChannel();
         sound.AddToSource();
     }
+    if (!music.empty()) {
+        musicChannel_ = audio.CreateChannel();
+        musicChannel_->SetClip(FindSoundClip(music));
+        musicChannel_->SetLoop(true);
+        musicVolume_ = MusicVolume;
+        musicChannel_->SetVolume(musicVolume_);
+    }
+}
+
+void AudioManager::Update() {
+    if (!musicChannel_) return;
+    const Screens* screens = Screens::Current();
+    const bool wanted = screens && screens->SoundOn();
+    if (wanted != musicChannel_->IsPlaying()) {
+        if (wanted) musicChannel_->Play();
+        else musicChannel_->Stop();
+    }
+    // Real time: the music ducks the same whatever the game's time scale.
+    const auto delta = static_cast<float>(GetWorld().GetTime().unscaledDeltaTime);
+    duckLeft_ = std::max(0.0f, duckLeft_ - delta);
+    const float target = duckLeft_ > 0.0f ? DuckedVolume : MusicVolume;
+    // Down quickly under an effect, back up gently after it.
+    const float rate = target < musicVolume_ ? 4.0f : 0.8f;
+    const float step = rate * delta;
+    musicVolume_ = target < musicVolume_ ? std::max(target, musicVolume_ - step) : std::min(target, musicVolume_ + step);
+    if (musicChannel_->Volume() != musicVolume_) musicChannel_->SetVolume(musicVolume_);
 }
 
 void AudioManager::OnDestroyed() {
     // Channels belong to the audio system, which outlives the game; let them go now.
     for (Sound& sound : sounds) sound.source.reset();
+    musicChannel_.reset();
 }
 
 void AudioManager::Play(SoundName name) {
@@ -67,6 +101,7 @@ void AudioManager::Play(SoundName name) {
     for (Sound& sound : sounds) {
         if (sound.soundName != name) continue;
         if (sound.source) sound.source->Play();
+        duckLeft_ = DuckSeconds;
         return;
     }
 }

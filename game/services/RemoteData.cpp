@@ -22,7 +22,7 @@ auto Guarded(RemoteData* owner, Call call) {
 
 }  // namespace
 
-void RemoteData::OnCreate() { instance = this; }
+void RemoteData::OnCreate() { Instance = this; }
 
 void RemoteData::OnFirstActive() {
     Platform(GetWorld()).Config().CheckAndFixDependencies(
@@ -107,7 +107,7 @@ std::int64_t RemoteData::InterstitialCounter() const {
     return Platform(GetWorld()).Config().GetValue(INTERSTITIALCOUNTER).LongValue();
 }
 
-int RemoteData::IntertitialCounter() const {
+int RemoteData::InterstitialCounterFromDouble() const {
     // A remote value is outside input: an out-of-range double must not reach the cast.
     const double value = Platform(GetWorld()).Config().GetValue(INTERSTITIALCOUNTER).DoubleValue();
     if (!(value == value)) return 0;

@@ -9,11 +9,11 @@
 #include "game/core/MoneyText.h"
 #include "game/core/Services.h"
 #include "game/core/Wallet.h"
-#include "game/economy/MoneySpwner.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/PlayerDialog.h"
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 #include "game/ui/WaiterDialog.h"
 
 namespace {
@@ -47,7 +47,7 @@ void UIManager::OnDestroyed() {
 
 void UIManager::OnFirstActive() {
     AddMoney(TotalMoney());
-    SetClickListner();
+    SetClickListener();
     const engine::SceneLoader* loader = Loader(GetWorld());
     if (loader && loader->ActiveSceneBuildIndex() == HomeSceneIndex) {
         ShowScreen(LevelSelectionScreen.Get(), 0.5f);
@@ -85,8 +85,8 @@ void UIManager::ShowToggle(engine::Button* button, bool on) const {
     if (engine::Image* image = button->TargetImage()) image->picture = on ? ToggleON : ToggleOFF;
 }
 
-void UIManager::SetClickListner() {
-    if (AdManager* ads = AdManager::instance.Get()) {
+void UIManager::SetClickListener() {
+    if (AdManager* ads = AdManager::Instance.Get()) {
         ads->OnRewardAdsLoad.Add(*this, [this] { EnableWithRewardAds(); });
         ads->OnRewardAdsFail.Add(*this, [this] { DisableWithRewardAds(); });
     }
@@ -104,16 +104,16 @@ void UIManager::SetClickListner() {
     wire(VibBTN, [this] { OnClickVibrate(); });
     wire(MeterScreenBTN, [this] {
         ShowScreen(MeterScreen.Get(), 0.5f);
-        if (auto* meter = rewardMiter.Get()) meter->TurnOnMovement();
+        if (auto* meter = rewardMeter.Get()) meter->TurnOnMovement();
     });
     wire(BackToMeterBTN, [this] {
         HideScreen(MeterScreen.Get());
-        if (auto* meter = rewardMiter.Get()) meter->TurnOffMovement();
+        if (auto* meter = rewardMeter.Get()) meter->TurnOffMovement();
     });
     wire(RewardXBTN, [this] { OnClickRewardX(); });
     wire(SettingGamePlayBTN, [this] { ShowScreen(SettingScreen.Get(), 0.5f); });
     wire(SettingBTN, [this] { ShowScreen(SettingScreen.Get(), 0.5f); });
-    wire(HomeBTN, [this] { StartTask(_LoadHomeScreen()); });
+    wire(HomeBTN, [this] { StartTask(LoadHomeScreenTask()); });
     wire(LevelSelectBTN, [this] {
         ShowScreen(LevelSelectionScreen.Get(), 0.5f);
         HideScreen(StartScreen.Get());
@@ -168,7 +168,7 @@ engine::Task UIManager::LoadScene(int buildIndex) {
     ShowScreen(StartScreen.Get(), 0.5f);
 }
 
-engine::Task UIManager::_LoadHomeScreen() {
+engine::Task UIManager::LoadHomeScreenTask() {
     ShowScreen(LoadingScreen.Get(), 0.01f);
     HideScreen(GamePlayScreen.Get());
     co_await FollowLoad(HomeSceneIndex);
@@ -177,7 +177,7 @@ engine::Task UIManager::_LoadHomeScreen() {
     OnLoadingScreenEnable();
 }
 
-void UIManager::LoadHomeScreen() { StartTask(_LoadHomeScreen()); }
+void UIManager::LoadHomeScreen() { StartTask(LoadHomeScreenTask()); }
 
 void UIManager::OnClickTapToPlay() {
     // The home scene's start screen has no game to start (its close button leads there):
@@ -213,15 +213,15 @@ void UIManager::OnClickVibrate() {
 }
 
 void UIManager::OnClickRewardX() {
-    RewardMiter* meter = rewardMiter.Get();
+    RewardMeter* meter = rewardMeter.Get();
     // The amount comes from the angle at this very press, whichever of the claim and the
     // meter's own button handler runs first.
     if (meter) meter->OnClickReward();
-    const int amount = meter ? meter->RecivedReward() : 0;
-    if (AdManager* ads = AdManager::instance.Get()) {
+    const int amount = meter ? meter->ReceivedReward() : 0;
+    if (AdManager* ads = AdManager::Instance.Get()) {
         ads->ShowVideo(*this, [this, amount] {
             auto pay = [this, amount] { Wallet(GetWorld()).Earn(amount); };
-            if (MoneySpwner* spawner = moneySpwner.Get()) spawner->ShowAddMoney(pay);
+            if (MoneySpawner* spawner = moneySpawner.Get()) spawner->ShowAddMoney(pay);
             else pay();
         });
     }
@@ -254,7 +254,7 @@ void UIManager::DescribeFields(engine::FieldTable<UIManager>& fields) {
         .Add("HomeBTN", &UIManager::HomeBTN)
         .Add("SettingGamePlayBTN", &UIManager::SettingGamePlayBTN)
         .Add("MeterScreenBTN", &UIManager::MeterScreenBTN)
-        .Add("moneySpwner", &UIManager::moneySpwner)
+        .Add("moneySpwner", &UIManager::moneySpawner)
         .Add("NextLevelScreen", &UIManager::NextLevelScreen)
         .Add("NextLevel", &UIManager::NextLevel)
         .Add("NextWith10K", &UIManager::NextWith10K)
@@ -268,7 +268,7 @@ void UIManager::DescribeFields(engine::FieldTable<UIManager>& fields) {
         .Add("MeterScreen", &UIManager::MeterScreen)
         .Add("RewardXBTN", &UIManager::RewardXBTN)
         .Add("BackToMeterBTN", &UIManager::BackToMeterBTN)
-        .Add("rewardMiter", &UIManager::rewardMiter)
+        .Add("rewardMiter", &UIManager::rewardMeter)
         .Method("OnClickTapToPlay", &UIManager::OnClickTapToPlay)
         .Method("LoadHomeScreen", &UIManager::LoadHomeScreen)
         .Method("OnLoadingScreenEnable", &UIManager::OnLoadingScreenEnable)

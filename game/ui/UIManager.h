@@ -11,9 +11,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/Screens.h"
 
-class MoneySpwner;
+class MoneySpawner;
 class PlayerDialog;
-class RewardMiter;
+class RewardMeter;
 class WaiterDialog;
 
 /// The screens manager: every full-screen group (loading, level selection, start,
@@ -24,7 +24,8 @@ class WaiterDialog;
 /// labels' parent and the switches, as the level's objects see them.
 class UIManager final : public engine::Component, public Screens {
 public:
-    inline static engine::Handle<UIManager> Instance;
+    // One per thread: several games may play side by side on their own threads (simulate).
+    inline static thread_local engine::Handle<UIManager> Instance;
 
     engine::Handle<engine::ScreenGroup> LoadingScreen;
     engine::Handle<engine::Image> LoadingIMG;
@@ -46,7 +47,7 @@ public:
     engine::Handle<engine::Button> SettingGamePlayBTN;
     /// Its node is active only while a rewarded ad is ready.
     engine::Handle<engine::Button> MeterScreenBTN;
-    engine::Handle<MoneySpwner> moneySpwner;
+    engine::Handle<MoneySpawner> moneySpawner;
     engine::Handle<engine::ScreenGroup> NextLevelScreen;
     engine::Handle<engine::Button> NextLevel;
     engine::Handle<engine::Button> NextWith10K;
@@ -63,7 +64,7 @@ public:
     engine::Handle<engine::ScreenGroup> MeterScreen;
     engine::Handle<engine::Button> RewardXBTN;
     engine::Handle<engine::Button> BackToMeterBTN;
-    engine::Handle<RewardMiter> rewardMiter;
+    engine::Handle<RewardMeter> rewardMeter;
     bool Lvl2Unlock = false;
 
     /// The wallet's money total (game/core/Wallet.h).
@@ -71,7 +72,8 @@ public:
     /// Sets the wallet's total as a starting balance, neither earned nor spent; every
     /// label shows it.
     void SetTotalMoney(int total);
-    /// Shows `value` on every money label (it adds nothing).
+    /// Shows `value` on every money label. Despite the name it adds nothing: the wallet
+    /// earns and spends, this only displays.
     void AddMoney(int value);
     /// The abbreviated money text (AbbreviatedMoney): 899, 0.9k, 1.9k, 1M, 2.1B...
     static std::string ScoreShow(int Score);
@@ -95,7 +97,7 @@ public:
     void OnClickRewardX();
     void EnableWithRewardAds();
     void DisableWithRewardAds();
-    void SetClickListner();
+    void SetClickListener();
 
     static void DescribeFields(engine::FieldTable<UIManager>& fields);
 
@@ -106,7 +108,7 @@ protected:
 
 private:
     engine::Task LoadScene(int buildIndex);
-    engine::Task _LoadHomeScreen();
+    engine::Task LoadHomeScreenTask();
     /// Shows the load's progress on the loading bar (and in the log) until it is done.
     engine::Task FollowLoad(int buildIndex);
     void ShowToggle(engine::Button* button, bool on) const;

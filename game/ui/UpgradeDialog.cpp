@@ -33,8 +33,8 @@ void UpgradeDialog::ShowRows(std::initializer_list<Row> rows, std::initializer_l
         }
         SetInteractable(row.paid, total > row.price);
     }
-    AdManager* ads = AdManager::instance.Get();
-    const bool videoReady = ads && ads->isVideoAdLoded();
+    AdManager* ads = AdManager::Instance.Get();
+    const bool videoReady = ads && ads->isVideoAdLoaded();
     for (engine::Button* button : freeButtons) SetInteractable(button, videoReady);
     if (OnUpdateVars.HasListeners()) OnUpdateVars.Raise();
 }
@@ -56,7 +56,7 @@ void UpgradeDialog::WirePaid(const engine::Handle<engine::Button>& button, std::
             wallet.Spend(cost);
             step();
         }
-        if (AdManager* ads = AdManager::instance.Get()) ads->ShowInterstitial();
+        if (AdManager* ads = AdManager::Instance.Get()) ads->ShowInterstitial();
     });
 }
 
@@ -64,6 +64,6 @@ void UpgradeDialog::WireFree(const engine::Handle<engine::Button>& button, std::
     engine::Button* target = button.Get();
     if (!target) return;
     target->onClick.Add(*this, [this, grant = std::move(grant)] {
-        if (AdManager* ads = AdManager::instance.Get()) ads->ShowVideo(*this, grant);
+        if (AdManager* ads = AdManager::Instance.Get()) ads->ShowVideo(*this, grant);
     });
 }

@@ -25,7 +25,7 @@ void WaiterDialog::SetCountLevel(int level) { StoreLevel(Upgrade::WaiterCount, l
 
 void WaiterDialog::OnFirstActive() {
     // Replaces the base dialog's wiring: this dialog closes with its own closeBTN.
-    ShowPanel.Add(*this, [this] { _ShowPanel(); });
+    ShowPanel.Add(*this, [this] { OnShowPanel(); });
     WireClose(closeBTN);
     WirePaid(Speed, [this] { return SpeedUpgradePrice(SpeedLevel()); }, [this] { OnClickSpeedBTN(); });
     WirePaid(Capacity, [this] { return OtherUpgradePrice(CapacityLevel()); }, [this] { OnClickCapacityBTN(); });

@@ -165,8 +165,8 @@ TEST(LevelOne, TheTablesSeatCustomersFacingThemWithTheirPileClearOfTheirZone) {
         engine::Node* root = world.Instantiate(*item, glm::vec3(3.0f, 0.0f, -2.0f), turned);
         const auto* table = root->GetComponent<TableController>();
         ASSERT_TRUE(table && table->PizzaHolder && table->WaiterStopPoint) << name;
-        EXPECT_EQ(table->chiars.size(), std::string(name) == "Table1" ? 1u : 4u);
-        for (const auto& chair : table->chiars) {
+        EXPECT_EQ(table->chairs.size(), std::string(name) == "Table1" ? 1u : 4u);
+        for (const auto& chair : table->chairs) {
             ASSERT_TRUE(chair) << name;
             EXPECT_EQ(chair->ChildCount(), 0) << name << ": a chair with a child is taken";
             // A seated customer faces its node's backward axis, which is the chair's.
@@ -337,7 +337,7 @@ TEST(LevelOne, ASleeperTableBoughtDuringPlayKeepsItsPileUnderItsOwnKeyAcrossARes
     // Off the pile and out of the way while the first meal, free with the purchase, is served.
     ASSERT_TRUE(game.WalkTo({0.0f, 0.0f, 0.0f}, 20.0));
     const int meal = table->remainPizza;
-    ASSERT_TRUE(game.RunUntil([&] { return table->customerState == SpleeperCustomerState::Sleep; }, 15.0));
+    ASSERT_TRUE(game.RunUntil([&] { return table->customerState == SleeperCustomerState::Sleep; }, 15.0));
     EXPECT_EQ(SleeperPurchase::Notes(*table), meal);
 
     const std::string spotKey = PositionKey(level.spotAt);
@@ -363,7 +363,7 @@ TEST(LevelOne, ASleeperTableBoughtDuringPlayKeepsItsPileUnderItsOwnKeyAcrossARes
     again.Step();
     EXPECT_EQ(SleeperPurchase::Notes(*restored), meal) << "the meal's money waits on the pile";
     again.RunFor(5.0);
-    EXPECT_EQ(restored->customerState, SpleeperCustomerState::Sleep) << "no free meal at a new start";
+    EXPECT_EQ(restored->customerState, SleeperCustomerState::Sleep) << "no free meal at a new start";
     EXPECT_EQ(SleeperPurchase::Notes(*restored), meal);
     EXPECT_TRUE(restored->SpaceTransform->GetComponentInChildren<SpaceController>()) << "its wake-up spot is offered";
     const glm::vec3 pileAt = restored->moneyController->GetNode()->Position();

@@ -75,7 +75,7 @@ void WalksEverywhereInView(int levelNumber) {
         store.SetInt("Lvl2Select", 1);
     });
     level.TapToPlay();
-    ASSERT_TRUE(CameraFollower::instance) << "the level's camera rig follows the chef";
+    ASSERT_TRUE(CameraFollower::Instance) << "the level's camera rig follows the chef";
     engine::Node& chef = *level.Chef()->GetNode();
     engine::NavAgent& legs = *chef.GetComponent<engine::NavAgent>();
     const PlayView view = PlayView::Of(level.world);
@@ -161,8 +161,8 @@ TEST(LevelView, TheFirstCustomersBringAWideViewOfTheRestaurantOnceAndTheCameraTh
     EXPECT_FLOAT_EQ(widest, 90.0f) << "the view widened";
     EXPECT_GT(widestSpotsSeen, spotsSeen) << "and shows more of the restaurant";
     EXPECT_FLOAT_EQ(level.Camera().FieldOfView(), normal) << "then narrowed back";
-    ASSERT_TRUE(CameraFollower::instance);
-    EXPECT_TRUE(CameraFollower::instance->isFollow);
+    ASSERT_TRUE(CameraFollower::Instance);
+    EXPECT_TRUE(CameraFollower::Instance->isFollow);
     }
 
     // Once in the game's life: a later start keeps the normal view.

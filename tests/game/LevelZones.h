@@ -128,7 +128,7 @@ inline void ExpectWaiterWaysClearOfOtherTables(engine::World& world, engine::Nav
                 for (int step = 0; step <= steps; ++step) {
                     const glm::vec3 point = previous + (corner - previous) * (static_cast<float>(step) / steps);
                     for (const TableController* other : world.FindObjectsOfType<TableController>()) {
-                        if (other == target.table || other->chiars.size() > 1) continue;
+                        if (other == target.table || other->chairs.size() > 1) continue;
                         const auto* zone = other->GetNode()->GetComponent<engine::BoxCollider>();
                         const engine::Bounds box = zone->WorldBounds();
                         const bool inside = point.x > box.min.x - WaiterRadius && point.x < box.max.x + WaiterRadius &&

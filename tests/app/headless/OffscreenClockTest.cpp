@@ -44,7 +44,7 @@ TEST(OffscreenClock, CountsPlayWhileTheCameraLooksAwayFromTheChef) {
     world.AddSystem<engine::PreferenceSystem>(*store);
     ASSERT_TRUE(loader.LoadScene(world, 1));
     world.Step(Frame);
-    CameraFollower* rig = CameraFollower::instance.Get();
+    CameraFollower* rig = CameraFollower::Instance.Get();
     ASSERT_TRUE(rig && GameManager::Instance);
 
     OffscreenClock clock;

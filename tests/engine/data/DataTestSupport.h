@@ -117,15 +117,15 @@ protected:
 /// Keeps the first of its kind across loads; a later one removes its own node at creation.
 class Keeper final : public engine::Component {
 public:
-    static inline engine::Handle<Keeper> instance;
+    static inline engine::Handle<Keeper> Instance;
 
 protected:
     void OnCreate() override {
-        if (instance && instance.Get() != this) {
+        if (Instance && Instance.Get() != this) {
             GetWorld().DestroyImmediate(GetNode());
             return;
         }
-        instance = this;
+        Instance = this;
         GetNode()->KeepAcrossLoads();
     }
 };

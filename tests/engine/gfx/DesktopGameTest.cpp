@@ -100,9 +100,10 @@ TEST_F(DesktopGameTest, ADragToTheRightWalksTheChefRightWithTheCameraKeepingItIn
     const Screenshot walked = Play("walked", play + " --pointer '0 press 0.5 0.45; 1-40 move 0.85 0.45; 41 release 0.85 0.45'");
     ASSERT_NE(still.pixels, nullptr);
     ASSERT_NE(walked.pixels, nullptr);
-    // The chef is the white figure; the right wall is salmon (#E0835F), lit from above.
+    // The chef wears white; the walls are brick, from dark in shade to warm in the light
+    // (the oven's red is brighter and its grey metal is not red at all).
     auto white = [](const glm::vec3& c) { return c.r > 225.0f && c.g > 225.0f && c.b > 220.0f; };
-    auto wall = [](const glm::vec3& c) { return glm::distance(c, glm::vec3(224, 131, 95)) < 40.0f; };
+    auto wall = [](const glm::vec3& c) { return c.r > 110.0f && c.r < 200.0f && c.r - c.g > 50.0f && c.g > c.b; };
     struct Seen {
         double chefX = 0.0;
         int chef = 0;
@@ -111,14 +112,16 @@ TEST_F(DesktopGameTest, ADragToTheRightWalksTheChefRightWithTheCameraKeepingItIn
     auto look = [&](const Screenshot& shot) {
         Seen seen;
         // Below the top bar and above the banner, where the level shows; the chef is looked
-        // for around the middle only, where no plate, table top or price is white.
+        // for around the middle only, where no plate, table top or price is white, and above
+        // the first play's hand, which points up at the chef from below. The right wall is
+        // counted below the back wall's height, which shows on both pictures.
         for (int y = shot.height / 8; y < shot.height * 7 / 8; ++y) {
             for (int x = 0; x < shot.width; ++x) {
                 const glm::vec3 colour = shot.Pixel(x, y);
                 const bool middle = x > shot.width * 0.35 && x < shot.width * 0.65 && y > shot.height * 0.38 &&
-                                    y < shot.height * 0.55;
+                                    y < shot.height * 0.49;
                 if (middle && white(colour)) seen.chefX += x, ++seen.chef;
-                if (x > shot.width / 2 && wall(colour)) ++seen.wallOnTheRight;
+                if (x > shot.width / 2 && y > shot.height / 4 && wall(colour)) ++seen.wallOnTheRight;
             }
         }
         if (seen.chef > 0) seen.chefX /= seen.chef;

@@ -261,4 +261,119 @@ TEST(Triggers, SweepFindsTheSameOverlapsAsTestingEveryPair) {
     }
 }
 
+// A body and a zone that stood apart for a step are brought together by something other
+// than a move of the body's own node; each such change must count at the next step, and
+// undoing it must send the leave.
+TEST(Triggers, ChangesOtherThanTheBodysOwnMoveAreNoticedAtTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::Node& zone, engine::Node& body, bool together);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"zone moved", [](engine::Node& zone, engine::Node&, bool together) {
+                  zone.SetPosition({together ? 2.5f : 0.0f, 0, 0});
+              }},
+             {"zone grown", [](engine::Node& zone, engine::Node&, bool together) {
+                  zone.GetComponent<engine::BoxCollider>()->size = glm::vec3(together ? 7.0f : 2.0f);
+              }},
+             {"zone's centre shifted", [](engine::Node& zone, engine::Node&, bool together) {
+                  zone.GetComponent<engine::BoxCollider>()->center = {together ? 2.5f : 0.0f, 0, 0};
+              }},
+             {"zone's parent moved", [](engine::Node& zone, engine::Node&, bool together) {
+                  zone.Parent()->SetPosition({together ? 2.5f : 0.0f, 0, 0});
+              }},
+             {"body's radius grown", [](engine::Node&, engine::Node& body, bool together) {
+                  body.GetComponent<engine::CapsuleCollider>()->radius = together ? 2.8f : 0.4f;
+              }},
+             {"body's parent moved", [](engine::Node&, engine::Node& body, bool together) {
+                  body.Parent()->SetPosition({together ? -2.5f : 0.0f, 0, 0});
+              }},
+             {"body's parent scaled", [](engine::Node&, engine::Node& body, bool together) {
+                  body.Parent()->SetLocalScale(glm::vec3(together ? 0.3f : 1.0f, 1.0f, 1.0f));
+              }},
+         }) {
+        TriggerScene scene;
+        engine::Node* zone = scene.Zone("spot", {0, 0, 0});  // spans x -1..1
+        engine::Node* body = scene.Body("player", {0, 0, 0});
+        zone->SetParent(scene.world.CreateNode("zone holder"), false);
+        body->SetParent(scene.world.CreateNode("body holder"), false);
+        body->SetPosition({3.5f, 0, 0});  // 2.5 m clear of the zone
+        for (int i = 0; i < 3; ++i) scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << c.what;
+        c.change(*zone, *body, true);
+        scene.Step();
+        EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"})) << c.what;
+        scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << c.what;
+        c.change(*zone, *body, false);
+        scene.Step();
+        EXPECT_EQ(scene.Take(), (Lines{"spot leave player (Player)", "player leave spot (Untagged)"})) << c.what;
+    }
+}
+
+// Most zones and many bodies stand still from one step to the next. Whatever mix of them
+// moves, comes, goes or is switched, the pairs reported must be those that testing every
+// zone against every body finds.
+TEST(Triggers, PairsStayExactWhileOnlySomeZonesAndBodiesChange) {
+    TriggerScene scene;
+    engine::Random::Seed(11);
+    auto range = [](float min, float max) { return engine::Random::Range(min, max); };
+    auto place = [&range](engine::Node* node) {
+        node->SetPosition({range(-6.0f, 6.0f), 0.0f, range(-6.0f, 6.0f)});
+    };
+    std::vector<engine::Node*> zones;
+    std::vector<engine::Node*> bodies;
+    for (int i = 0; i < 20; ++i) {
+        zones.push_back(scene.Zone("z" + std::to_string(i), {0, 0, 0}, {range(1.0f, 3.0f), 1.0f, range(1.0f, 3.0f)}));
+        place(zones.back());
+    }
+    for (int i = 0; i < 30; ++i) {
+        bodies.push_back(scene.Body("b" + std::to_string(i), {0, 0, 0}));
+        place(bodies.back());
+    }
+    std::set<std::string> inside;
+    for (int round = 0; round < 40; ++round) {
+        scene.Step();
+        for (const std::string& line : scene.Take()) {
+            std::istringstream words(line);
+            std::string receiver, verb, other;
+            words >> receiver >> verb >> other;
+            if (receiver[0] != 'z') continue;
+            if (verb == "enter") inside.insert(receiver + " " + other);
+            else inside.erase(receiver + " " + other);
+        }
+        std::set<std::string> expected;
+        for (engine::Node* zone : zones) {
+            const auto* box = zone->GetComponent<engine::BoxCollider>();
+            if (!box || !box->IsActiveAndEnabled()) continue;
+            for (engine::Node* body : bodies) {
+                const auto* capsule = body->GetComponent<engine::CapsuleCollider>();
+                if (capsule && capsule->IsActiveAndEnabled() && engine::ShapesOverlap(box->Shape(), capsule->Shape()))
+                    expected.insert(zone->Name() + " " + body->Name());
+            }
+        }
+        ASSERT_EQ(inside, expected) << "round " << round;
+
+        // A few bodies walk, now and then a zone moves or is switched, a body comes or goes.
+        for (engine::Node* body : bodies) {
+            if (range(0.0f, 1.0f) < 0.2f) place(body);
+        }
+        const int what = engine::Random::Range(0, 5);
+        engine::Node* zone = zones[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(zones.size())))];
+        if (what == 0) place(zone);
+        if (what == 1) {
+            auto* box = zone->GetComponent<engine::BoxCollider>();
+            box->SetEnabled(!box->Enabled());
+        }
+        if (what == 2) {
+            bodies.push_back(scene.Body("b" + std::to_string(30 + round), {0, 0, 0}));
+            place(bodies.back());
+        }
+        if (what == 3 && bodies.size() > 10) {
+            scene.world.DestroyImmediate(bodies.front());
+            bodies.erase(bodies.begin());
+        }
+    }
+}
+
 }  // namespace

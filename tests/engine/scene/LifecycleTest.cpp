@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
@@ -215,6 +219,185 @@ TEST(Lifecycle, LookupsByClassFollowComponentsThatComeAndGo) {
     EXPECT_EQ(world.FindObjectsOfType<Square>(), std::vector<Square*>{third});
     world.Step(1.0 / 60.0);
     EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{shape, third}));
+}
+
+// A component that cannot start yet waits; whichever way it becomes able to, it starts at
+// the next pass, even after many frames of waiting in which nothing changed.
+TEST(Lifecycle, WaitingComponentsStartWhicheverWayTheyBecomeActive) {
+    struct Case {
+        const char* how;
+        void (*prepare)(engine::World& world, engine::Node& node, engine::Component& component);
+        void (*release)(engine::World& world, engine::Node& node, engine::Component& component);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"node activated", [](engine::World&, engine::Node& node, engine::Component&) { node.SetActive(false); },
+              [](engine::World&, engine::Node& node, engine::Component&) { node.SetActive(true); }},
+             {"parent activated",
+              [](engine::World& world, engine::Node& node, engine::Component&) {
+                  engine::Node* parent = world.CreateNode("parent");
+                  node.SetParent(parent, false);
+                  parent->SetActive(false);
+              },
+              [](engine::World&, engine::Node& node, engine::Component&) { node.Parent()->SetActive(true); }},
+             {"moved under an active parent",
+              [](engine::World& world, engine::Node& node, engine::Component&) {
+                  engine::Node* parent = world.CreateNode("inactive parent");
+                  node.SetParent(parent, false);
+                  parent->SetActive(false);
+              },
+              [](engine::World& world, engine::Node& node, engine::Component&) {
+                  node.SetParent(world.CreateNode("active parent"), false);
+              }},
+             {"component enabled",
+              [](engine::World&, engine::Node&, engine::Component& component) { component.SetEnabled(false); },
+              [](engine::World&, engine::Node&, engine::Component& component) { component.SetEnabled(true); }},
+         }) {
+        std::vector<std::string> journal;
+        engine::World world;
+        engine::Node* node = world.CreateNode("a");
+        auto* recorder = node->AddComponent<Recorder>(journal, "a");
+        c.prepare(world, *node, *recorder);
+        for (int i = 0; i < 5; ++i) world.Step(Frame);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:first-active"), 0) << c.how;
+        c.release(world, *node, *recorder);
+        world.Step(Frame);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:first-active"), 1) << c.how;
+    }
+}
+
+// Counts its updates and, through a counter that outlives the world, when its memory goes.
+class Tally final : public engine::Component {
+public:
+    Tally(int& updates, int& freed) : updates_(updates), freed_(freed) {}
+    ~Tally() override { ++freed_; }
+
+protected:
+    void Update() override { ++updates_; }
+
+private:
+    int& updates_;
+    int& freed_;
+};
+
+// A crowd in which something dies every frame: the dead are never updated nor found, a
+// component destroyed on a living node leaves it when the frame ends, and the memory of
+// the dead is freed in batches, never while the world may still point at it (the
+// sanitizers watch that), and all of it in the end.
+TEST(Lifecycle, TheDeadOfACrowdAreSkippedAndFreedInBatches) {
+    int updates = 0;
+    int freed = 0;
+    {
+        engine::World world;
+        std::vector<engine::Node*> alive;
+        for (int i = 0; i < 600; ++i) {
+            engine::Node* node = world.CreateNode("n" + std::to_string(i));
+            node->AddComponent<Tally>(updates, freed);
+            alive.push_back(node);
+        }
+        world.Step(Frame);
+        int destroyed = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            // Two deaths a frame: a whole node, and a component alone on a node that lives on.
+            world.DestroyImmediate(alive.back());
+            alive.pop_back();
+            engine::Node* keeper = alive[static_cast<std::size_t>(frame)];
+            world.Destroy(keeper->GetComponent<Tally>());
+            destroyed += 2;
+            updates = 0;
+            world.Step(Frame);
+            // This frame's component alone goes at the end of the frame: it updates once more.
+            ASSERT_EQ(updates, static_cast<int>(alive.size()) - frame) << "frame " << frame;
+            ASSERT_EQ(world.FindObjectsOfType<Tally>().size(), alive.size() - static_cast<std::size_t>(frame) - 1);
+            ASSERT_EQ(keeper->GetComponent<Tally>(), nullptr) << "frame " << frame;
+            ASSERT_LE(freed, destroyed);
+        }
+        EXPECT_GT(freed, 0) << "400 dead in a world of 600 components: some were freed";
+        EXPECT_LT(freed, destroyed) << "the last dead wait for the next batch";
+    }
+    EXPECT_EQ(freed, 600);
+}
+
+// Runs what it is given in its Update and its AfterUpdate.
+class Hook final : public engine::Component {
+public:
+    std::function<void()> onUpdate;
+    std::function<void()> onAfterUpdate;
+
+protected:
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+    void AfterUpdate() override {
+        if (onAfterUpdate) onAfterUpdate();
+    }
+};
+
+// A component replaced by one of its kind in the frame it dies, however it dies: its
+// handles read as gone from then on, within that frame, after its memory is swept and when
+// new components take that memory; the node, the lookups and the updates see only its
+// successor, which lives on through the sweep.
+TEST(Lifecycle, AComponentReplacedInTheFrameItDiesStaysGoneThroughTheSweep) {
+    enum class Death { NowBetweenFrames, AtTheFramesEnd, BySiblingMidUpdate, WithItsNodeReplaced };
+    for (Death death : {Death::NowBetweenFrames, Death::AtTheFramesEnd, Death::BySiblingMidUpdate,
+                        Death::WithItsNodeReplaced}) {
+        SCOPED_TRACE(static_cast<int>(death));
+        int updates = 0;
+        int freed = 0;
+        {
+            engine::World world;
+            engine::Node* node = world.CreateNode("node");
+            engine::Handle<Tally> old = node->AddComponent<Tally>(updates, freed);
+            auto* hook = world.CreateNode("hook")->AddComponent<Hook>();
+            world.Step(Frame);
+
+            engine::Handle<Tally> successor;
+            bool goneWithinFrame = false;
+            auto replace = [&] {
+                if (death == Death::WithItsNodeReplaced) {
+                    world.DestroyImmediate(node);
+                    node = world.CreateNode("node");
+                } else if (death == Death::AtTheFramesEnd) {
+                    world.Destroy(old.Get());
+                } else {
+                    world.DestroyImmediate(old.Get());
+                }
+                successor = node->AddComponent<Tally>(updates, freed);
+            };
+            if (death == Death::BySiblingMidUpdate) hook->onUpdate = replace;
+            else replace();
+            hook->onAfterUpdate = [&] { goneWithinFrame = !old; };
+            updates = 0;
+            world.Step(Frame);
+            hook->onUpdate = nullptr;
+            hook->onAfterUpdate = nullptr;
+            EXPECT_EQ(goneWithinFrame, death != Death::AtTheFramesEnd);
+            EXPECT_FALSE(old);
+            ASSERT_TRUE(successor);
+            EXPECT_EQ(node->GetComponent<Tally>(), successor.Get());
+            EXPECT_EQ(node->GetComponents<Tally>().size(), 1u);
+            EXPECT_EQ(world.FindObjectsOfType<Tally>(), std::vector<Tally*>{successor.Get()});
+
+            // A crowd dies at once, which sweeps the dead (the replaced one among them) and
+            // frees their memory; a new crowd may take it.
+            std::vector<engine::Node*> crowd;
+            for (int i = 0; i < 400; ++i) crowd.push_back(world.CreateNode("crowd"));
+            for (engine::Node* member : crowd) member->AddComponent<Tally>(updates, freed);
+            world.Step(Frame);
+            for (engine::Node* member : crowd) world.DestroyImmediate(member);
+            world.Step(Frame);
+            EXPECT_EQ(freed, 401) << "the replaced one and the crowd were swept";
+            for (int i = 0; i < 400; ++i) world.CreateNode("next")->AddComponent<Tally>(updates, freed);
+            EXPECT_FALSE(old);
+            EXPECT_FALSE(old == successor);
+            updates = 0;
+            world.Step(Frame);
+            EXPECT_EQ(updates, 401);
+            ASSERT_TRUE(successor);
+            EXPECT_EQ(node->GetComponent<Tally>(), successor.Get());
+            EXPECT_EQ(world.FindObjectsOfType<Tally>().size(), 401u);
+        }
+        EXPECT_EQ(freed, 802);
+    }
 }
 
 TEST(Lifecycle, UnloadSceneKeepsOnlyNodesMarkedToSurvive) {

@@ -149,6 +149,13 @@ TEST(ScrambleText, RevealsInOrderAndKeepsTagsWhole) {
     EXPECT_EQ(half.size(), text.size());
     const std::string none = engine::ScrambledReveal("abc", 0.0f);
     EXPECT_EQ(none.size(), 3u);
+    // A two-byte letter is one character, a '<' that opens no tag is a character too, and
+    // spaces stay spaces: four hidden characters drawn, the space kept.
+    const std::string mixed = "\xC3\xA9<x a";
+    const std::string hidden = engine::ScrambledReveal(mixed, 0.0f);
+    EXPECT_EQ(hidden.size(), 5u);
+    EXPECT_EQ(hidden[3], ' ');
+    EXPECT_EQ(engine::ScrambledReveal(mixed, 1.0f), mixed);
 }
 
 // A text reveal is only seen: however long it runs, the game's sequence goes on as if it had

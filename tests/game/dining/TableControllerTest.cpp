@@ -96,7 +96,7 @@ TEST(TableController, EachPizzaEatenFliesToTheCustomerAndPaysOneNoteIntoThePile)
     MoneyController* pile = table->moneyController.Get();
     ASSERT_TRUE(pile);
     Serve(scene, *table, 3);
-    const glm::vec3 seat = table->chiars[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 seat = table->chairs[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
     for (int eaten = 1; eaten <= 3; ++eaten) {
         const engine::Handle<engine::Node> pizza = table->LastPizza();
         table->EatPizza(seat);
@@ -175,8 +175,8 @@ TEST(TableController, APizzaIsEatenOnceYetCountsForTheNextLandingWhileItIsEaten)
     MoneyController* pile = table->moneyController.Get();
     Serve(scene, *table, 1);
     Carry(scene, 1);
-    const glm::vec3 first = table->chiars[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
-    const glm::vec3 second = table->chiars[1]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 first = table->chairs[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 second = table->chairs[1]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
     const engine::Handle<engine::Node> eaten = table->LastPizza();
 
     table->EatPizza(first);

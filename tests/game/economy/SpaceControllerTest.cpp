@@ -117,7 +117,7 @@ struct Session {
         spot->rewardType = options.reward;
         spot->Cost = options.cost;
         spot->MoneyPrefab = Bare("Note");
-        spot->SpwenVFX = Bare("SpwenVFX");
+        spot->SpawnVFX = Bare("SpwenVFX");
         engine::Node* label = world.CreateNode("CostTxt", node);
         label->AddComponent<engine::UiRect>();
         spot->CostTxt = label->AddComponent<engine::Text>();
@@ -497,7 +497,7 @@ TEST(SpaceController, TheSpaceTemplateIsAPaidFloorZoneWithItsLabelFillAndIcon) {
     engine::Handle<engine::Node> node = run.world.Instantiate(*space, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     run.Step();
     auto* spot = node->GetComponent<SpaceController>();
-    ASSERT_TRUE(spot && spot->CostTxt && spot->CostProgress && spot->RewardImg && spot->MoneyPrefab && spot->SpwenVFX);
+    ASSERT_TRUE(spot && spot->CostTxt && spot->CostProgress && spot->RewardImg && spot->MoneyPrefab && spot->SpawnVFX);
     EXPECT_EQ(spot->earnType, EarnType::Paid);
     EXPECT_EQ(spot->CostTxt->text, "$100");
     EXPECT_EQ(spot->CostProgress->FillAmount(), 0.0f);

@@ -57,7 +57,7 @@ struct RigScene {
 
 TEST(CameraFollower, KeepsItsStartingPlacementAndFieldOfView) {
     RigScene scene;
-    EXPECT_EQ(CameraFollower::instance.Get(), scene.follower);
+    EXPECT_EQ(CameraFollower::Instance.Get(), scene.follower);
     EXPECT_EQ(scene.follower->Offset, -RigStart);
     EXPECT_TRUE(scene.follower->isFollow);
     EXPECT_EQ(scene.follower->camera.Get(), scene.camera);

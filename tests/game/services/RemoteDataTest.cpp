@@ -69,7 +69,7 @@ TEST(RemoteData, CounterReadsTheRemoteValueAndRefusesHostileNumbers) {
         auto* remote = game.world.CreateNode()->AddComponent<RemoteData>();
         game.Run(3.0);
         EXPECT_EQ(remote->InterstitialCounter(), c.expected) << c.json;
-        EXPECT_EQ(remote->IntertitialCounter(), c.expected) << c.json;
+        EXPECT_EQ(remote->InterstitialCounterFromDouble(), c.expected) << c.json;
     }
 }
 

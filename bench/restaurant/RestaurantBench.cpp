@@ -1,0 +1,171 @@
+// The restaurant workload the peer engine's figures were measured on, played by the game's
+// own components: a 40 x 60 m floor with walls, 4 pizza machines baking onto their lines,
+// 6 counters, 10 tables (25 chairs: 5 of four, 5 of one) with their money piles and
+// trigger zones, 8 waiters walking grid paths (0.5 m cells) between machines and tables,
+// and customers spawned every 3 s who walk straight to a chair, eat and leave; the pizzas'
+// and notes' hand-overs are the game's tweens. The scene is read from data/ through the
+// build list, as levels are, after the home scene; play starts as a tap would start it.
+//
+// One iteration is one frame of 1/60 s, timed on its own after two minutes of game time
+// of warm-up (the tables fill). Counters: the median and 99th percentile frame, then a
+// second stretch of frames with the frame profile on, split per part of the frame (the
+// split includes the profile's own clock reads, about 0.5 us a frame): the game's
+// components, stepped tasks, tweens, physics (trigger zones), navigation (grid paths),
+// other systems and the end-of-frame frees; and the crowd and node counts.
+//
+//   build/release/bench/restaurant/bench_restaurant
+//   build/release/bench/restaurant/bench_restaurant --benchmark_filter=Scaled
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/play/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "game/GameComponents.h"
+#include "game/dining/Customer.h"
+#include "game/dining/TableController.h"
+#include "game/staff/Waiter.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+constexpr double FrameDelta = 1.0 / 60.0;
+constexpr double WarmUpSeconds = 120.0;
+constexpr int ProfiledFrames = 600;
+constexpr std::uint64_t Seed = 1;
+
+const engine::ComponentRegistry& Registry() {
+    static const engine::ComponentRegistry registry = [] {
+        engine::ComponentRegistry made;
+        RegisterGameComponents(made);
+        return made;
+    }();
+    return registry;
+}
+
+// Build indexes of data/build_list.json (0 is the game's home scene).
+int SceneFor(int customers) {
+    switch (customers) {
+        case 30: return 1;
+        case 300: return 2;
+        case 1000: return 3;
+        case 3000: return 4;
+        default: return -1;
+    }
+}
+
+class RestaurantRun {
+public:
+    explicit RestaurantRun(int buildIndex) : session_(Settings(), Registry()) {
+        // The game's story (ad loads, scene progress) would drown the table.
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        engine::Random::Seed(Seed);
+        if (!session_.Start()) return;
+        engine::World& world = session_.GetWorld();
+        session_.Step(FrameDelta);
+        if (!session_.Loader().LoadScene(world, buildIndex)) return;
+        UIManager* ui = UIManager::Instance.Get();
+        if (!ui) return;
+        ui->OnClickTapToPlay();
+        started_ = true;
+    }
+
+    bool Started() const { return started_; }
+    engine::World& World() { return session_.GetWorld(); }
+    void Frame() { session_.Step(FrameDelta); }
+    void RunFor(double seconds) {
+        for (int frames = static_cast<int>(seconds / FrameDelta + 0.5); frames > 0; --frames) Frame();
+    }
+
+private:
+    static SessionSettings Settings() {
+        SessionSettings settings;
+        settings.assetsFolder = BENCH_RESTAURANT_DATA;
+        settings.adSeed = Seed;
+        return settings;
+    }
+
+    GameSession session_;
+    bool started_ = false;
+};
+
+double Percentile(std::vector<double> sorted, double fraction) {
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(sorted.size())))];
+}
+
+void Profile(RestaurantRun& run, benchmark::State& state) {
+    engine::World& world = run.World();
+    engine::FrameProfile profile;
+    world.SetProfile(&profile);
+    for (int i = 0; i < ProfiledFrames; ++i) run.Frame();
+    world.SetProfile(nullptr);
+    const double perFrame = 1e6 / profile.frames;
+    double physics = 0.0, navigation = 0.0, other = 0.0;
+    for (std::size_t i = 0; i < profile.systems.size() && i < world.Systems().size(); ++i) {
+        const engine::WorldSystem* system = world.Systems()[i].get();
+        if (dynamic_cast<const engine::Physics*>(system)) physics += profile.systems[i];
+        else if (dynamic_cast<const engine::Navigation*>(system)) navigation += profile.systems[i];
+        else other += profile.systems[i];
+    }
+    state.counters["split_components_us"] = profile.components * perFrame;
+    state.counters["split_tasks_us"] = profile.tasks * perFrame;
+    state.counters["split_tweens_us"] = profile.tweens * perFrame;
+    state.counters["split_physics_us"] = physics * perFrame;
+    state.counters["split_navigation_us"] = navigation * perFrame;
+    state.counters["split_systems_other_us"] = other * perFrame;
+    state.counters["split_frees_us"] = profile.destroys * perFrame;
+}
+
+void MeasureFrames(benchmark::State& state, int buildIndex) {
+    RestaurantRun run(buildIndex);
+    if (!run.Started()) return state.SkipWithError("the restaurant scene did not start (see the log)");
+    run.RunFor(WarmUpSeconds);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> costs;
+    costs.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        run.Frame();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        costs.push_back(seconds * 1e6);
+    }
+    engine::World& world = run.World();
+    state.counters["median_us"] = Percentile(costs, 0.5);
+    state.counters["p99_us"] = Percentile(costs, 0.99);
+    state.counters["customers"] = static_cast<double>(world.FindObjectsOfType<Customer>().size());
+    state.counters["tables"] = static_cast<double>(world.FindObjectsOfType<TableController>().size());
+    state.counters["waiters"] = static_cast<double>(world.FindObjectsOfType<Waiter>().size());
+    state.counters["nodes"] = world.NodeCount();
+    state.counters["tweens"] = static_cast<double>(world.Tweens().ActiveCount());
+    Profile(run, state);
+}
+
+void MatchedRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(30)); }
+BENCHMARK(MatchedRestaurant)->Iterations(36000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// N customers: the matched plan tiled N / 30 times (tables, chairs, machines, waiters and
+// floor with it); 1000 holds the 100 tables and 50 waiters of the goal instead.
+void ScaledRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(static_cast<int>(state.range(0)))); }
+BENCHMARK(ScaledRestaurant)
+    ->Arg(30)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Iterations(1800)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
