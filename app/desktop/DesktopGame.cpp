@@ -104,6 +104,17 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     LoopSettings loop;
     loop.fixedDelta = scripted ? options.frameDelta : 0.0;
     loop.screenshotPath = desktop.screenshotPath;
+    if (desktop.screenshots > 1) {
+        // The frames before the last, named after the screenshot: FILE-<frame>.png.
+        std::string stem = desktop.screenshotPath;
+        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+        loop.framePicture = [&playFrame, &desktop, stem]() -> std::string {
+            if (playFrame == 0 || playFrame >= desktop.frames || playFrame <= desktop.frames - desktop.screenshots) return {};
+            char number[24];
+            std::snprintf(number, sizeof number, "-%05d.png", playFrame);
+            return stem + number;
+        };
+    }
     loop.beforeFrame = [&](int /*frame*/) {
         // The last frame's save failed (a full disk): the player should know before quitting.
         if (const bool unsaved = session.Prefs().HasUnsavedChanges(); unsaved != showingUnsaved) {

@@ -93,18 +93,6 @@ int MoneyController::RecoverStrayNotes() {
     return recovered;
 }
 
-void MoneyController::TakeOverFormerKey() {
-    if (FormerKey.empty()) return;
-    engine::PreferenceStore& prefs = Prefs(GetWorld());
-    const std::string key = PositionKey();
-    if (FormerKey == key || !prefs.HasKey(FormerKey) || HoldsText(prefs, FormerKey) || HoldsText(prefs, key)) return;
-    const int notes = std::max(0, prefs.GetInt(FormerKey, 0));
-    engine::Log::Info("MoneyController: the pile \"" + GetNode()->Name() + "\" moved from " + FormerKey + " to " + key + "; its " +
-                      std::to_string(notes) + " stored notes move with it");
-    prefs.SetInt(key, prefs.GetInt(key, 0) + notes);
-    prefs.DeleteKey(FormerKey);
-}
-
 glm::vec3 MoneyController::SlotPosition(int index) const {
     const int row = std::max(1, Row);
     const int layer = row * std::max(1, Column);
@@ -138,6 +126,23 @@ bool MoneyController::CanBuildNotes() const {
     return false;
 }
 
+void MoneyController::AdoptFormerCount() {
+    engine::PreferenceStore& prefs = Prefs(GetWorld());
+    const std::string key = PositionKey();
+    if (prefs.HasKey(key)) return;
+    for (const glm::vec3& former : formerPositions) {
+        const std::string formerKey = ::PositionKey(former);
+        if (formerKey == key || !prefs.HasKey(formerKey) || HoldsText(prefs, formerKey)) continue;
+        const int count = prefs.GetInt(formerKey, 0);
+        // Both changes go out in this frame's one commit.
+        prefs.SetInt(key, count);
+        prefs.DeleteKey(formerKey);
+        engine::Log::Info("MoneyController: the pile \"" + GetNode()->Name() + "\" takes its " + std::to_string(count) +
+                          " notes from where it stood before, " + formerKey);
+        return;
+    }
+}
+
 void MoneyController::CreateHeap() {
     engine::Node* parent = PrefabParent.Get();
     const engine::Template* note = NoteTemplate();
@@ -152,7 +157,7 @@ void MoneyController::OnFirstActive() {
     if (!PrefabParent) engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" has no note node (a first child); it takes no notes");
     if (const Player* player = GetWorld().FindObjectOfType<Player>()) playerTransform = player->GetNode();
 
-    TakeOverFormerKey();
+    AdoptFormerCount();
     const int stray = RecoverStrayNotes();
     const engine::PreferenceStore& prefs = Prefs(GetWorld());
     const std::string key = PositionKey();
@@ -256,5 +261,5 @@ void MoneyController::DescribeFields(engine::FieldTable<MoneyController>& fields
         .Range(1, 100)
         .Add("Spacing", &MoneyController::Spacing)
         .Add("MoneyPrefab", &MoneyController::MoneyPrefab)
-        .Add("FormerKey", &MoneyController::FormerKey);
+        .Add("formerPositions", &MoneyController::formerPositions);
 }

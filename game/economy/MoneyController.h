@@ -21,11 +21,6 @@ public:
     int Column = 2;
     /// Gap added to the note size between neighbours, per axis, metres.
     glm::vec3 Spacing{0.02f};
-    /// The position key of the place the pile stood in an earlier version of its level,
-    /// e.g. "(-0.95, 0.00, 1.90)"; empty when it never moved. A count stored there is taken
-    /// over once at the first start (logged), so that moving a placed item in the scene
-    /// costs no player the notes it had left on its pile.
-    std::string FormerKey;
     /// The player's node, where collected notes fly to (found at first activation).
     engine::Handle<engine::Node> playerTransform;
     /// The size of one note, metres: the rendered bounding box of the Money template at
@@ -38,6 +33,10 @@ public:
     engine::TemplateRef MoneyPrefab;
     /// The player is standing in the pile's zone.
     bool isTriggered = false;
+    /// Where the pile stood in earlier versions of its level (world positions). A count
+    /// stored at one of those places, and none at the pile's own, moves to the pile's key
+    /// when the pile starts: a designer may move a table without players losing its money.
+    std::vector<glm::vec3> formerPositions;
 
     /// Takes one note onto the pile (the caller made it and forgets it): it joins the note
     /// node keeping its world position, jumps into the next slot and the count is stored.
@@ -55,7 +54,7 @@ public:
     /// Design time: removes every note at once.
     void CleanParent();
 
-    /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab", "FormerKey".
+    /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab", "formerPositions".
     static void DescribeFields(engine::FieldTable<MoneyController>& fields);
 
 protected:
@@ -72,8 +71,8 @@ private:
     /// key on the way from the spot the item grew from to the pile's resting place: they
     /// join this pile (logged) and the stray keys are emptied, the spot's unlock kept.
     int RecoverStrayNotes();
-    /// Moves a count stored under FormerKey to the pile's own key, added to what is there.
-    void TakeOverFormerKey();
+    /// Moves a count kept at one of formerPositions to the pile's own key (see there).
+    void AdoptFormerCount();
     /// Sets PrefabScale to the rendered size of an instance of `note`; keeps it when the
     /// note draws nothing.
     void MeasureNote(const engine::Template& note);

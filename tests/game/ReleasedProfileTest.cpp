@@ -43,11 +43,12 @@ const std::vector<std::string> UnlockedSpots{"(-3.70, 0.00, -2.50)", "(-5.50, 0.
 struct Pile {
     const char* key;
     int notes;
+    /// Where the pile stands now, when the level has moved it since.
+    const char* movedTo = nullptr;
 };
-// The starting table has since moved to the left wall: its pile, stored by the release at
-// (-0.95, 0.00, 1.90), now stands at (-2.75, 0.00, 1.90) and takes the count over.
-const std::vector<Pile> Piles{{"(-0.95, 0.00, -2.10)", 7}, {"(-2.75, 0.00, 1.90)", 3}, {"(5.40, 0.00, 1.25)", 8}};
-const std::string MovedPileKey = "(-0.95, 0.00, 1.90)";
+// The starting table has moved since (out of the waiters' ways); its pile keeps its notes.
+const std::vector<Pile> Piles{
+    {"(-0.95, 0.00, -2.10)", 7}, {"(-0.95, 0.00, 1.90)", 3, "(-2.75, 0.00, 1.90)"}, {"(5.40, 0.00, 1.25)", 8}};
 
 /// Level 1 loaded straight from its scene on `store`, with the systems the game runs with.
 struct LevelOne {
@@ -107,19 +108,17 @@ TEST(ReleasedProfile, LevelOneStartsWithTheMoneyUnlocksUpgradesAndPilesTheReleas
     EXPECT_EQ(player->MaxPizzaLimit, 15) << "capacity level 1 carries five more than a fresh start";
 
     for (const Pile& pile : Piles) {
+        const std::string key = pile.movedTo ? pile.movedTo : pile.key;
         const MoneyController* found = nullptr;
         for (const MoneyController* candidate : level.world.FindObjectsOfType<MoneyController>())
-            if (candidate->PositionKey() == pile.key) found = candidate;
-        ASSERT_TRUE(found) << pile.key;
-        ASSERT_TRUE(found->PrefabParent) << pile.key;
-        EXPECT_EQ(found->PrefabParent->ChildCount(), pile.notes) << pile.key;
-        EXPECT_EQ(store->GetInt(pile.key, -1), pile.notes) << pile.key;
-    }
-    EXPECT_FALSE(store->HasKey(MovedPileKey)) << "taken over once, not counted again at the next start";
-    const LevelOne again(*store);
-    for (const MoneyController* pile : again.world.FindObjectsOfType<MoneyController>()) {
-        if (pile->PositionKey() != Piles[1].key) continue;
-        EXPECT_EQ(pile->PrefabParent->ChildCount(), Piles[1].notes);
+            if (candidate->PositionKey() == key) found = candidate;
+        ASSERT_TRUE(found) << key;
+        ASSERT_TRUE(found->PrefabParent) << key;
+        EXPECT_EQ(found->PrefabParent->ChildCount(), pile.notes) << key;
+        EXPECT_EQ(store->GetInt(key, -1), pile.notes) << key;
+        if (pile.movedTo) {
+            EXPECT_FALSE(store->HasKey(pile.key)) << "the old place's count moved with the pile";
+        }
     }
 }
 

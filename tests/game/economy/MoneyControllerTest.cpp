@@ -129,6 +129,40 @@ TEST(MoneyController, StartsFromTheStoredCountKeepingPlacedNotesUnlessItIsZero) 
     }
 }
 
+TEST(MoneyController, APileMovedInItsLevelTakesTheCountStoredWhereItStoodBefore) {
+    constexpr glm::vec3 FormerAt{-0.95f, 0.0f, 1.9f};
+    struct Case {
+        const char* what;
+        std::optional<int> own;
+        std::optional<int> former;
+        bool formerIsAnUnlock;
+        int notes;
+        bool formerKept;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"only the old place holds a count", std::nullopt, 6, false, 6, false},
+                                                     {"the pile's own count wins", 2, 6, false, 2, true},
+                                                     {"an unlock kept there is no count", std::nullopt, std::nullopt, true, 0, true},
+                                                     {"nothing stored anywhere", std::nullopt, std::nullopt, false, 0, false}}) {
+        auto store = engine::PreferenceStore::OpenInMemory();
+        const std::string formerKey = PositionKey(FormerAt);
+        if (c.own) store->SetInt(PositionKey(PileAt), *c.own);
+        if (c.former) store->SetInt(formerKey, *c.former);
+        if (c.formerIsAnUnlock) store->SetString(formerKey, "Enble");
+        Restaurant scene(*store);
+        MoneyController* pile = scene.AddPile(PileAt, nullptr, 0);
+        pile->formerPositions = {FormerAt};
+        scene.Step();
+        EXPECT_EQ(Notes(*pile), c.notes) << c.what;
+        EXPECT_EQ(store->HasKey(formerKey), c.formerKept) << c.what;
+        if (c.notes > 0) {
+            EXPECT_EQ(store->GetInt(PositionKey(PileAt), -1), c.notes) << c.what;
+        }
+        if (c.formerIsAnUnlock) {
+            EXPECT_EQ(store->GetString(formerKey, ""), "Enble") << c.what;
+        }
+    }
+}
+
 TEST(MoneyController, APileCollectedByWalkingOntoItStaysEmptyAfterARestartAndTheMoneyStays) {
     auto store = engine::PreferenceStore::OpenInMemory();
     {
