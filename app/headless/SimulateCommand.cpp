@@ -53,6 +53,7 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     settings.frameDelta = options.frameDelta;
     settings.seconds = options.seconds;
     settings.level = options.level;
+    settings.seed = options.seed;  // the first run's; SeededRuns counts up from it
     if (!options.sceneFile.empty()) {
         std::error_code failure;
         if (!std::filesystem::is_regular_file(options.sceneFile, failure)) {
