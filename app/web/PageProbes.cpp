@@ -42,6 +42,10 @@ EMSCRIPTEN_KEEPALIVE const char* PizzeriaStatus() {
     status["stepMs"] = webGame->frame->StepMilliseconds();
     status["prepareMs"] = webGame->renderer->LastFrame().prepareMilliseconds;
     status["submitMs"] = webGame->renderer->LastFrame().submitMilliseconds;
+    // What the last frame drew from the data file: models, and the screens' icon atlas.
+    status["modelsDrawn"] = webGame->renderer->LastFrame().models;
+    status["modelsLoaded"] = webGame->renderer->Models().Count();
+    status["icons"] = webGame->renderer->Pictures().IconCount();
     int unlocks = 0;
     for (const auto& [key, value] : webGame->session->Prefs().Snapshot()) {
         if (value.kind == engine::PreferenceValue::Kind::Text && value.text == "Enble") ++unlocks;

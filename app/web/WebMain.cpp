@@ -177,7 +177,8 @@ int main() {
         return 1;
     }
     std::string why;
-    web.renderer = engine::Renderer::Create(why, FontPath);
+    web.renderer = engine::Renderer::Create(why, FontPath, std::string(AssetsFolder) + "/models",
+                                            std::string(AssetsFolder) + "/ui");
     if (!web.renderer) {
         engine::Log::Error("web: the renderer cannot start: " + why);
         TellPageFailure("The game cannot draw in this browser.");

@@ -62,6 +62,8 @@ public:
     const FrameContent& Content() const { return content_; }
     /// The models it draws.
     const ModelLibrary& Models() const { return models_; }
+    /// The screens' pictures it draws.
+    const PictureBook& Pictures() const { return pictures_; }
     /// Where the ad overlay's controls were drawn in the last frame.
     const AdOverlayLayout& AdLayout() const { return content_.AdLayout(); }
 

@@ -68,7 +68,10 @@ describe('on a phone', () => {
     const page = await openGame(context, game.url);
     const home = await until(page, (s) => s.level1Button, 'the level selection');
     await page.touchscreen.tap(...home.level1Button);
-    await until(page, (s) => s.scene === 1 && s.chef, 'level 1');
+    const level = await until(page, (s) => s.scene === 1 && s.chef, 'level 1');
+    // The room is drawn from the data file's models and the screens from its icon atlas.
+    assert.ok(level.modelsLoaded > 0 && level.modelsDrawn > 0, `models: ${level.modelsLoaded} loaded, ${level.modelsDrawn} drawn`);
+    assert.ok(level.icons > 0, 'the icon atlas');
     await page.waitForTimeout(800);  // the start screen fades in
     await page.touchscreen.tap(195, 500);
     const playing = await until(page, (s) => s.playing, 'tap to play');
