@@ -7,7 +7,6 @@
 enum class Command {
     Play,        ///< the game, headless, from the home scene
     Simulate,    ///< seeded autoplays of one level, for balancing
-    Demo,        ///< the engine demonstration (app/Demo.cpp)
     CheckScene,  ///< check scene, template and build-list files
 };
 
@@ -41,6 +40,8 @@ struct Options {
     double reloadSeconds = 0.0;
     /// A recording to play back instead of playing.
     std::string replayPath;
+    /// simulate: a scene file played in place of the level's own (a designer's tuned copy).
+    std::string sceneFile;
     /// simulate: how many seeded runs, with seeds seed, seed + 1...
     int runs = 10;
     /// simulate: how many runs play at once; 0: $PIZZERIA_JOBS, else every core.
@@ -51,4 +52,8 @@ struct Options {
 };
 
 Options ParseOptions(int argc, char** argv);
+/// One message per output file (--report, --plot, --record) that cannot be written, found
+/// before a run rather than after it. Makes missing folders on the way, as the store does,
+/// and leaves no file behind that was not there.
+std::vector<std::string> UnwritableOutputs(const Options& options);
 const char* UsageText();

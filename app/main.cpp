@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "Demo.h"
 #include "Options.h"
 #include "desktop/DesktopGame.h"
 #include "engine/data/CheckScene.h"
@@ -9,15 +8,22 @@
 #include "game/GameComponents.h"
 #include "headless/HeadlessCommand.h"
 #include "headless/SimulateCommand.h"
+#include "headless/TuneCommand.h"
+#include "play/AssetFolder.h"
 #include "tools/SceneCommand.h"
 
 int main(int argc, char** argv) {
     // Line by line, so that the story and the engine's log (on stderr) interleave in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (const std::optional<int> status = RunSceneCommand(argc, argv)) return *status;
+    if (const std::optional<int> status = RunTuneCommand(argc, argv)) return *status;
     const DesktopOptions desktop = TakeDesktopOptions(argc, argv);
     Options options = ParseOptions(argc, argv);
     options.errors.insert(options.errors.end(), desktop.errors.begin(), desktop.errors.end());
+    if (options.errors.empty() && !options.help) {
+        const std::vector<std::string> unwritable = UnwritableOutputs(options);
+        options.errors.insert(options.errors.end(), unwritable.begin(), unwritable.end());
+    }
     if (!options.errors.empty()) {
         for (const auto& error : options.errors) std::fprintf(stderr, "pizzeria: %s\n", error.c_str());
         std::fprintf(stderr, "%s%s", UsageText(), DesktopUsageText());
@@ -27,11 +33,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s", UsageText(), DesktopUsageText());
         return 0;
     }
-    if (options.command == Command::Demo) return RunDemo(options);
 
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     RegisterGameComponents(registry);
-    if (options.command == Command::CheckScene) return engine::CheckSceneFiles(options.files, registry, std::cout);
+    // A file outside any asset folder (a tuned copy of a level, say) takes the game's templates.
+    if (options.command == Command::CheckScene)
+        return engine::CheckSceneFiles(options.files, registry, std::cout, FindAssetFolder(options.assetsFolder));
     if (options.command == Command::Simulate) return RunSimulateCommand(options, registry);
     if (desktop.window) return RunDesktopGame(options, desktop, registry);
     return RunHeadlessCommand(options, registry);

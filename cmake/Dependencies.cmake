@@ -2,7 +2,8 @@
 find_package(Threads REQUIRED)
 
 if(EMSCRIPTEN)
-  # Header-only libraries come through a folder of links made by scripts/web-check.
+  # Header-only libraries (and stb, whose implementation the web build compiles itself)
+  # come through a folder of links made by scripts/web.
   set(PIZZERIA_WEB_INCLUDE "" CACHE PATH "Folder of links to header-only libraries for em++")
   add_library(glm::glm INTERFACE IMPORTED)
   target_include_directories(glm::glm INTERFACE "${PIZZERIA_WEB_INCLUDE}")
@@ -14,7 +15,7 @@ else()
   find_package(SQLite3 REQUIRED)
 endif()
 
-if(NOT PIZZERIA_ENGINE_ONLY)
+if(NOT PIZZERIA_ENGINE_ONLY AND NOT EMSCRIPTEN)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)
 endif()

@@ -8,15 +8,15 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
 #include "game/delivery/Bike.h"
-#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/BikeSpawner.h"
 #include "game/delivery/DeliveryHandler.h"
 #include "game/dining/Customer.h"
-#include "game/dining/CustomerSpwner.h"
+#include "game/dining/CustomerSpawner.h"
 #include "game/dining/Door.h"
 #include "game/dining/SleeperTable.h"
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"
-#include "game/economy/MoneySpwner.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/economy/SpaceController.h"
 #include "game/kitchen/PizzaMaker.h"
 #include "game/player/CameraFollower.h"
@@ -26,10 +26,12 @@
 #include "game/services/RemoteData.h"
 #include "game/staff/OfficeManager.h"
 #include "game/staff/Waiter.h"
+#include "game/kitchen/OvenGlow.h"
+#include "game/ui/FirstPlayHint.h"
 #include "game/ui/MoreApps.h"
 #include "game/ui/Notification.h"
 #include "game/ui/PlayerDialog.h"
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WaiterDialog.h"
 
@@ -45,15 +47,17 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Player>("Player");
     registry.Register<UIManager>("UIManager");
     registry.Register<PlayerDialog>("PlayerDialog");
-    registry.Register<RewardMiter>("RewardMiter");
-    registry.Register<MoneySpwner>("MoneySpwner");
+    registry.Register<RewardMeter>("RewardMiter");
+    registry.Register<MoneySpawner>("MoneySpwner");
     registry.Register<MoreApps>("MoreApps");
+    registry.Register<FirstPlayHint>("FirstPlayHint");
+    registry.Register<OvenGlow>("OvenGlow");
     registry.Register<Notification>("Notification");
     registry.Register<AudioManager>("AudioManager");
     registry.Register<AdManager>("AdManager");
     registry.Register<RemoteData>("RemoteData");
     registry.Register<Customer>("Customer");
-    registry.Register<CustomerSpwner>("CustomerSpwner");
+    registry.Register<CustomerSpawner>("CustomerSpwner");
     registry.Register<CameraFollower>("CameraFollower");
     registry.Register<PizzaMaker>("PizzaMaker");
     registry.Register<TableController>("TableController");
@@ -62,7 +66,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<OfficeManager>("OfficeManager");
     registry.Register<WaiterDialog>("WaiterDialog");
     registry.Register<DeliveryHandler>("DeliveryHandler");
-    registry.Register<BikeSpwner>("BikeSpwner");
+    registry.Register<BikeSpawner>("BikeSpwner");
     registry.Register<Bike>("Bike");
     registry.Register<SleeperTable>("SleeperTable");
     registry.Register<Door>("Door");

@@ -14,7 +14,7 @@
 #include "engine/ui/ScreenGroup.h"
 #include "game/core/GameManager.h"
 #include "game/delivery/Bike.h"
-#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/BikeSpawner.h"
 #include "game/delivery/DeliveryHandler.h"
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"
@@ -501,7 +501,7 @@ bool Autoplay::Understaffed(double now) {
     for (const auto& handle : view_.Offices()) {
         const OfficeManager* office = handle.Get();
         if (!office || office->office_For != Office_For::Waiter || !dialog) continue;
-        const engine::Node* spawner = office->WaiterSpwner.Get();
+        const engine::Node* spawner = office->WaiterSpawner.Get();
         shortOfWaiters = shortOfWaiters || (spawner && spawner->ChildCount() < 2 * dialog->CountLevel());
     }
     if (!shortOfWaiters) {
@@ -520,10 +520,10 @@ bool Autoplay::HoldsBoxes(const Player& chef) {
 
 engine::Node* Autoplay::ReachableBike(const glm::vec2& chefAt) const {
     for (const auto& handle : view_.BikeSpawners()) {
-        const BikeSpwner* spawner = handle.Get();
+        const BikeSpawner* spawner = handle.Get();
         const Bike* bike = spawner ? spawner->Bike.Get() : nullptr;
         // A bike that rode off is a child of the end point and takes nothing more.
-        if (!bike || bike->GetNode()->Parent() != spawner->SpwnerPoint.Get()) continue;
+        if (!bike || bike->GetNode()->Parent() != spawner->SpawnerPoint.Get()) continue;
         const std::optional<engine::Bounds> zone = RestaurantView::ZoneOf(*bike->GetNode());
         if (zone && map_.PlaceIn(*zone, chefAt)) return bike->GetNode();
     }
@@ -532,7 +532,7 @@ engine::Node* Autoplay::ReachableBike(const glm::vec2& chefAt) const {
 
 bool Autoplay::BikesReachable(const glm::vec2& chefAt) const {
     for (const auto& handle : view_.BikeSpawners()) {
-        const BikeSpwner* spawner = handle.Get();
+        const BikeSpawner* spawner = handle.Get();
         if (!spawner) continue;
         if (const Bike* bike = spawner->Bike.Get()) {
             if (const std::optional<engine::Bounds> zone = RestaurantView::ZoneOf(*bike->GetNode())) {

@@ -49,7 +49,7 @@ std::optional<glm::vec2> DragForecast::Target(const engine::World& world, const 
                                               const glm::vec2& direction) {
     const engine::Physics* physics = world.GetSystem<engine::Physics>();
     const glm::vec3 target =
-        glm::vec3(from.x, chef.GetNode()->Position().y, from.y) + glm::vec3(direction.x, 0.0f, direction.y) * chef.speed;
+        glm::vec3(from.x, chef.GetNode()->Position().y, from.y) + glm::vec3(direction.x, 0.0f, direction.y) * chef.lookAheadDistance;
     if (!physics || !physics->Raycast(target + glm::vec3(0.0f, FloorRayLift, 0.0f), {0.0f, -1.0f, 0.0f},
                                       FloorRayLength, chef._walkLayerMask)) {
         return std::nullopt;
@@ -64,7 +64,7 @@ DragForecast::Tier DragForecast::Choose(const engine::World& world, const Player
     const engine::Bounds& goal = aim.goal;
     const glm::vec2 wanted = glm::normalize(corner - from);
     // Far from the goal no drag reaches into it: straight on is enough when it nears well.
-    const bool far = glm::distance(from, aim.stand) > chef.speed + FarMargin;
+    const bool far = glm::distance(from, aim.stand) > chef.lookAheadDistance + FarMargin;
     // Every drag without floor below its target means the same: the game keeps the one it
     // holds.
     bool keepRated = false;
@@ -121,7 +121,7 @@ bool DragForecast::KeepsLeadingIn(const engine::World& world, const Player& chef
     // Open floor straight on, from the chef to as far as the target gets before the chef is
     // in: every target on the way lies on that line and the agent walks it straight.
     const float entry = EntryDistance(from, {from + direction * MaxHold}, goal);
-    if (entry >= 0.0f && map.LineOfSight(from, from + direction * (entry + chef.speed))) return true;
+    if (entry >= 0.0f && map.LineOfSight(from, from + direction * (entry + chef.lookAheadDistance))) return true;
     for (int step = 0; step < HoldSteps; ++step) {
         if (from.x >= goal.min.x && from.x <= goal.max.x && from.y >= goal.min.z && from.y <= goal.max.z) return true;
         // Without floor below the target the agent keeps the last one.

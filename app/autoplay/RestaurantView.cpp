@@ -2,7 +2,7 @@
 
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/BikeSpawner.h"
 #include "game/delivery/DeliveryHandler.h"
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"

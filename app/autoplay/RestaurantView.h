@@ -7,7 +7,7 @@
 #include "engine/physics/Bounds.h"
 #include "engine/scene/World.h"
 
-class BikeSpwner;
+class BikeSpawner;
 class DeliveryHandler;
 class MoneyController;
 class OfficeManager;
@@ -33,7 +33,7 @@ public:
     const std::vector<engine::Handle<SpaceController>>& Spots() const { return spots_; }
     const std::vector<engine::Handle<OfficeManager>>& Offices() const { return offices_; }
     const std::vector<engine::Handle<DeliveryHandler>>& Counters() const { return counters_; }
-    const std::vector<engine::Handle<BikeSpwner>>& BikeSpawners() const { return bikeSpawners_; }
+    const std::vector<engine::Handle<BikeSpawner>>& BikeSpawners() const { return bikeSpawners_; }
 
     /// The trigger zone on `node` itself (its first enabled trigger box), as a world box.
     static std::optional<engine::Bounds> ZoneOf(const engine::Node& node);
@@ -49,5 +49,5 @@ private:
     std::vector<engine::Handle<SpaceController>> spots_;
     std::vector<engine::Handle<OfficeManager>> offices_;
     std::vector<engine::Handle<DeliveryHandler>> counters_;
-    std::vector<engine::Handle<BikeSpwner>> bikeSpawners_;
+    std::vector<engine::Handle<BikeSpawner>> bikeSpawners_;
 };

@@ -15,7 +15,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/core/GameManager.h"
 #include "game/ui/PlayerDialog.h"
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WaiterDialog.h"
 
@@ -188,7 +188,7 @@ bool ScreenPilot::CloseDialog(const engine::World& world, Finger& finger) {
 
 bool ScreenPilot::AimNeedle(const engine::World& world, Finger& finger) {
     const UIManager* ui = UIManager::Instance.Get();
-    const RewardMiter* meter = ui->rewardMiter.Get();
+    const RewardMeter* meter = ui->rewardMeter.Get();
     const engine::Node* needle = meter ? meter->Sui.Get() : nullptr;
     if (needle && stageFrames_ < AimFrames) {
         float angle = engine::RotationToEuler(needle->Rotation()).z;

@@ -26,7 +26,7 @@ void TableWatch::Update(const RestaurantView& view, double now) {
         Table table;
         table.table = handle;
         table.number = number;
-        for (const auto& chair : controller->chiars) {
+        for (const auto& chair : controller->chairs) {
             const engine::Node* seat = chair.Get();
             if (!seat || seat->ChildCount() == 0) continue;
             const Customer* customer = seat->Child(0)->GetComponent<Customer>();

@@ -76,7 +76,8 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         std::fprintf(stderr, "pizzeria: cannot open a window: %s (--headless runs without one)\n", why.c_str());
         return 1;
     }
-    auto renderer = engine::Renderer::Create(why);
+    auto renderer = engine::Renderer::Create(why, engine::FontAtlas::DefaultFontPath(), settings.assetsFolder + "/models",
+                                             settings.assetsFolder + "/ui");
     if (!renderer) {
         std::fprintf(stderr, "pizzeria: the renderer cannot start: %s\n", why.c_str());
         return 1;
@@ -100,10 +101,16 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     const bool scripted = desktop.frames > 0;
     int playFrame = 0;
     bool failed = false;
+    bool showingUnsaved = false;
     LoopSettings loop;
     loop.fixedDelta = scripted ? options.frameDelta : 0.0;
     loop.screenshotPath = desktop.screenshotPath;
     loop.beforeFrame = [&](int /*frame*/) {
+        // The last frame's save failed (a full disk): the player should know before quitting.
+        if (const bool unsaved = session.Prefs().HasUnsavedChanges(); unsaved != showingUnsaved) {
+            window->SetTitle(unsaved ? "Pizzeria - progress is NOT being saved (see the log)" : "Pizzeria");
+            showingUnsaved = unsaved;
+        }
         if (options.level > 0 && !start.Done()) {
             start.Advance(finger);
             finger.HandTo(session.GetWorld().GetPointer());
@@ -156,6 +163,12 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     const engine::Renderer::FrameStats& drawn = renderer->LastFrame();
     std::printf("last frame: %zu shapes, %zu shadows, %zu particles, %zu screen quads\n", drawn.shapes, drawn.shadows,
                 drawn.particles, drawn.screenQuads);
+    session.Prefs().CommitFrame();
+    if (session.Prefs().HasUnsavedChanges()) {
+        std::fprintf(stderr, "pizzeria: the last progress could not be saved to %s (see the log)\n",
+                     settings.prefsPath.c_str());
+        return 1;
+    }
     if (report.screenshotFailed) return 1;
     if (!desktop.screenshotPath.empty()) std::printf("screenshot: %s\n", desktop.screenshotPath.c_str());
     return failed ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DesktopWindow.h"
+#include "app/screen/ScreenFrame.h"
 
 namespace engine {
 class AdOverlay;
@@ -10,9 +11,6 @@ class Renderer;
 class World;
 }  // namespace engine
 
-/// What the frame hook tells the loop: go on, make this the last frame (and write the
-/// screenshot after it), or stop before stepping this one.
-enum class FrameCall { Go, Last, Stop };
 
 /// How the window's frame loop runs.
 struct LoopSettings {
@@ -22,7 +20,7 @@ struct LoopSettings {
     /// A PNG of the frame the hook called the last is written here when not empty.
     std::string screenshotPath;
     /// Called before each frame's step with the frame number (from 0): scripted input,
-    /// and when to stop. Without one the loop runs until the window is closed.
+    /// and when to stop (Last writes the screenshot after that frame). Without one the loop runs until the window is closed.
     std::function<FrameCall(int frame)> beforeFrame;
     /// Called once the frame is on the screen (swapped and finished), when set.
     std::function<void(int frame)> afterFrame;
@@ -45,9 +43,8 @@ struct LoopReport {
 /// The longest game step one frame takes, seconds.
 constexpr double MaxFrameDelta = 0.1;
 
-/// Runs the game in `window`: each frame hands the pointer and focus changes to `world`
-/// (or, while a full-screen ad shows, the pointer to `ads`: a press on its close control
-/// closes it), sizes the world's screen to the portrait viewport, steps the world, draws
-/// it with `renderer` and swaps. Returns when the window is closed or the hook says so.
+/// Runs the game in `window`: each frame is a ScreenFrame of the window's input (the
+/// pointer to `world`, or to `ads` while a full-screen ad shows), drawn with `renderer`,
+/// then swapped. Returns when the window is closed or the hook says so.
 LoopReport RunDesktopLoop(DesktopWindow& window, engine::Renderer& renderer, engine::World& world, engine::AdOverlay& ads,
                           const LoopSettings& settings);

@@ -27,7 +27,7 @@ struct DesktopOptions {
 };
 
 /// Removes the options above from argv, closing the gap (argc shrinks), and returns
-/// them. The first argument (a command such as "demo") keeps its place.
+/// them. The first argument (a command such as "simulate") keeps its place.
 DesktopOptions TakeDesktopOptions(int& argc, char** argv);
 
 /// The lines that describe these options, for the usage text.

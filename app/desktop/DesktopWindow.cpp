@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "app/screen/PortraitColumn.h"
 #include "engine/gfx/GlApi.h"
 
 #include <GLFW/glfw3.h>
 
 namespace {
-
-// Portrait phones are 9:16 or taller; a wider window gets side bars.
-constexpr float PortraitAspect = 9.0f / 16.0f;
 
 std::string lastGlfwError;
 
@@ -86,6 +84,8 @@ void DesktopWindow::WaitEvents(double seconds) { glfwWaitEventsTimeout(seconds);
 
 bool DesktopWindow::ShouldClose() const { return glfwWindowShouldClose(window_) == GLFW_TRUE; }
 
+void DesktopWindow::SetTitle(const std::string& title) { glfwSetWindowTitle(window_, title.c_str()); }
+
 void DesktopWindow::SwapBuffers() { glfwSwapBuffers(window_); }
 
 glm::ivec2 DesktopWindow::FramebufferSize() const {
@@ -95,16 +95,7 @@ glm::ivec2 DesktopWindow::FramebufferSize() const {
     return {width, height};
 }
 
-engine::Viewport DesktopWindow::GameViewport() const {
-    const glm::ivec2 size = FramebufferSize();
-    engine::Viewport viewport{0, 0, size.x, size.y};
-    const int portraitWidth = static_cast<int>(static_cast<float>(size.y) * PortraitAspect + 0.5f);
-    if (size.x > portraitWidth) {
-        viewport.width = portraitWidth;
-        viewport.x = (size.x - portraitWidth) / 2;
-    }
-    return viewport;
-}
+engine::Viewport DesktopWindow::GameViewport() const { return PortraitColumn(FramebufferSize()); }
 
 glm::vec2 DesktopWindow::ToFramebuffer(double x, double y) const {
     int windowWidth = 0;

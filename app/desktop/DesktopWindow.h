@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/screen/PointerEvent.h"
 #include "engine/gfx/Renderer.h"
 
 struct GLFWwindow;
@@ -28,12 +29,7 @@ public:
         bool visible = true;
     };
 
-    /// One pointer change, as it happened.
-    struct PointerEvent {
-        enum class Kind { Press, Move, Release };
-        Kind kind;
-        glm::vec2 position;
-    };
+    using PointerEvent = ::PointerEvent;
 
     /// Opens the window and makes its context current; nullptr, with `why` saying so,
     /// when there is no display or no OpenGL 3.3.
@@ -49,6 +45,9 @@ public:
     /// True once the player has asked to close the window.
     bool ShouldClose() const;
     void SwapBuffers();
+
+    /// Sets the text of the window's title bar.
+    void SetTitle(const std::string& title);
 
     /// The framebuffer in pixels.
     glm::ivec2 FramebufferSize() const;

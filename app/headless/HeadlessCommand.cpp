@@ -90,5 +90,10 @@ int RunHeadlessCommand(const Options& options, const engine::ComponentRegistry& 
             written = false;
         }
     }
+    if (!result.progressSaved) {
+        std::fprintf(stderr, "pizzeria: the run's last progress could not be saved to %s (see the log)\n",
+                     settings.prefsPath.c_str());
+        return 1;
+    }
     return written ? 0 : 1;
 }

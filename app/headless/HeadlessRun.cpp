@@ -1,10 +1,12 @@
 #include "HeadlessRun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include "OffscreenClock.h"
 #include "ProgressBar.h"
+#include "StateDigest.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/play/ButtonCentre.h"
 #include "app/play/Finger.h"
@@ -25,14 +32,13 @@
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
+#include "game/core/Wallet.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-constexpr const char* TotalMoneyKey = "TotalMoney";
 
 /// Counts the warnings and errors logged while it lives.
 class LogTally {
@@ -69,13 +75,37 @@ std::string ReadWholeFile(const std::string& path) {
     return text.str();
 }
 
+constexpr const char* ReplayFolderPrefix = "pizzeria-replay-";
+
+// A replay killed by a signal cannot remove its folder; the next replay does. Each folder
+// names the process that made it, and only those of processes gone are removed, so a
+// replay running beside this one keeps its own.
+void RemoveStaleReplayFolders(const fs::path& temporary) {
+    std::error_code failure;
+    for (fs::directory_iterator entry(temporary, failure), end; !failure && entry != end; entry.increment(failure)) {
+        const std::string name = entry->path().filename().string();
+        if (name.rfind(ReplayFolderPrefix, 0) != 0) continue;
+        const char* digits = name.c_str() + std::strlen(ReplayFolderPrefix);
+        char* stop = nullptr;
+        const long pid = std::strtol(digits, &stop, 10);
+        if (stop == digits || *stop != '-' || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove_all(entry->path(), ignored);
+    }
+}
+
 /// A replay's profile: a fresh folder with the recorded store and remote configuration
 /// cache, so that the replay starts where the recorded run started and leaves the
-/// player's own profile alone. Removed with everything in it when the replay ends.
+/// player's own profile alone. Removed with everything in it when the replay ends, or by
+/// a later replay when this one was killed.
 class ReplayProfile {
 public:
     bool Create(const InputRecording& recording, std::string& error) {
-        std::string pattern = (fs::temp_directory_path() / "pizzeria-replay-XXXXXX").string();
+        const fs::path temporary = fs::temp_directory_path();
+        RemoveStaleReplayFolders(temporary);
+        std::string pattern =
+            (temporary / (ReplayFolderPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) {
             error = "cannot make a folder for the replay's profile in " + fs::temp_directory_path().string();
             return false;
@@ -148,8 +178,10 @@ public:
             session_.Step(settings_.frameDelta);
             const Clock::time_point stepEnd = Clock::now();
             costs_.push_back(std::chrono::duration<float, std::micro>(stepEnd - stepStart).count());
+            offscreen_.AfterFrame(world, settings_.frameDelta);
 
             if (world.GetTime().gameTime + 1e-9 >= nextSample_) Sample();
+            if (StopSpotUnlocked()) break;
             if (bar) bar->Show(world.GetTime().gameTime, Total(), autoplay_ && Playing() ? autoplay_->Intent() : "");
             if (settings_.realtime) {
                 std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
@@ -164,14 +196,26 @@ public:
         report.frameMicrosMedian = Percentile(costs_, 0.5);
         report.frameMicrosP99 = Percentile(costs_, 0.99);
         report.samples = std::move(samples_);
+        report.playerOffscreenSeconds = offscreen_.Seconds();
         if (settings_.record) settings_.record->frames = report.frames;
         return true;
     }
 
 private:
-    int Total() const { return session_.Prefs().GetInt(TotalMoneyKey, 0); }
+    int Total() const { return Wallet(session_.GetWorld()).Total(); }
 
     bool Playing() const { return !start_ || start_->Done(); }
+
+    bool StopSpotUnlocked() {
+        if (settings_.stopAfterSpot.empty()) return false;
+        const PlayLedger* ledger = Ledger(session_.GetWorld());
+        if (!ledger) return false;
+        const auto& unlocks = ledger->Totals().unlocks;
+        for (; unlocksSeen_ < unlocks.size(); ++unlocksSeen_) {
+            if (unlocks[unlocksSeen_].spot == settings_.stopAfterSpot) return true;
+        }
+        return false;
+    }
 
     void Sample() {
         engine::World& world = session_.GetWorld();
@@ -234,10 +278,12 @@ private:
     std::optional<LevelStart> start_;
     std::optional<Autoplay> autoplay_;
     std::size_t nextInput_ = 0;
+    std::size_t unlocksSeen_ = 0;
     double nextReload_ = 0.0;
     double nextSample_ = 0.0;
     std::vector<float> costs_;
     std::vector<RunSample> samples_;
+    OffscreenClock offscreen_;
 };
 
 }  // namespace
@@ -270,6 +316,7 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     sessionSettings.assetsFolder = settings.assetsFolder;
     sessionSettings.prefsPath = settings.prefsPath;
     sessionSettings.adSeed = settings.seed;
+    if (!settings.levelScene.empty() && settings.level > 0) sessionSettings.sceneFiles.emplace_back(settings.level, settings.levelScene);
     GameSession session(sessionSettings, registry);
 
     Store(session.Prefs(), settings.startProfile);
@@ -277,7 +324,7 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     report.level = settings.level;
     report.seed = settings.seed;
     report.frameDelta = settings.frameDelta;
-    report.startTotal = session.Prefs().GetInt(TotalMoneyKey, 0);
+    report.startTotal = Wallet(session.GetWorld()).Total();
     if (settings.record) settings.record->profile = session.Prefs().Snapshot();
     if (!session.Start()) {
         result.failure = "the home scene could not be loaded (see the log)";
@@ -287,11 +334,16 @@ HeadlessResult PlayHeadless(const HeadlessSettings& requested, const engine::Com
     if (!run.Play(result)) return result;
 
     report.scene = session.Loader().ActiveSceneName();
-    report.finalTotal = session.Prefs().GetInt(TotalMoneyKey, 0);
+    report.finalTotal = Wallet(session.GetWorld()).Total();
     if (const PlayLedger* ledger = Ledger(session.GetWorld())) report.totals = ledger->Totals();
     report.liveNodes = session.GetWorld().NodeCount();
+    // The store saves once more when it closes, but a save that fails now is unlikely to
+    // succeed a moment later; what it would lose must not pass for a clean run.
+    session.Prefs().CommitFrame();
+    result.progressSaved = !session.Prefs().HasUnsavedChanges();
     report.logWarnings = tally.warnings;
     report.logErrors = tally.errors;
+    result.stateDigest = StateDigest(session.GetWorld(), session.Prefs(), report.totals, report.samples);
     result.ok = true;
     return result;
 }

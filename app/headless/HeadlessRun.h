@@ -35,6 +35,12 @@ struct HeadlessSettings {
     bool story = false;
     /// The progress bar on standard error (when it is a terminal).
     bool progress = false;
+    /// A scene file played in place of the chosen level's own (a designer's tuned copy);
+    /// empty plays the level as the build list has it.
+    std::string levelScene;
+    /// The run ends early, after the frame in which the spot of this node name gives its
+    /// item (the price tuner needs no more of it); empty runs the whole time.
+    std::string stopAfterSpot;
     /// Written into the store before the game starts (a level designer's starting point).
     std::vector<std::pair<std::string, engine::PreferenceValue>> startProfile;
     /// Played back instead of playing: its seed, frame delta, starting profile and input
@@ -49,7 +55,12 @@ struct HeadlessResult {
     /// False when the game could not start or the level could not be started.
     bool ok = false;
     std::string failure;
+    /// False when the run's last progress could not be saved to its store (a full disk,
+    /// say; logged): it is lost when the run ends.
+    bool progressSaved = true;
     RunReport report;
+    /// Where the run ended (StateDigest): the same for a seed on every build.
+    std::uint64_t stateDigest = 0;
 };
 
 /// Runs the game without a window through the same scenes, components and services as

@@ -6,7 +6,7 @@ std::string RunReport::ToJson(bool machineFigures) const {
     using Json = nlohmann::ordered_json;
     Json unlocks = Json::array();
     for (const auto& unlock : totals.unlocks) {
-        unlocks.push_back({{"reward_type", unlock.rewardType}, {"game_seconds", unlock.gameSeconds}});
+        unlocks.push_back({{"reward_type", unlock.rewardType}, {"spot", unlock.spot}, {"game_seconds", unlock.gameSeconds}});
     }
     Json upgrades = Json::array();
     for (const auto& upgrade : totals.upgrades) {
@@ -48,6 +48,7 @@ std::string RunReport::ToJson(bool machineFigures) const {
     report["log_warnings"] = logWarnings;
     report["log_errors"] = logErrors;
     report["live_nodes"] = liveNodes;
+    report["player_offscreen_seconds"] = playerOffscreenSeconds;
     // [game seconds, money total, nodes, tasks, tweens] once a game second.
     report["samples"] = std::move(sampled);
     return report.dump(2) + "\n";
@@ -65,6 +66,7 @@ void RunReport::PrintSummary(std::FILE* out) const {
                  totals.deliveriesPaid, totals.notesCollected);
     std::fprintf(out, "  ads: %d rewarded, %d interstitial; log: %d warnings, %d errors; %d live nodes\n",
                  totals.rewardedAdsShown, totals.interstitialAdsShown, logWarnings, logErrors, liveNodes);
+    std::fprintf(out, "  chef out of view: %.1f s\n", playerOffscreenSeconds);
     for (const auto& unlock : totals.unlocks) {
         std::fprintf(out, "  unlocked %-12s at %7.1f s\n", unlock.rewardType.c_str(), unlock.gameSeconds);
     }

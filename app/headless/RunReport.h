@@ -33,6 +33,8 @@ struct RunReport {
     int logWarnings = 0;
     int logErrors = 0;
     int liveNodes = 0;
+    /// Game time of play with the chef outside the part of the screen that shows the level.
+    double playerOffscreenSeconds = 0.0;
 
     // Measured on this machine.
     double wallSeconds = 0.0;

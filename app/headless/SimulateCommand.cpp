@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,14 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     settings.frameDelta = options.frameDelta;
     settings.seconds = options.seconds;
     settings.level = options.level;
+    if (!options.sceneFile.empty()) {
+        std::error_code failure;
+        if (!std::filesystem::is_regular_file(options.sceneFile, failure)) {
+            std::fprintf(stderr, "pizzeria: --scene: no scene file %s\n", options.sceneFile.c_str());
+            return 2;
+        }
+        settings.levelScene = std::filesystem::absolute(options.sceneFile, failure).string();
+    }
     settings.autoplay = true;
     if (options.level == 2) {
         engine::PreferenceValue bought;
@@ -66,6 +75,7 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     }
     std::vector<HeadlessSettings> runs(static_cast<std::size_t>(options.runs), settings);
     for (std::size_t run = 0; run < runs.size(); ++run) runs[run].seed = options.seed + run;
+    if (!settings.levelScene.empty()) std::printf("simulate: %s in place of level %d's scene\n", settings.levelScene.c_str(), options.level);
     std::printf("simulate: level %d, %d runs of %.0f s of game time, seeds %llu to %llu, %d at once\n", options.level,
                 options.runs, options.seconds, static_cast<unsigned long long>(options.seed),
                 static_cast<unsigned long long>(runs.back().seed), std::min(jobs, options.runs));

@@ -21,11 +21,13 @@ engine::PlatformSettings PlatformFor(const SessionSettings& settings) {
     platform.headless = !settings.window;
     if (settings.window) {
         platform.audio = engine::AudioBackend::Device;
-        platform.haptics = engine::HapticsBackend::None;
+        platform.haptics = engine::HapticsBackend::Device;
         platform.links = engine::LinkBackend::System;
     }
     platform.ads.seed = settings.adSeed;
-    platform.remoteConfig.url = "file://" + (std::filesystem::path(settings.assetsFolder) / "remote_config.json").string();
+    platform.remoteConfig.url = !settings.remoteConfigUrl.empty()
+                                    ? settings.remoteConfigUrl
+                                    : "file://" + (std::filesystem::path(settings.assetsFolder) / "remote_config.json").string();
     platform.remoteConfig.cachePath = GameSession::RemoteConfigCachePath(settings.prefsPath);
     return platform;
 }
@@ -47,6 +49,10 @@ GameSession::GameSession(const SessionSettings& settings, const engine::Componen
     world_.SetScreenSize(settings.screenSize);
     std::vector<engine::LoadError> errors;
     engine::GameData data = engine::GameData::Load(settings.assetsFolder, registry, errors);
+    for (const auto& [index, file] : settings.sceneFiles) {
+        if (index >= 0 && index < static_cast<int>(data.buildList.scenes.size())) data.buildList.scenes[index] = file;
+        else errors.push_back({file, "", "no scene with build index " + std::to_string(index) + " to play it in place of", 0, 0});
+    }
     dataErrors_ = static_cast<int>(errors.size());
     if (!errors.empty()) engine::Log::Error("Game data in " + settings.assetsFolder + ":\n" + engine::JoinErrors(errors));
 

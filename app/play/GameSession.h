@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -23,8 +25,14 @@ struct SessionSettings {
     std::string prefsPath;
     /// Seed of the ad network's fill decisions.
     std::uint64_t adSeed = 1;
+    /// Scene files played in place of the build list's, by build index (a level designer's
+    /// tuned copy of a level); their templates still come from the asset folder.
+    std::vector<std::pair<int, std::string>> sceneFiles;
     /// Screen pixels; a portrait phone by default.
     glm::vec2 screenSize{1080.0f, 1920.0f};
+    /// Where the remote configuration comes from; empty: the asset folder's
+    /// remote_config.json.
+    std::string remoteConfigUrl;
     /// Played in a window (app/desktop): shown ads stay up until closed, sound goes to the
     /// default device, links open in the desktop's handler. Headless otherwise.
     bool window = false;

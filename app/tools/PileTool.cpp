@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/tools/SceneFileWriter.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/CheckScene.h"
 #include "engine/data/TemplateLibrary.h"
@@ -142,63 +143,8 @@ bool Open(PileEdit& edit, const engine::ComponentRegistry& registry, std::ostrea
     return true;
 }
 
-// Lines of the rewritten file stay within this many characters where they can.
-constexpr std::size_t LineWidth = 120;
-
-std::string Inline(const Json& value) {
-    if (!value.is_structured() || value.empty()) return value.dump();
-    std::string text = value.is_object() ? "{" : "[";
-    for (auto item = value.begin(); item != value.end(); ++item) {
-        if (item != value.begin()) text += ", ";
-        if (value.is_object()) text += Json(item.key()).dump() + ": ";
-        text += Inline(*item);
-    }
-    return text + (value.is_object() ? "}" : "]");
-}
-
-/// Lays the document out the way scene files are written by hand: an object or array on
-/// one line when it fits, else one member per line, two spaces deeper.
-void Layout(const Json& value, std::size_t indent, std::size_t column, std::string& out) {
-    const std::string flat = Inline(value);
-    if (!value.is_structured() || value.empty() || column + flat.size() <= LineWidth) {
-        out += flat;
-        return;
-    }
-    out += value.is_object() ? "{\n" : "[\n";
-    for (auto item = value.begin(); item != value.end(); ++item) {
-        if (item != value.begin()) out += ",\n";
-        out.append(indent + 2, ' ');
-        std::string key = value.is_object() ? Json(item.key()).dump() + ": " : "";
-        out += key;
-        Layout(*item, indent + 2, indent + 2 + key.size(), out);
-    }
-    out += '\n';
-    out.append(indent, ' ');
-    out += value.is_object() ? '}' : ']';
-}
-
-/// Writes the edited document beside the scene, checks it and only then puts it in the
-/// scene's place.
 bool Save(PileEdit& edit, const engine::ComponentRegistry& registry, std::ostream& out) {
-    const std::string temporary = edit.file + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        std::string text;
-        Layout(edit.document, 0, 0, text);
-        file << text << '\n';
-        if (!file.flush()) return Fail(edit, out, "cannot write " + temporary);
-    }
-    std::error_code failure;
-    if (!Passes(edit, temporary, registry, out, "the rewritten scene would not pass check-scene; nothing was changed:")) {
-        fs::remove(temporary, failure);
-        return false;
-    }
-    fs::rename(temporary, edit.file, failure);
-    if (failure) {
-        fs::remove(temporary, failure);
-        return Fail(edit, out, "cannot replace " + edit.file + ": " + failure.message());
-    }
-    return true;
+    return WriteCheckedScene(edit.document, edit.file, {}, registry, edit.command, out);
 }
 
 int NoteCount(const PileEdit& edit) {
@@ -226,9 +172,9 @@ int FillPile(const std::string& sceneFile, const std::string& pilePath, int amou
 
     const Json fields = edit.controller->value("fields", Json::object());
     MoneyController defaults;
-    const int raw = fields.value("Raw", defaults.Raw);
+    const int row = fields.value("Raw", defaults.Row);
     const int column = fields.value("Column", defaults.Column);
-    if (raw < 1 || column < 1) {
+    if (row < 1 || column < 1) {
         Fail(edit, out, "the pile's Raw and Column must be at least 1");
         return 1;
     }
@@ -255,7 +201,7 @@ int FillPile(const std::string& sceneFile, const std::string& pilePath, int amou
     const int before = NoteCount(edit);
     for (int i = 0; i < before; ++i) world.CreateNode("Note", noteNode);
     auto* pile = pileNode->AddComponent<MoneyController>();
-    pile->Raw = raw;
+    pile->Row = row;
     pile->Column = column;
     if (auto spacing = fields.find("Spacing"); spacing != fields.end() && spacing->is_array() && spacing->size() == 3)
         pile->Spacing = {(*spacing)[0].get<float>(), (*spacing)[1].get<float>(), (*spacing)[2].get<float>()};

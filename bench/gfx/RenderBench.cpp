@@ -28,6 +28,7 @@
 #include "engine/ui/ScreenGroup.h"
 #include "game/economy/PositionKey.h"
 #include "game/economy/SpaceController.h"
+#include "game/ui/FirstPlayHint.h"
 #include "game/ui/UIManager.h"
 
 #include <GLFW/glfw3.h>
@@ -59,6 +60,8 @@ public:
         Run(0.1);
         for (const SpaceController* spot : world.FindObjectsOfType<SpaceController>())
             prefs_->SetString(PositionKey(spot->GetNode()->Position()), "Enble");
+        // A returning player: the first-play hint has been shown already.
+        prefs_->SetInt(FirstPlayHint::StoredKey, 1);
         loader_->LoadScene(world, 1);
         Run(0.1);
         // As after the level button and tap to play: the level selection gone, play started.
@@ -111,14 +114,19 @@ GLFWwindow* Context() {
     return window;
 }
 
+std::string ModelFolder() { return std::string(PIZZERIA_SOURCE_DIR) + "/assets/models"; }
+
 // Our own CPU work per frame: the scene and screens into draw lists and the screen
 // mesh, as Renderer::Render does before it calls GL. Needs no display.
 void GatherLevel1(benchmark::State& state) {
     Restaurant& level = Level1();
     auto font = engine::FontAtlas::Load(engine::FontAtlas::DefaultFontPath());
+    const engine::ModelLibrary models = engine::ModelLibrary::LoadFolder(ModelFolder());
+    const engine::PictureBook pictures = engine::PictureBook::Load(std::string(PIZZERIA_SOURCE_DIR) + "/assets/ui");
     engine::FrameContent content;
-    for (auto _ : state) content.Gather(level.world, &level.Platform().AdScreen(), font.get());
+    for (auto _ : state) content.Gather(level.world, &level.Platform().AdScreen(), font.get(), &models, &pictures);
     state.counters["shapes"] = static_cast<double>(content.Scene().ShapeCount());
+    state.counters["models"] = static_cast<double>(content.Scene().ModelCount());
     state.counters["shadows"] = static_cast<double>(content.Scene().shadows.size());
     state.counters["screenQuads"] = static_cast<double>(content.Mesh().QuadCount());
 }
@@ -129,7 +137,8 @@ void RenderLevel1(benchmark::State& state) {
     if (!Context()) return state.SkipWithError("no display: run under xvfb-run");
     Restaurant& level = Level1();
     std::string error;
-    auto renderer = engine::Renderer::Create(error);
+    auto renderer = engine::Renderer::Create(error, engine::FontAtlas::DefaultFontPath(), ModelFolder(),
+                                             std::string(PIZZERIA_SOURCE_DIR) + "/assets/ui");
     if (!renderer) return state.SkipWithError(error.c_str());
     // The first frame bakes the glyphs it shows; a steady frame does not.
     renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});

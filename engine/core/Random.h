@@ -29,4 +29,13 @@ public:
     static void Restore(const State& state);
 };
 
+/// A generator of its own for what only shows (the letters of a scrambled text...), of the
+/// same kind as Random and re-seeded with it: drawing from it never shifts the game's
+/// sequence, so how long a purely visual effect runs cannot change play.
+class VisualRandom {
+public:
+    /// Uniform integer in [min, max); returns min when max <= min.
+    static int Range(int min, int max);
+};
+
 }  // namespace engine

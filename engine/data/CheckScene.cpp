@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "engine/data/BuildList.h"
 #include "engine/data/DocumentParser.h"
@@ -43,7 +44,8 @@ struct AssetFolder {
 
 class Checker {
 public:
-    Checker(const ComponentRegistry& registry, std::ostream& out) : registry_(registry), out_(out) {}
+    Checker(const ComponentRegistry& registry, std::ostream& out, std::string fallbackFolder)
+        : registry_(registry), out_(out), fallbackFolder_(std::move(fallbackFolder)) {}
 
     int Run(const std::vector<std::string>& files) {
         for (const std::string& file : files) Classify(file);
@@ -100,6 +102,11 @@ private:
         if (folder.sceneKeys.insert(Canonical(file)).second) folder.scenes.push_back(file);
     }
 
+    std::string FolderOf(const std::string& file) const {
+        std::string folder = AssetFolderOf(file);
+        return folder.empty() && !fallbackFolder_.empty() ? Canonical(fallbackFolder_) : folder;
+    }
+
     void Classify(const std::string& file) {
         ++checked_;
         std::string text;
@@ -111,10 +118,10 @@ private:
         if (document.is_discarded()) return;
         const std::string type = DocumentType(document);
         if (type == "scene") {
-            AddScene(FolderFor(AssetFolderOf(file)), file);
+            AddScene(FolderFor(FolderOf(file)), file);
         } else if (type == "template") {
             requestedTemplates_.insert(Canonical(file));
-            AddTemplate(FolderFor(AssetFolderOf(file)), file);
+            AddTemplate(FolderFor(FolderOf(file)), file);
         } else if (type == "build-list") {
             BuildList list;
             std::vector<LoadError> errors;
@@ -133,6 +140,7 @@ private:
 
     const ComponentRegistry& registry_;
     std::ostream& out_;
+    std::string fallbackFolder_;
     std::map<std::string, AssetFolder> folders_;
     std::set<std::string> requestedTemplates_;
     std::set<std::string> reportedLists_;
@@ -143,7 +151,12 @@ private:
 }  // namespace
 
 int CheckSceneFiles(const std::vector<std::string>& files, const ComponentRegistry& registry, std::ostream& out) {
-    return Checker(registry, out).Run(files);
+    return Checker(registry, out, {}).Run(files);
+}
+
+int CheckSceneFiles(const std::vector<std::string>& files, const ComponentRegistry& registry, std::ostream& out,
+                    const std::string& assetFolder) {
+    return Checker(registry, out, assetFolder).Run(files);
 }
 
 int CheckSceneFiles(const std::vector<std::string>& files, std::ostream& out) {

@@ -18,14 +18,19 @@ public:
     const std::string& File() const { return file_; }
     const NodeDescription& Root() const { return root_; }
 
+    /// Levels of nodes the template builds, counting an instance of another template as one
+    /// level above that template's own: 1 for a lone node. Builders recurse this deep.
+    int Depth() const { return depth_; }
+
     Node* Build(World& world, Node* parent) const override;
 
     /// Filled once by the library that checked it, before anyone else sees it.
-    void SetRoot(NodeDescription root) { root_ = std::move(root); }
+    void SetRoot(NodeDescription root);
 
 private:
     std::string file_;
     NodeDescription root_;
+    int depth_ = 1;
 };
 
 }  // namespace engine

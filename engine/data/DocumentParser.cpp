@@ -147,6 +147,14 @@ private:
             std::string why;
             out.instanceOf = templates_.ForInstance(templateName, why);
             if (!out.instanceOf) return Error(JsonPathJoin(path, "instance"), why);
+            // The limit holds across files: templates within templates nest no deeper than one
+            // file may, or building them would exhaust the stack.
+            if (const int levels = depth + out.instanceOf->Depth(); levels > MaxNodeDepth) {
+                out.instanceOf.reset();
+                return Error(JsonPathJoin(path, "instance"), "instancing template \"" + templateName + "\" here nests nodes " +
+                                                                 std::to_string(levels) + " levels deep, more than " +
+                                                                 std::to_string(MaxNodeDepth));
+            }
             out.name = out.instanceOf->Root().name;
         } else {
             CheckKeys(node, path, {"name", "tag", "layer", "active", "keepAcrossLoads", "position", "rotation", "scale", "components", "children"},

@@ -1,6 +1,7 @@
 #include "engine/data/FieldReader.h"
 
 #include <climits>
+#include <cstdio>
 
 #include "engine/data/DataTemplate.h"
 #include "engine/data/JsonText.h"
@@ -10,6 +11,13 @@ namespace {
 
 using nlohmann::json;
 
+// As a designer types them: 2147483647, 0.05, -1 (a float field holds about 7 digits).
+std::string NumberText(double number, bool whole) {
+    char text[48];
+    std::snprintf(text, sizeof text, whole ? "%.0f" : "%.7g", number);
+    return text;
+}
+
 class ValueReader {
 public:
     ValueReader(ReferenceScope& scope, Diagnostics& diagnostics, FieldSetting& setting)
@@ -17,8 +25,8 @@ public:
 
     bool Read(const json& value, const FieldType& type, const std::string& path, FieldValue& out) {
         switch (type.kind) {
-            case FieldKind::Int: return ReadInt(value, path, out.integer);
-            case FieldKind::Float: return ReadFloat(value, path, out.number);
+            case FieldKind::Int: return ReadInt(value, path, out.integer) && InRange(type, out.integer, true, path);
+            case FieldKind::Float: return ReadFloat(value, path, out.number) && InRange(type, out.number, false, path);
             case FieldKind::Bool:
                 if (!value.is_boolean()) return Expected(path, "true or false", value);
                 out.boolean = value.get<bool>();
@@ -61,6 +69,15 @@ private:
         if (number < INT_MIN || number > INT_MAX) return Fail(path, "integer out of range");
         out = static_cast<int>(number);
         return true;
+    }
+
+    bool InRange(const FieldType& type, double number, bool whole, const std::string& path) {
+        // A float field holds the limits as floats too: 0.01 typed in a file is 0.01f, just below 0.01.
+        const auto limit = [whole](double end) { return whole ? end : static_cast<double>(static_cast<float>(end)); };
+        if (!type.bounded || (number >= limit(type.minimum) && number <= limit(type.maximum))) return true;
+        return Fail(path, std::string("expected ") + (whole ? "a whole number" : "a number") + " from " +
+                              NumberText(type.minimum, whole) + " to " + NumberText(type.maximum, whole) + ", found " +
+                              NumberText(number, whole));
     }
 
     bool ReadFloat(const json& value, const std::string& path, float& out) {

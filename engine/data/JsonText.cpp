@@ -4,8 +4,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cstdint>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -105,19 +109,52 @@ std::string JsonPathJoin(const std::string& path, std::string_view key) {
 
 std::string JsonPathJoin(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
 
-bool ReadTextFile(const std::string& path, std::string& text, std::string& why) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+bool ReadTextFile(const std::string& path, std::string& text, std::string& why, std::size_t limit) {
+    // Non-blocking, so that opening a FIFO without a writer returns at once instead of
+    // hanging; a regular file reads the same either way.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
         why = std::string("cannot open the file: ") + std::strerror(errno);
         return false;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) {
-        why = "cannot read the file";
+    struct Closer {
+        int file;
+        ~Closer() { ::close(file); }
+    } closer{file};
+    struct stat status {};
+    if (::fstat(file, &status) != 0) {
+        why = std::string("cannot read the file: ") + std::strerror(errno);
         return false;
     }
-    text = std::move(contents).str();
+    if (!S_ISREG(status.st_mode)) {
+        why = S_ISDIR(status.st_mode) ? "is a folder, not a file" : "is not a regular file (a FIFO, socket or device)";
+        return false;
+    }
+    const auto tooLarge = [&] {
+        why = "the file is larger than " + std::to_string(limit) + " bytes";
+        return false;
+    };
+    if (static_cast<std::uintmax_t>(status.st_size) > limit) return tooLarge();
+    // Read to one byte past the limit, since the file may grow after fstat.
+    std::string contents(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t length = 0;
+    while (true) {
+        if (length == contents.size()) {
+            if (contents.size() > limit) return tooLarge();
+            contents.resize(std::min(contents.size() * 2, limit + 1));
+        }
+        const ssize_t got = ::read(file, contents.data() + length, contents.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            why = std::string("cannot read the file: ") + std::strerror(errno);
+            return false;
+        }
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    if (length > limit) return tooLarge();
+    contents.resize(length);
+    text = std::move(contents);
     return true;
 }
 

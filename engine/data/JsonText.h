@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,12 @@ bool JsonToFloat(const nlohmann::json& value, float& out);
 std::string JsonPathJoin(const std::string& path, std::string_view key);
 std::string JsonPathJoin(const std::string& path, std::size_t index);
 
-/// Reads a whole file; false (and `why`) when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& text, std::string& why);
+/// Largest data file ReadTextFile reads: far above any scene or template (the biggest
+/// shipped is tens of kilobytes), far below what would exhaust memory.
+inline constexpr std::size_t MaxTextFileBytes = 16u * 1024u * 1024u;
+
+/// Reads a whole file; false (and `why`) when it cannot be read, is not a regular file (a
+/// folder, a FIFO, a device such as /dev/zero) or holds more than `limit` bytes.
+bool ReadTextFile(const std::string& path, std::string& text, std::string& why, std::size_t limit = MaxTextFileBytes);
 
 }  // namespace engine

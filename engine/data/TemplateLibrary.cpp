@@ -24,15 +24,89 @@ struct Entry {
     std::vector<std::string> uses;
 };
 
+// The templates a template document instances, found the way the parser walks its nodes
+// (an instance's own keys are not descended into). Iterative: the document is outside input.
+std::vector<std::string> InstancedNames(const json& document) {
+    std::vector<std::string> names;
+    const auto root = document.is_object() ? document.find("root") : document.end();
+    if (root == document.end()) return names;
+    std::vector<const json*> pending{&*root};
+    while (!pending.empty()) {
+        const json& node = *pending.back();
+        pending.pop_back();
+        if (!node.is_object()) continue;
+        if (const auto instance = node.find("instance"); instance != node.end()) {
+            if (instance->is_string()) names.push_back(instance->get<std::string>());
+            continue;
+        }
+        const auto children = node.find("children");
+        if (children == node.end() || !children->is_array()) continue;
+        for (const json& child : *children) pending.push_back(&child);
+    }
+    return names;
+}
+
 class Checker final : public TemplateSource {
 public:
     Checker(std::vector<Entry>& entries, std::map<std::string, std::size_t, std::less<>>& byName, const ComponentRegistry& registry)
         : entries_(entries), byName_(byName), registry_(registry) {}
 
-    void Check(std::size_t index) {
+    /// Checks the template and, first, every template it instances, deepest first, so
+    /// that no check waits on another: a chain of thousands of templates instancing each
+    /// other is then a depth error, not a stack overflow.
+    void Check(std::size_t first) {
+        if (entries_[first].state != State::Unchecked) return;
+        struct Visit {
+            std::size_t index;
+            std::vector<std::string> instanced;
+            std::size_t next = 0;
+        };
+        std::vector<Visit> path;
+        const auto enter = [&](std::size_t index) {
+            entries_[index].state = State::Checking;
+            path.push_back({index, InstancedNames(entries_[index].document)});
+        };
+        enter(first);
+        while (!path.empty()) {
+            Visit& visit = path.back();
+            if (visit.next < visit.instanced.size()) {
+                const auto found = byName_.find(visit.instanced[visit.next++]);
+                // Unknown names and cycles (templates still on the path) are reported by the parse.
+                if (found != byName_.end() && entries_[found->second].state == State::Unchecked) enter(found->second);
+                continue;
+            }
+            Parse(visit.index);
+            path.pop_back();
+        }
+    }
+
+    std::shared_ptr<const DataTemplate> ForInstance(const std::string& name, std::string& why) override {
+        Entry* target = Lookup(name, why);
+        if (!target) return nullptr;
+        Check(static_cast<std::size_t>(target - entries_.data()));
+        if (target->state == State::Checking) {
+            why = "template \"" + name + "\" would contain itself";
+            return nullptr;
+        }
+        return Usable(*target, name, why);
+    }
+
+    std::shared_ptr<const DataTemplate> ForField(const std::string& name, std::string& why) override {
+        Entry* target = Lookup(name, why);
+        if (!target) return nullptr;
+        // Not checked yet, or still being checked (a template naming itself, or one that
+        // contains it): whether it is good is known only at the end, when the uses are
+        // reviewed. Not checking it now keeps long chains of names off the stack.
+        if (target->state == State::Unchecked || target->state == State::Checking) {
+            entries_[stack_.back()].uses.push_back(name);
+            return target->shell;
+        }
+        return Usable(*target, name, why);
+    }
+
+private:
+    void Parse(std::size_t index) {
         Entry& entry = entries_[index];
-        if (entry.state != State::Unchecked) return;
-        entry.state = State::Checking;
         stack_.push_back(index);
         NodeDescription root;
         ParseTemplateDocument(entry.document, registry_, *this, *entry.diagnostics, root);
@@ -41,31 +115,6 @@ public:
         entry.state = entry.diagnostics->Count() == 0 ? State::Good : State::Bad;
     }
 
-    std::shared_ptr<const DataTemplate> ForInstance(const std::string& name, std::string& why) override {
-        Entry* target = Lookup(name, why);
-        if (!target) return nullptr;
-        if (target->state == State::Checking) {
-            why = "template \"" + name + "\" would contain itself";
-            return nullptr;
-        }
-        Check(static_cast<std::size_t>(target - entries_.data()));
-        return Usable(*target, name, why);
-    }
-
-    std::shared_ptr<const DataTemplate> ForField(const std::string& name, std::string& why) override {
-        Entry* target = Lookup(name, why);
-        if (!target) return nullptr;
-        // Still being checked (a template naming itself, or one that contains it): whether it
-        // is good is known only at the end, when the uses are reviewed.
-        if (target->state == State::Checking) {
-            entries_[stack_.back()].uses.push_back(name);
-            return target->shell;
-        }
-        Check(static_cast<std::size_t>(target - entries_.data()));
-        return Usable(*target, name, why);
-    }
-
-private:
     Entry* Lookup(const std::string& name, std::string& why) {
         auto found = byName_.find(name);
         if (found == byName_.end()) {

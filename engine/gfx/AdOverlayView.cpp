@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/gfx/PictureBook.h"
+
 namespace engine {
 namespace {
 
@@ -21,26 +23,42 @@ std::string Title(AdKind kind) {
 
 std::string Seconds(double seconds) { return std::to_string(static_cast<int>(std::ceil(std::max(seconds, 0.0)))) + " s"; }
 
-void DrawBanner(const AdOverlay::Banner& banner, const glm::vec2& screen, UiDrawList& out) {
+// An icon of the atlas as a square of `side` pixels centred on `centre`.
+void AddIcon(const PictureBook& pictures, int icon, const glm::vec2& centre, float side, UiDrawList& out) {
+    if (icon < 0) return;
+    UiCommand& quad = out.AddRect(centre - glm::vec2(side * 0.5f), centre + glm::vec2(side * 0.5f), glm::vec4(1.0f));
+    quad.kind = UiCommand::Kind::Icon;
+    pictures.IconRect(icon, quad.uvMin, quad.uvMax);
+}
+
+void DrawBanner(const AdOverlay::Banner& banner, const glm::vec2& screen, const PictureBook* pictures, UiDrawList& out) {
     const float dp = screen.x / ScreenWidthDp;
     const glm::vec2 size(static_cast<float>(banner.size.width) * dp, static_cast<float>(banner.size.height) * dp);
     const float left = (screen.x - size.x) * 0.5f;
     const float bottom = banner.position == AdPosition::Top ? screen.y - size.y : 0.0f;
-    out.AddRect({left, bottom}, {left + size.x, bottom + size.y}, {0.16f, 0.18f, 0.24f, 0.95f});
+    const HouseAd* house = pictures ? pictures->House() : nullptr;
+    out.AddRect({left, bottom}, {left + size.x, bottom + size.y}, house ? house->colour : glm::vec4(0.16f, 0.18f, 0.24f, 0.95f));
     UiCommand& badge = out.AddRect({left + size.y * 0.2f, bottom + size.y * 0.25f}, {left + size.y * 0.9f, bottom + size.y * 0.75f},
                                    {1.0f, 0.78f, 0.2f, 1.0f});
     badge.shape = UiShape::Rounded;
     badge.cornerRadius = size.y * 0.1f;
     out.AddText(badge.origin, badge.xAxis, badge.yAxis, {0.16f, 0.18f, 0.24f, 1.0f}, "Ad", size.y * 0.3f, TextAlignment::Centre);
+    if (house) {
+        AddIcon(*pictures, house->icon, {left + size.y * 1.45f, bottom + size.y * 0.5f}, size.y * 0.8f, out);
+        UiCommand& line = out.AddText({left + size.y * 2.0f, bottom}, {size.x - size.y * 2.2f, 0.0f}, {0.0f, size.y},
+                                      {1.0f, 1.0f, 1.0f, 1.0f}, house->banner, size.y * 0.26f, TextAlignment::Left);
+        line.outline = true;
+        return;
+    }
     out.AddText({left + size.y, bottom}, {size.x - size.y * 1.2f, 0.0f}, {0.0f, size.y}, {1.0f, 1.0f, 1.0f, 0.9f},
                 "Test banner  " + banner.unitId, size.y * 0.26f, TextAlignment::Left);
 }
 
 }  // namespace
 
-AdOverlayLayout DrawAdOverlay(const AdOverlay& overlay, const glm::vec2& screen, UiDrawList& out) {
+AdOverlayLayout DrawAdOverlay(const AdOverlay& overlay, const glm::vec2& screen, UiDrawList& out, const PictureBook* pictures) {
     AdOverlayLayout layout;
-    if (const auto banner = overlay.VisibleBanner()) DrawBanner(*banner, screen, out);
+    if (const auto banner = overlay.VisibleBanner()) DrawBanner(*banner, screen, pictures, out);
     const auto shown = overlay.FullScreen();
     if (!shown) return layout;
     layout.fullScreen = true;
@@ -58,9 +76,23 @@ AdOverlayLayout DrawAdOverlay(const AdOverlay& overlay, const glm::vec2& screen,
         out.AddText({cardMin.x, cardMax.y - fromTop - pixels * 1.6f}, {width, 0.0f}, {0.0f, pixels * 1.6f}, colour, text,
                     pixels, TextAlignment::Centre);
     };
-    line(unit * 0.8f, Title(shown->kind), unit * 0.7f, ink);
-    line(unit * 2.0f, "Local test network", unit * 0.4f, {0.45f, 0.4f, 0.38f, 1.0f});
-    line(unit * 2.7f, shown->unitId, unit * 0.32f, {0.55f, 0.5f, 0.48f, 1.0f});
+    const HouseAd* house = pictures ? pictures->House() : nullptr;
+    if (house) {
+        // The game's own advertisement: its picture over the card's top edge, its title and
+        // line, and the "Ad" mark the network keeps.
+        AddIcon(*pictures, house->icon, {screen.x * 0.5f, cardMax.y}, unit * 3.2f, out);
+        line(unit * 1.8f, house->title, unit * 0.75f, ink);
+        line(unit * 2.9f, house->line, unit * 0.38f, {0.45f, 0.4f, 0.38f, 1.0f});
+        UiCommand& badge = out.AddRect({cardMin.x + unit * 0.4f, cardMax.y - unit * 1.0f}, {cardMin.x + unit * 1.4f, cardMax.y - unit * 0.4f},
+                                       {1.0f, 0.78f, 0.2f, 1.0f});
+        badge.shape = UiShape::Rounded;
+        badge.cornerRadius = unit * 0.12f;
+        out.AddText(badge.origin, badge.xAxis, badge.yAxis, ink, "Ad", unit * 0.35f, TextAlignment::Centre);
+    } else {
+        line(unit * 0.8f, Title(shown->kind), unit * 0.7f, ink);
+        line(unit * 2.0f, "Local test network", unit * 0.4f, {0.45f, 0.4f, 0.38f, 1.0f});
+        line(unit * 2.7f, shown->unitId, unit * 0.32f, {0.55f, 0.5f, 0.48f, 1.0f});
+    }
 
     if (shown->kind == AdKind::Rewarded) {
         line(unit * 4.2f, shown->rewardEarned ? "Reward earned!" : "Reward in " + Seconds(shown->remaining), unit * 0.55f,

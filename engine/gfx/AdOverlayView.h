@@ -17,9 +17,14 @@ struct AdOverlayLayout {
     Rect closeButton;
 };
 
+class PictureBook;
+
 /// Appends what the local ad network has on screen to `out`, over everything else: the
 /// banner strip (320 x 50 density-independent pixels, a 360 dp wide screen assumed) and a
-/// full-screen ad as a card with its kind, unit, countdown and close control.
-AdOverlayLayout DrawAdOverlay(const AdOverlay& overlay, const glm::vec2& screenSize, UiDrawList& out);
+/// full-screen ad as a card with its countdown and close control. With the house ad of
+/// `pictures` they show the game's own advertisement, marked "Ad"; without it, the ad's
+/// kind and unit as a test network's placeholder.
+AdOverlayLayout DrawAdOverlay(const AdOverlay& overlay, const glm::vec2& screenSize, UiDrawList& out,
+                              const PictureBook* pictures = nullptr);
 
 }  // namespace engine

@@ -5,12 +5,13 @@
 
 namespace engine {
 
-void FrameContent::Gather(const World& world, const AdOverlay* ads, FontAtlas* font) {
-    collector_.Collect(world, scene_);
+void FrameContent::Gather(const World& world, const AdOverlay* ads, FontAtlas* font, const ModelLibrary* models,
+                          const PictureBook* pictures) {
+    collector_.Collect(world, scene_, models);
     screen_.Clear();
-    UiCollector::CollectWorldLabels(scene_, screen_);
-    UiCollector::CollectCanvases(world, screen_);
-    adLayout_ = ads ? DrawAdOverlay(*ads, world.ScreenSize(), screen_) : AdOverlayLayout{};
+    UiCollector::CollectWorldLabels(scene_, screen_, pictures);
+    UiCollector::CollectCanvases(world, screen_, pictures);
+    adLayout_ = ads ? DrawAdOverlay(*ads, world.ScreenSize(), screen_, pictures) : AdOverlayLayout{};
     mesh_.Build(screen_, font);
 }
 

@@ -9,6 +9,8 @@ namespace engine {
 
 class AdOverlay;
 class FontAtlas;
+class ModelLibrary;
+class PictureBook;
 class World;
 
 /// Everything one frame draws, gathered on the CPU without touching GL: the 3D view's
@@ -16,8 +18,10 @@ class World;
 /// the screen mesh they become. Its memory is kept from frame to frame.
 class FrameContent {
 public:
-    /// Gathers `world` as it is now; `ads` may be null; without `font` texts are left out.
-    void Gather(const World& world, const AdOverlay* ads, FontAtlas* font);
+    /// Gathers `world` as it is now; `ads` may be null; without `font` texts are left out;
+    /// without `models` models are drawn as boxes, without `pictures` pictures as plain shapes.
+    void Gather(const World& world, const AdOverlay* ads, FontAtlas* font, const ModelLibrary* models = nullptr,
+                const PictureBook* pictures = nullptr);
 
     /// The 3D view, the screen's commands and their mesh, as last gathered; valid until
     /// the next Gather (the world labels point into the world, valid while it is unchanged).

@@ -28,7 +28,9 @@ float Hash(std::uint32_t index, std::uint32_t salt) {
 
 void ParticleBurst::DescribeFields(FieldTable<ParticleBurst>& fields) {
     fields.Add("count", &ParticleBurst::count)
+        .Range(0, 10000)
         .Add("lifetime", &ParticleBurst::lifetime)
+        .Range(0.01, 60)
         .Add("speed", &ParticleBurst::speed)
         .Add("size", &ParticleBurst::size)
         .Add("gravity", &ParticleBurst::gravity)

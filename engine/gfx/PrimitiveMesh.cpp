@@ -116,7 +116,8 @@ MeshData BuildMesh(PrimitiveShape shape) {
         case PrimitiveShape::Sphere: Sphere(mesh, false); break;
         case PrimitiveShape::Capsule: Sphere(mesh, true); break;
         case PrimitiveShape::Plane: Plane(mesh); break;
-        case PrimitiveShape::Composite: break;
+        case PrimitiveShape::Composite:
+        case PrimitiveShape::Model: break;
     }
     return mesh;
 }

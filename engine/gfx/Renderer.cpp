@@ -16,14 +16,20 @@ double MillisecondsSince(Clock::time_point start) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string& fontPath) {
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, const std::string& fontPath, const std::string& modelFolder,
+                                           const std::string& pictureFolder) {
     std::unique_ptr<Renderer> renderer(new Renderer());
     const GlslDialect dialect = CurrentDialect();
-    renderer->shapes_ = std::make_unique<ShapePass>(dialect, error);
+    if (!modelFolder.empty()) renderer->models_ = ModelLibrary::LoadFolder(modelFolder);
+    renderer->shapes_ = std::make_unique<ShapePass>(dialect, error, &renderer->models_);
     if (!renderer->shapes_->Valid()) return nullptr;
     if (fontPath.empty()) Log::Warning("font: no DejaVu Sans found (fonts-dejavu-core); texts are not drawn");
     else renderer->font_ = FontAtlas::Load(fontPath);
-    renderer->ui_ = std::make_unique<UiPass>(dialect, renderer->font_.get(), error);
+    if (!pictureFolder.empty()) {
+        renderer->pictures_ = PictureBook::Load(pictureFolder);
+        renderer->hasPictures_ = true;
+    }
+    renderer->ui_ = std::make_unique<UiPass>(dialect, renderer->font_.get(), error, renderer->pictures_.AtlasPath());
     if (!renderer->ui_->Valid()) return nullptr;
     return renderer;
 }
@@ -32,10 +38,11 @@ Renderer::~Renderer() = default;
 
 void Renderer::Render(const World& world, const AdOverlay* ads, const Viewport& viewport) {
     const auto gathering = Clock::now();
-    content_.Gather(world, ads, font_.get());
+    content_.Gather(world, ads, font_.get(), &models_, hasPictures_ ? &pictures_ : nullptr);
     const SceneDrawList& scene = content_.Scene();
     stats_.prepareMilliseconds = MillisecondsSince(gathering);
     stats_.shapes = scene.ShapeCount();
+    stats_.models = scene.ModelCount();
     stats_.shadows = scene.shadows.size();
     stats_.particles = scene.particles.size();
     stats_.screenQuads = content_.Mesh().QuadCount();

@@ -5,6 +5,8 @@
 
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/FrameContent.h"
+#include "engine/gfx/ModelLibrary.h"
+#include "engine/gfx/PictureBook.h"
 #include "engine/gfx/ShapePass.h"
 #include "engine/gfx/UiPass.h"
 
@@ -34,14 +36,18 @@ public:
         /// counts here; what it defers to the buffer swap does not).
         double submitMilliseconds = 0.0;
         std::size_t shapes = 0;
+        std::size_t models = 0;
         std::size_t shadows = 0;
         std::size_t particles = 0;
         std::size_t screenQuads = 0;
     };
 
     /// The renderer for the current context; nullptr, with `error` saying why, when its
-    /// shaders do not build. Without the font file (logged) it draws no text.
-    static std::unique_ptr<Renderer> Create(std::string& error, const std::string& fontPath = FontAtlas::DefaultFontPath());
+    /// shaders do not build. Without the font file (logged) it draws no text; it reads the
+    /// models of `modelFolder` once (see ModelLibrary), and without them draws boxes; the
+    /// screens' pictures come from `pictureFolder` (see PictureBook), else plain shapes.
+    static std::unique_ptr<Renderer> Create(std::string& error, const std::string& fontPath = FontAtlas::DefaultFontPath(),
+                                            const std::string& modelFolder = {}, const std::string& pictureFolder = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -54,6 +60,8 @@ public:
     const FrameStats& LastFrame() const { return stats_; }
     /// What the last frame drew.
     const FrameContent& Content() const { return content_; }
+    /// The models it draws.
+    const ModelLibrary& Models() const { return models_; }
     /// Where the ad overlay's controls were drawn in the last frame.
     const AdOverlayLayout& AdLayout() const { return content_.AdLayout(); }
 
@@ -61,6 +69,9 @@ private:
     Renderer() = default;
 
     std::unique_ptr<FontAtlas> font_;
+    ModelLibrary models_;
+    PictureBook pictures_;
+    bool hasPictures_ = false;
     std::unique_ptr<ShapePass> shapes_;
     std::unique_ptr<UiPass> ui_;
     FrameContent content_;

@@ -9,7 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/gfx/ParticleBurst.h"
-#include "engine/gfx/ProceduralMotion.h"
+#include "engine/gfx/ModelLibrary.h"
+#include "engine/gfx/ModelPose.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
@@ -50,7 +51,8 @@ glm::vec3 MeshScale(const Renderable& renderable, float& stretch) {
             return {size.x, size.x, size.z};
         case PrimitiveShape::Box:
         case PrimitiveShape::Cylinder:
-        case PrimitiveShape::Composite: break;
+        case PrimitiveShape::Composite:
+        case PrimitiveShape::Model: break;
     }
     return size;
 }
@@ -61,9 +63,18 @@ void SceneDrawList::Clear() {
     hasCamera = false;
     for (auto& list : opaque) list.clear();
     for (auto& list : transparent) list.clear();
+    for (auto& list : models) list.clear();
+    skinned.clear();
+    jointMatrices.clear();
     shadows.clear();
     particles.clear();
     labels.clear();
+}
+
+std::size_t SceneDrawList::ModelCount() const {
+    std::size_t count = skinned.size();
+    for (const auto& list : models) count += list.size();
+    return count;
 }
 
 std::size_t SceneDrawList::ShapeCount() const {
@@ -73,8 +84,10 @@ std::size_t SceneDrawList::ShapeCount() const {
     return count;
 }
 
-void SceneCollector::Collect(const World& world, SceneDrawList& out) {
+void SceneCollector::Collect(const World& world, SceneDrawList& out, const ModelLibrary* models) {
     out.Clear();
+    models_ = models;
+    if (models && out.models.size() != models->Count()) out.models.resize(models->Count());
     casters_.clear();
     floors_.clear();
     gameTime_ = world.GetTime().gameTime;
@@ -90,11 +103,12 @@ void SceneCollector::Collect(const World& world, SceneDrawList& out) {
     out.background = camera->background;
     out.fieldOfView = camera->FieldOfView();
     out.screenSize = world.ScreenSize();
-    for (const Node* root : world.Roots()) Visit(*root, glm::mat4(1.0f), -1, out);
+    for (const Node* root : world.Roots()) Visit(*root, glm::mat4(1.0f), -1, nullptr, out);
     AddShadows(out);
 }
 
-void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld, int caster, SceneDrawList& out) {
+void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld, int caster, const Animator* driver,
+                           SceneDrawList& out) {
     if (!node.ActiveSelf()) return;
     const Animator* animator = nullptr;
     bool solid = false;
@@ -109,11 +123,8 @@ void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld, int c
             solid = solid || (renderable.shape != PrimitiveShape::Plane && renderable.shape != PrimitiveShape::Composite);
         }
     }
-    glm::mat4 world = parentWorld * Placement(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
-    if (animator) {
-        const Pose pose = PoseOf(*animator);
-        world = world * Placement(pose.offset, pose.rotation, pose.scale);
-    }
+    const glm::mat4 world = parentWorld * Placement(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+    if (animator) driver = animator;
     if (animator || (solid && caster < 0)) {
         casters_.emplace_back().character = animator != nullptr;
         caster = static_cast<int>(casters_.size()) - 1;
@@ -126,6 +137,7 @@ void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld, int c
         if (type == typeid(Renderable)) {
             const auto& renderable = static_cast<const Renderable&>(component);
             if (renderable.shape == PrimitiveShape::Composite) continue;
+            if (renderable.shape == PrimitiveShape::Model && AddModel(renderable, world, caster, driver, out)) continue;
             const glm::vec4& colour = renderable.Colour();
             if (colour.a <= 0.002f) continue;
             float stretch = 0.0f;
@@ -138,7 +150,9 @@ void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld, int c
             // A shape grown from scale 0 (a purchased item) is invisible until it grows.
             if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
             const glm::mat3 normal = glm::inverseTranspose(linear);
-            const auto index = static_cast<std::size_t>(renderable.shape);
+            // A model the library lacks shows as its box.
+            const auto index = static_cast<std::size_t>(
+                renderable.shape == PrimitiveShape::Model ? PrimitiveShape::Box : renderable.shape);
             auto& list = colour.a < 0.999f ? out.transparent[index] : out.opaque[index];
             list.push_back({model, normal[0], normal[1], normal[2], stretch, colour});
 
@@ -150,10 +164,8 @@ void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld, int c
                                     glm::abs(glm::vec3(model[2])) * half.z;
             if (renderable.shape == PrimitiveShape::Plane) {
                 floors_.push_back({centre.y, {centre.x - reach.x, centre.z - reach.z}, {centre.x + reach.x, centre.z + reach.z}});
-            } else if (caster >= 0) {
-                Caster& owner = casters_[static_cast<std::size_t>(caster)];
-                owner.min = glm::min(owner.min, centre - reach);
-                owner.max = glm::max(owner.max, centre + reach);
+            } else {
+                GrowCaster(caster, centre, reach);
             }
         } else if (type == typeid(ParticleBurst)) {
             const auto& burst = static_cast<const ParticleBurst&>(component);
@@ -171,7 +183,74 @@ void SceneCollector::Visit(const Node& node, const glm::mat4& parentWorld, int c
                                   glm::length(glm::vec3(world[0]))});
         }
     }
-    for (const Node* child : node.Children()) Visit(*child, world, caster, out);
+    for (const Node* child : node.Children()) Visit(*child, world, caster, driver, out);
+}
+
+bool SceneCollector::AddModel(const Renderable& renderable, const glm::mat4& world, int caster, const Animator* driver,
+                              SceneDrawList& out) {
+    if (!models_) return false;
+    const int index = models_->Find(renderable.ModelName());
+    if (index < 0) return false;
+    const Model& model = models_->At(static_cast<std::size_t>(index));
+    // The model's own box, scaled into the renderable's: the sizes the game relies on are
+    // the scene's.
+    const glm::vec3 extent = glm::max(model.boundsMax - model.boundsMin, glm::vec3(1e-4f));
+    const glm::vec3 middle = (model.boundsMax + model.boundsMin) * 0.5f;
+    glm::mat4 placed = world * glm::translate(glm::mat4(1.0f), renderable.center);
+    // A size of zero keeps the model's own: characters whose builds differ by variant.
+    if (renderable.size != glm::vec3(0.0f)) {
+        const glm::vec3 fit = renderable.size / extent;
+        placed[0] *= fit.x;
+        placed[1] *= fit.y;
+        placed[2] *= fit.z;
+        placed = placed * glm::translate(glm::mat4(1.0f), -middle);
+    }
+    const glm::mat3 linear(placed);
+    if (std::abs(glm::determinant(linear)) < 1e-12f) return true;
+    const glm::mat3 normal = glm::inverseTranspose(linear);
+    const ModelInstance instance{placed, normal[0], normal[1], normal[2], renderable.Colour()};
+    if (model.Skinned()) {
+        Pose(model, driver);
+        skin_.clear();
+        SkinMatrices(model, pose_, skin_);
+        out.skinned.push_back({static_cast<std::size_t>(index), instance, out.jointMatrices.size()});
+        out.jointMatrices.insert(out.jointMatrices.end(), skin_.begin(), skin_.end());
+    } else {
+        out.models[static_cast<std::size_t>(index)].push_back(instance);
+    }
+    const glm::vec3 centre(placed * glm::vec4(middle, 1.0f));
+    const glm::vec3 half = extent * 0.5f;
+    const glm::vec3 reach = glm::abs(glm::vec3(placed[0])) * half.x + glm::abs(glm::vec3(placed[1])) * half.y +
+                            glm::abs(glm::vec3(placed[2])) * half.z;
+    GrowCaster(caster, centre, reach);
+    return true;
+}
+
+void SceneCollector::Pose(const Model& model, const Animator* driver) {
+    const auto clipOf = [&model](const std::string& name) -> const ModelClip* {
+        const int found = name.empty() ? -1 : model.FindClip(name);
+        return found >= 0 ? &model.clips[static_cast<std::size_t>(found)] : nullptr;
+    };
+    const ModelClip* current = driver ? clipOf(driver->Current().clip) : nullptr;
+    if (!current) {
+        // No controller, or a clip this model lacks: the rest pose.
+        pose_.resize(model.joints.size());
+        for (std::size_t j = 0; j < model.joints.size(); ++j) pose_[j] = model.joints[j].rest;
+        return;
+    }
+    SampleClip(model, *current, driver->Current().seconds, pose_);
+    const ModelClip* previous = driver->Fade() < 1.0f ? clipOf(driver->Previous().clip) : nullptr;
+    if (!previous) return;
+    SampleClip(model, *previous, driver->Previous().seconds, fadingPose_);
+    BlendPoses(fadingPose_, pose_, driver->Fade());
+    pose_.swap(fadingPose_);
+}
+
+void SceneCollector::GrowCaster(int caster, const glm::vec3& centre, const glm::vec3& reach) {
+    if (caster < 0) return;
+    Caster& owner = casters_[static_cast<std::size_t>(caster)];
+    owner.min = glm::min(owner.min, centre - reach);
+    owner.max = glm::max(owner.max, centre + reach);
 }
 
 void SceneCollector::AddShadows(SceneDrawList& out) const {

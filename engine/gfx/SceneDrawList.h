@@ -28,6 +28,26 @@ struct ShapeInstance {
     glm::vec4 colour;
 };
 
+/// One drawing of a model as the GPU takes it: 116 bytes per instance, no padding.
+struct ModelInstance {
+    /// The model's vertices to world: the node's placement and the fit into its box.
+    glm::mat4 model;
+    glm::vec3 normal0;
+    glm::vec3 normal1;
+    glm::vec3 normal2;
+    /// The colour of the model's "Tint" material; white where none is set.
+    glm::vec4 tint;
+};
+
+/// A skinned model, drawn on its own with its joints' matrices.
+struct SkinnedDraw {
+    /// The model's index in the renderer's ModelLibrary.
+    std::size_t model;
+    ModelInstance instance;
+    /// Where its matrices start in SceneDrawList::jointMatrices; one per joint of the model.
+    std::size_t firstJoint;
+};
+
 /// A soft round shadow on the floor under a character or an item.
 struct ShadowInstance {
     glm::vec3 centre;
@@ -72,6 +92,10 @@ struct SceneDrawList {
     /// Shapes by PrimitiveShape; colours with alpha below 1 go to `transparent`.
     std::array<std::vector<ShapeInstance>, DrawnShapeCount> opaque;
     std::array<std::vector<ShapeInstance>, DrawnShapeCount> transparent;
+    /// Static models, one list per model of the library (by its index), drawn instanced.
+    std::vector<std::vector<ModelInstance>> models;
+    std::vector<SkinnedDraw> skinned;
+    std::vector<glm::mat4> jointMatrices;
     std::vector<ShadowInstance> shadows;
     std::vector<ParticleInstance> particles;
     std::vector<WorldLabel> labels;
@@ -80,6 +104,8 @@ struct SceneDrawList {
     void Clear();
     /// Opaque and transparent shapes together.
     std::size_t ShapeCount() const;
+    /// Model drawings, static and skinned.
+    std::size_t ModelCount() const;
 };
 
 }  // namespace engine

@@ -25,7 +25,12 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// WebGL 2 takes GLSL ES 3.00 only.
+GlslDialect CurrentDialect() { return GlslDialect::Es300; }
+#else
 GlslDialect CurrentDialect() { return epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300; }
+#endif
 
 std::string ShaderProgram::WithVersion(const char* body, GlslDialect dialect) {
     std::string source = dialect == GlslDialect::Desktop330 ? "#version 330 core\n" : "#version 300 es\n";

@@ -138,7 +138,7 @@ void main() {
 }
 )";
 
-// v_shape: mode (0 rounded rectangle, 1 ellipse, 2 text, 3 outlined text), corner radius
+// v_shape: mode (0 rounded rectangle, 1 ellipse, 2 text, 3 outlined text, 4 icon), corner radius
 // in pixels, soft edge in pixels, unused. v_fill: width and height in pixels, fill method
 // (0 none, 1 horizontal, 2 vertical, 3 radial), fill amount.
 const char* const UiFragment = R"(
@@ -148,6 +148,7 @@ in vec4 v_colour;
 in vec4 v_shape;
 in vec4 v_fill;
 uniform sampler2D u_atlas;
+uniform sampler2D u_icons;
 out vec4 o_colour;
 float Filled() {
     float method = v_fill.z;
@@ -162,6 +163,10 @@ float Filled() {
 }
 void main() {
     float mode = v_shape.x;
+    if (mode > 3.5) {
+        o_colour = texture(u_icons, v_atlas) * v_colour;
+        return;
+    }
     if (mode > 1.5) {
         float distance = texture(u_atlas, v_atlas).r;
         float w = max(fwidth(distance) * 0.75, 0.004);

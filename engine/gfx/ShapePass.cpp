@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/gfx/PrimitiveMesh.h"
+#include "engine/gfx/SceneLight.h"
 #include "engine/gfx/ShaderSources.h"
 
 namespace engine {
@@ -14,14 +15,6 @@ namespace {
 static_assert(sizeof(ShapeInstance) == 120, "the instance layout below assumes packed glm types");
 static_assert(sizeof(ShadowInstance) == 24);
 static_assert(sizeof(ParticleInstance) == 32);
-
-// Light from the upper left behind the viewer: the default camera looks along +Z, down.
-const glm::vec3 ToLight = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.55f));
-// Chosen so that a floor facing up shows close to its own colour, sides fall to about
-// three quarters and nothing goes darker than half: bright, soft and warm.
-const glm::vec3 Sun(0.5f, 0.46f, 0.38f);
-const glm::vec3 Sky(0.58f, 0.6f, 0.68f);
-const glm::vec3 Ground(0.44f, 0.38f, 0.34f);
 
 void Attribute(GLuint index, GLint components, GLsizei stride, std::size_t offset, bool perInstance) {
     glEnableVertexAttribArray(index);
@@ -66,13 +59,15 @@ void Delete(GLuint& vertexArray, GLuint& vertices, GLuint& indices, GLuint& inst
 
 }  // namespace
 
-ShapePass::ShapePass(GlslDialect dialect, std::string& error) {
+ShapePass::ShapePass(GlslDialect dialect, std::string& error, const ModelLibrary* models) {
     shape_ = std::make_unique<ShaderProgram>(shaders::ShapeVertex, shaders::ShapeFragment, dialect, error);
     if (!shape_->Valid()) return;
     shadow_ = std::make_unique<ShaderProgram>(shaders::ShadowVertex, shaders::ShadowFragment, dialect, error);
     if (!shadow_->Valid()) return;
     particle_ = std::make_unique<ShaderProgram>(shaders::ParticleVertex, shaders::ParticleFragment, dialect, error);
     if (!particle_->Valid()) return;
+    models_ = std::make_unique<ModelPass>(dialect, models, error);
+    if (!models_->Valid()) return;
 
     for (std::size_t i = 0; i < DrawnShapeCount; ++i) {
         Mesh& mesh = shapes_[i];
@@ -122,16 +117,17 @@ void ShapePass::Draw(const SceneDrawList& scene) {
     shape_->Use();
     const glm::mat4 viewProjection = scene.projection * scene.view;
     glUniformMatrix4fv(shape_->Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(shape_->Uniform("u_toLight"), 1, glm::value_ptr(ToLight));
-    glUniform3fv(shape_->Uniform("u_sun"), 1, glm::value_ptr(Sun));
-    glUniform3fv(shape_->Uniform("u_sky"), 1, glm::value_ptr(Sky));
-    glUniform3fv(shape_->Uniform("u_ground"), 1, glm::value_ptr(Ground));
+    glUniform3fv(shape_->Uniform("u_toLight"), 1, glm::value_ptr(scene_light::ToLight));
+    glUniform3fv(shape_->Uniform("u_sun"), 1, glm::value_ptr(scene_light::Sun));
+    glUniform3fv(shape_->Uniform("u_sky"), 1, glm::value_ptr(scene_light::Sky));
+    glUniform3fv(shape_->Uniform("u_ground"), 1, glm::value_ptr(scene_light::Ground));
     glUniform3fv(shape_->Uniform("u_cameraPosition"), 1, glm::value_ptr(scene.cameraPosition));
     // The floor first, then the shadows on it, then everything that stands on it.
     DrawShapes(scene.opaque, true);
     DrawShadows(scene);
     shape_->Use();
     DrawShapes(scene.opaque, false);
+    models_->Draw(scene);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -4,18 +4,19 @@
 #include <string>
 
 #include "engine/gfx/GlApi.h"
+#include "engine/gfx/ModelPass.h"
 #include "engine/gfx/SceneDrawList.h"
 #include "engine/gfx/ShaderProgram.h"
 
 namespace engine {
 
-/// Draws the 3D view of a SceneDrawList: one instanced call per kind of shape, then the
-/// blob shadows and particles. Needs its GL context current for its whole life.
+/// Draws the 3D view of a SceneDrawList: one instanced call per kind of shape, the models
+/// (ModelPass) among the solid shapes, then the blob shadows and particles. Needs its GL context current for its whole life.
 class ShapePass {
 public:
     /// Builds the shaders and the unit meshes; on failure Valid() is false and `error`
     /// says why.
-    ShapePass(GlslDialect dialect, std::string& error);
+    ShapePass(GlslDialect dialect, std::string& error, const ModelLibrary* models = nullptr);
     ~ShapePass();
     ShapePass(const ShapePass&) = delete;
     ShapePass& operator=(const ShapePass&) = delete;
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<ShaderProgram> shape_;
     std::unique_ptr<ShaderProgram> shadow_;
     std::unique_ptr<ShaderProgram> particle_;
+    std::unique_ptr<ModelPass> models_;
     std::array<Mesh, DrawnShapeCount> shapes_{};
     Mesh shadowQuad_;
     Mesh particleQuad_;

@@ -8,6 +8,7 @@ namespace engine {
 
 class Graphic;
 class Node;
+class PictureBook;
 class World;
 
 /// Turns the screen interface into UiDrawList commands, back to front: first the world
@@ -23,21 +24,26 @@ class World;
 ///
 /// World labels are sized by their nodes' world scale: one unit of their rectangle (and
 /// of a text's font size) is that many metres, so a label template at scale 0.01 with a
-/// rectangle of 200 x 60 stands 2 m wide in the world.
+/// rectangle of 200 x 60 stands 2 m wide in the world. A label whose place is on screen but
+/// would cross its edge slides in until its outermost rectangle (a bubble, with the text in
+/// it) lies whole on screen, so it is never cut.
 class UiCollector {
 public:
-    /// Appends the labels of `scene`, which SceneCollector gathered.
-    static void CollectWorldLabels(const SceneDrawList& scene, UiDrawList& out);
+    /// Appends the labels of `scene`, which SceneCollector gathered. Images look as
+    /// `pictures` says; without it they are plain rounded rectangles.
+    static void CollectWorldLabels(const SceneDrawList& scene, UiDrawList& out, const PictureBook* pictures = nullptr);
     /// Appends every canvas of `world`.
-    static void CollectCanvases(const World& world, UiDrawList& out);
+    static void CollectCanvases(const World& world, UiDrawList& out, const PictureBook* pictures = nullptr);
     /// Appends one image or text placed on screen at `origin` with the rectangle's edges
     /// `xAxis` and `yAxis` (pixels); `pixelsPerUnit` scales a text's font size. An image
     /// that covers the whole `screen` is drawn as a plain backdrop.
     static void AddGraphic(const Graphic& graphic, const glm::vec2& origin, const glm::vec2& xAxis, const glm::vec2& yAxis,
-                           float pixelsPerUnit, const glm::vec2& screen, UiDrawList& out);
+                           float pixelsPerUnit, const glm::vec2& screen, UiDrawList& out,
+                           const PictureBook* pictures = nullptr);
 
 private:
-    static void VisitCanvasNode(const Node& node, float groupAlpha, const glm::vec2& screen, UiDrawList& out);
+    static void VisitCanvasNode(const Node& node, float groupAlpha, const glm::vec2& screen, UiDrawList& out,
+                                const PictureBook* pictures);
 };
 
 /// `text` without rich-text tags (<b>, <color=#fff>, ...), which the screens do not style.

@@ -17,7 +17,7 @@ enum class UiShape { Rect, Rounded, Ellipse };
 /// spanned by `origin` (the rectangle's lower-left corner) and its edge vectors, so that
 /// rotated and scaled nodes draw as they are placed.
 struct UiCommand {
-    enum class Kind { Quad, Text };
+    enum class Kind { Quad, Text, Icon };
     Kind kind = Kind::Quad;
     glm::vec2 origin{0.0f};
     glm::vec2 xAxis{0.0f};
@@ -33,6 +33,10 @@ struct UiCommand {
     float fillAmount = 1.0f;
     /// Width of the soft edge in pixels: 0 draws a crisp edge; a drop shadow uses more.
     float blur = 0.0f;
+
+    // Icons: the rectangle of the icon atlas drawn, tinted by `colour`.
+    glm::vec2 uvMin{0.0f};
+    glm::vec2 uvMax{0.0f};
 
     // Texts.
     std::string text;

@@ -12,6 +12,7 @@ constexpr float Rounded = 0.0f;
 constexpr float Ellipse = 1.0f;
 constexpr float Glyph = 2.0f;
 constexpr float OutlinedGlyph = 3.0f;
+constexpr float Icon = 4.0f;
 
 float FillCode(FillMethod fill) {
     switch (fill) {
@@ -29,6 +30,7 @@ void UiMesh::Build(const UiDrawList& list, FontAtlas* font) {
     vertices.clear();
     for (const UiCommand& command : list.commands) {
         if (command.kind == UiCommand::Kind::Quad) AddQuad(command);
+        else if (command.kind == UiCommand::Kind::Icon) AddIcon(command);
         else if (font) AddText(command, *font);
     }
 }
@@ -46,6 +48,17 @@ void UiMesh::AddQuad(const UiCommand& command) {
     for (const glm::vec2& local : corners) {
         vertices.push_back({command.origin + command.xAxis * local.x + command.yAxis * local.y, local, glm::vec2(0.0f),
                             command.colour, shape, fill});
+    }
+}
+
+void UiMesh::AddIcon(const UiCommand& command) {
+    const glm::vec4 shape(Icon, 0.0f, 0.0f, 0.0f);
+    const glm::vec4 fill(0.0f);
+    const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const glm::vec2& local : corners) {
+        // The atlas is stored top row first: the quad's bottom samples the cell's bottom.
+        const glm::vec2 uv(glm::mix(command.uvMin.x, command.uvMax.x, local.x), glm::mix(command.uvMax.y, command.uvMin.y, local.y));
+        vertices.push_back({command.origin + command.xAxis * local.x + command.yAxis * local.y, local, uv, command.colour, shape, fill});
     }
 }
 

@@ -32,6 +32,7 @@ struct UiMesh {
 
 private:
     void AddQuad(const UiCommand& command);
+    void AddIcon(const UiCommand& command);
     void AddText(const UiCommand& command, FontAtlas& font);
     std::vector<GlyphQuad> glyphs_;
 };

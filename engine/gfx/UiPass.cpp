@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <stb_image.h>
+
+#include "engine/core/Log.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/ShaderSources.h"
 
@@ -16,7 +19,7 @@ void Attribute(GLuint index, GLint components, std::size_t offset) {
 
 }  // namespace
 
-UiPass::UiPass(GlslDialect dialect, FontAtlas* font, std::string& error) : font_(font) {
+UiPass::UiPass(GlslDialect dialect, FontAtlas* font, std::string& error, const std::string& iconAtlas) : font_(font) {
     program_ = std::make_unique<ShaderProgram>(shaders::UiVertex, shaders::UiFragment, dialect, error);
     if (!program_->Valid()) return;
     glGenVertexArrays(1, &vertexArray_);
@@ -44,11 +47,30 @@ UiPass::UiPass(GlslDialect dialect, FontAtlas* font, std::string& error) : font_
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (font_) font_->ClearDirty();
+
+    glGenTextures(1, &icons_);
+    glBindTexture(GL_TEXTURE_2D, icons_);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = iconAtlas.empty() ? nullptr : stbi_load(iconAtlas.c_str(), &width, &height, &channels, 4);
+    if (!iconAtlas.empty() && !pixels) Log::Warning("pictures: cannot read the icon atlas " + iconAtlas);
+    const std::uint8_t clear[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels ? width : 1, pixels ? height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels ? static_cast<const void*>(pixels) : clear);
+    if (pixels) stbi_image_free(pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     valid_ = true;
 }
 
 UiPass::~UiPass() {
     if (atlas_) glDeleteTextures(1, &atlas_);
+    if (icons_) glDeleteTextures(1, &icons_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     const GLuint buffers[2] = {vertices_, indices_};
     glDeleteBuffers(2, buffers);
@@ -74,6 +96,9 @@ void UiPass::Draw(const UiMesh& mesh, const glm::vec2& screen) {
     program_->Use();
     glUniform2f(program_->Uniform("u_screen"), screen.x, screen.y);
     glUniform1i(program_->Uniform("u_atlas"), 0);
+    glUniform1i(program_->Uniform("u_icons"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, icons_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vertexArray_);

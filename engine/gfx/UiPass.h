@@ -13,14 +13,16 @@ namespace engine {
 
 class FontAtlas;
 
-/// Draws a UiMesh over the 3D view in one call, with the font atlas as its texture (kept
-/// up to date with the glyphs baked since the last frame). Needs its GL context current
-/// for its whole life; the font must outlive it.
+/// Draws a UiMesh over the 3D view in one call, with the font atlas (kept up to date with
+/// the glyphs baked since the last frame) and the icon atlas as its textures. Needs its GL
+/// context current for its whole life; the font must outlive it.
 class UiPass {
 public:
     /// Builds the shader and the atlas texture; `font` may be null (no texts). On failure
     /// Valid() is false and `error` says why.
-    UiPass(GlslDialect dialect, FontAtlas* font, std::string& error);
+    /// `iconAtlas` is the icon image's path (PictureBook::AtlasPath); empty or unreadable
+    /// (logged), icons draw blank.
+    UiPass(GlslDialect dialect, FontAtlas* font, std::string& error, const std::string& iconAtlas = {});
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
@@ -40,6 +42,7 @@ private:
     GLuint vertices_ = 0;
     GLuint indices_ = 0;
     GLuint atlas_ = 0;
+    GLuint icons_ = 0;
     std::size_t indexedQuads_ = 0;
 };
 

@@ -22,9 +22,13 @@ constexpr float Pi = 3.14159265358979f;
 
 void NavAgent::DescribeFields(FieldTable<NavAgent>& fields) {
     fields.Add("maxSpeed", &NavAgent::maxSpeed)
+        .Range(0, 100)
         .Add("acceleration", &NavAgent::acceleration)
+        .Range(0, 1000)
         .Add("angularSpeed", &NavAgent::angularSpeed)
+        .Range(0, 100000)
         .Add("stoppingDistance", &NavAgent::stoppingDistance)
+        .Range(0, 100)
         .Add("canMove", &NavAgent::canMove);
 }
 

@@ -43,6 +43,7 @@ void NavGrid::DescribeFields(FieldTable<NavGrid>& fields) {
     fields.Add("center", &NavGrid::center)
         .Add("size", &NavGrid::size)
         .Add("cellSize", &NavGrid::cellSize)
+        .Range(0.05, 10)
         .Add("walkableLayers", &NavGrid::SetWalkableLayers)
         .Add("obstacleLayers", &NavGrid::SetObstacleLayers)
         .Add("agentRadius", &NavGrid::agentRadius)

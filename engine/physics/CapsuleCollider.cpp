@@ -12,7 +12,8 @@ void CapsuleCollider::DescribeFields(FieldTable<CapsuleCollider>& fields) {
     fields.Inherit<Collider>()
         .Add("radius", &CapsuleCollider::radius)
         .Add("height", &CapsuleCollider::height)
-        .Add("direction", &CapsuleCollider::direction);
+        .Add("direction", &CapsuleCollider::direction)
+        .Range(0, 2);  // the axis: x, y or z
 }
 
 WorldShape CapsuleCollider::Shape() const {

@@ -24,11 +24,10 @@ struct HttpResponse {
     bool Ok() const { return error.empty(); }
 };
 
-/// Runs HTTP GETs on worker threads (libcurl on the desktop). Nothing here logs: the log
-/// belongs to the main thread, so callers post the response there first.
-///
-/// The browser build has no libcurl yet; there every request fails at once with an error
-/// saying so (the web build will bring emscripten_fetch).
+/// Runs HTTP GETs on worker threads (libcurl on the desktop; in the browser through
+/// emscripten_fetch, whose callbacks come on the main thread between frames, and whose
+/// size limit is checked once the body is in). Nothing here logs: the log belongs to the
+/// main thread, so callers post the response there first.
 class HttpClient {
 public:
     HttpClient();
@@ -38,8 +37,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// Starts `request`; `onDone` is called once, on the worker thread (or at once, on the
-    /// calling thread, where there is no HTTP).
+    /// Starts `request`; `onDone` is called once, on the worker thread (the main thread in
+    /// the browser; at once for a link that is not http or https there).
     void Get(HttpRequest request, std::function<void(HttpResponse)> onDone);
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/platform/JsonRemoteConfig.h"
 
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -27,6 +28,12 @@ std::string LoggableUrl(const std::string& url) {
 
 // Reads at most `limit` bytes; a longer file is an error rather than a truncated document.
 bool ReadFile(const std::string& path, std::size_t limit, std::string& body, std::string& error) {
+    // Opening a FIFO would block the main thread until a writer came; a device never ends.
+    std::error_code failure;
+    if (std::filesystem::exists(path, failure) && !std::filesystem::is_regular_file(path, failure)) {
+        error = path + " is not a regular file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open " + path;
@@ -77,6 +84,16 @@ void JsonRemoteConfig::SetDefaults(RemoteValues defaults, std::function<void()> 
     Deliver([onDone = std::move(onDone)] {
         if (onDone) onDone();
     });
+}
+
+void JsonRemoteConfig::SetRanges(RemoteRanges ranges) {
+    ranges_ = std::move(ranges);
+    // An older launch may have activated what is refused now.
+    const auto checked = RemoteConfigDocument::Parse(RemoteConfigDocument::Write(active_), {}, ranges_);
+    for (const auto& skipped : checked.skipped) {
+        Log::Warning("remote config: " + skipped.message + "; the cached value is dropped");
+        active_.erase(skipped.key);
+    }
 }
 
 void JsonRemoteConfig::Fetch(double cacheExpirationSeconds, std::function<void(FetchOutcome)> onDone) {
@@ -140,8 +157,15 @@ void JsonRemoteConfig::Complete(const std::string& body, const std::string& erro
     --inFlight_;
     std::string failure = error;
     if (failure.empty()) {
-        auto parsed = RemoteConfigDocument::Parse(body, defaults_);
+        auto parsed = RemoteConfigDocument::Parse(body, defaults_, ranges_);
         if (parsed.ok) {
+            for (const auto& skipped : parsed.skipped) {
+                Log::Warning("remote config: " + skipped.message + "; keeping its previous value");
+                // Activation replaces the active values: a refused key carries its old one over.
+                if (const auto previous = active_.find(skipped.key); previous != active_.end()) {
+                    parsed.values[skipped.key] = previous->second;
+                }
+            }
             const TimePoint now = std::chrono::system_clock::now();
             fetched_ = Fetched{std::move(parsed.values), now};
             lastSuccess_ = now;

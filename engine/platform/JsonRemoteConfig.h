@@ -15,8 +15,9 @@ namespace engine {
 /// The embedded remote configuration service. It fetches a JSON object of key to value
 /// from `settings.url`: a file:// document (the bundled default) read on the main thread,
 /// or an http(s):// one fetched on a worker thread within the timeout and size limit. A
-/// failed fetch (unreadable, non-2xx, timeout, too large, malformed, a value of the wrong
-/// type) is logged and changes no value. Activated values are kept in `cachePath`, and a
+/// failed fetch (unreadable, non-2xx, timeout, too large, not a JSON object) is logged and
+/// changes no value; a single value of the wrong type or out of its range is logged and
+/// keeps the value its key had, while the rest of the document applies. Activated values are kept in `cachePath`, and a
 /// new service starts from them.
 class JsonRemoteConfig final : public RemoteConfig {
 public:
@@ -27,6 +28,7 @@ public:
 
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> onDone) override;
     void SetDefaults(RemoteValues defaults, std::function<void()> onDone) override;
+    void SetRanges(RemoteRanges ranges) override;
     void Fetch(double cacheExpirationSeconds, std::function<void(FetchOutcome)> onDone) override;
     void Activate(std::function<void(bool changed)> onDone) override;
     RemoteValue GetValue(const std::string& key) const override;
@@ -46,6 +48,7 @@ private:
     MainThreadQueue& queue_;
     RemoteConfigSettings settings_;
     RemoteValues defaults_;
+    RemoteRanges ranges_;
     RemoteValues active_;
     std::optional<Fetched> fetched_;
     std::optional<TimePoint> lastSuccess_;

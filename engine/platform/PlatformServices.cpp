@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/JsonRemoteConfig.h"
 #include "engine/platform/LocalAdNetwork.h"
+#include "engine/platform/DeviceHaptics.h"
 #include "engine/platform/NoHaptics.h"
 #include "engine/platform/OpenAlAudioSystem.h"
 #include "engine/platform/RecordingAudioSystem.h"
@@ -29,6 +30,8 @@ PlatformServices::PlatformServices(const PlatformSettings& settings) : settings_
     audio_ = MakeAudioSystem(settings_.audio, queue_);
     if (settings_.haptics == HapticsBackend::Recording) {
         haptics_ = std::make_unique<RecordingHaptics>(queue_);
+    } else if (settings_.haptics == HapticsBackend::Device) {
+        haptics_ = MakeDeviceHaptics();
     } else {
         haptics_ = std::make_unique<NoHaptics>();
     }

@@ -53,7 +53,8 @@ enum class AudioBackend {
 
 /// Which haptics backend runs.
 enum class HapticsBackend {
-    None,       ///< desktops without haptics
+    None,       ///< no haptics
+    Device,     ///< the device's own (navigator.vibrate in a browser; none on desktops)
     Recording,  ///< keeps the impulses; headless runs and tests
 };
 

@@ -21,6 +21,10 @@ public:
     /// Replaces the defaults, which reads fall back to for keys without an activated value.
     /// They take effect at once; `onDone` runs once they are stored.
     virtual void SetDefaults(RemoteValues defaults, std::function<void()> onDone) = 0;
+    /// Replaces the ranges that fetched numbers must lie in; a number outside is refused
+    /// with a warning and the key keeps the value it had. Values already active that lie
+    /// outside (an older launch's) are dropped, so their key reads its default.
+    virtual void SetRanges(RemoteRanges ranges) = 0;
     /// Fetches the values, unless those fetched last are younger than
     /// `cacheExpirationSeconds` (0: always fetch). Fetched values wait for Activate.
     /// `onDone` gets the outcome; Info() then tells the details.

@@ -1,5 +1,7 @@
 #include "engine/platform/RemoteConfigDocument.h"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -36,9 +38,33 @@ const char* JsonTypeName(const Json& json) {
     return json.is_number() ? "an out-of-range number" : json.type_name();
 }
 
+// Whole limits read best as whole numbers ("1000", not "1e+03").
+std::string LimitText(double limit) {
+    if (std::fabs(limit) < 9007199254740992.0 && std::floor(limit) == limit) {
+        return std::to_string(static_cast<std::int64_t>(limit));
+    }
+    return RemoteValue(limit).StringValue();
+}
+
+// Why `value` lies outside the range of `key`, or nothing when it lies within or `key`
+// has no range. Only numbers have a range.
+std::string OutsideRange(const std::string& key, const RemoteValue& value, const RemoteRanges& ranges) {
+    const auto range = ranges.find(key);
+    if (range == ranges.end()) return {};
+    if (value.Type() != Type::Integer && value.Type() != Type::Double) return {};
+    const double number = value.Type() == Type::Integer ? static_cast<double>(value.LongValue()) : value.DoubleValue();
+    const auto quoted = [&](const char* side, double limit) {
+        return "\"" + key + "\" is " + value.StringValue() + ", " + side + " " + LimitText(limit);
+    };
+    if (!(number >= range->second.minimum)) return quoted("below the least accepted,", range->second.minimum);
+    if (!(number <= range->second.maximum)) return quoted("above the most accepted,", range->second.maximum);
+    return {};
+}
+
 }  // namespace
 
-RemoteConfigDocument::Result RemoteConfigDocument::Parse(std::string_view text, const RemoteValues& defaults) {
+RemoteConfigDocument::Result RemoteConfigDocument::Parse(std::string_view text, const RemoteValues& defaults,
+                                                         const RemoteRanges& ranges) {
     Result result;
     const Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) {
@@ -50,17 +76,23 @@ RemoteConfigDocument::Result RemoteConfigDocument::Parse(std::string_view text, 
         return result;
     }
     for (const auto& [key, json] : document.items()) {
+        const auto found = defaults.find(key);
+        const bool known = found != defaults.end();
         const std::optional<RemoteValue> value = FromJson(json);
         if (!value) {
-            result.error = "\"" + key + "\" is " + JsonTypeName(json) + ", not a single value";
-            return result;
+            // A key the game does not read cannot hurt it, whatever it holds.
+            if (known) result.skipped.push_back({key, "\"" + key + "\" is " + JsonTypeName(json) + ", not a single value"});
+            continue;
         }
-        const auto found = defaults.find(key);
-        const Type wanted = found == defaults.end() ? Type::None : found->second.Type();
+        const Type wanted = known ? found->second.Type() : Type::None;
         if (!Accepts(wanted, value->Type())) {
-            result.error = "\"" + key + "\" is " + RemoteValue::TypeName(value->Type()) + ", expected " +
-                           RemoteValue::TypeName(wanted);
-            return result;
+            result.skipped.push_back({key, "\"" + key + "\" is " + RemoteValue::TypeName(value->Type()) +
+                                               ", expected " + RemoteValue::TypeName(wanted)});
+            continue;
+        }
+        if (const std::string outside = OutsideRange(key, *value, ranges); !outside.empty()) {
+            result.skipped.push_back({key, outside});
+            continue;
         }
         result.values[key] = value->WithSource(RemoteValue::ValueSource::Remote);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -55,5 +56,14 @@ private:
 
 /// Remote values by key.
 using RemoteValues = std::map<std::string, RemoteValue>;
+
+/// The numbers a key accepts, both ends included; a fetched number outside is refused.
+struct RemoteRange {
+    double minimum = std::numeric_limits<double>::lowest();
+    double maximum = std::numeric_limits<double>::max();
+};
+
+/// Accepted ranges by key; keys without one accept any number of their type.
+using RemoteRanges = std::map<std::string, RemoteRange>;
 
 }  // namespace engine

@@ -10,8 +10,8 @@ namespace engine {
 /// argument, through posix_spawnp with an argument vector, never through a shell. The
 /// started handlers are reaped as later links are opened and when this is destroyed.
 ///
-/// The browser build has no processes; there it logs that opening links is not available
-/// yet (the web build will use window.open).
+/// The browser build has no processes; there the link opens in a new tab through
+/// window.open (noopener), and `program` is not used.
 class SystemLinkOpener final : public LinkOpener {
 public:
     explicit SystemLinkOpener(std::string program = "xdg-open");

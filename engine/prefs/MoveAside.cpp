@@ -20,8 +20,9 @@ MovedAside MoveAside(const std::string& path) {
 
     fs::rename(path, aside, error);
     if (error) return {std::string(), error.message()};
-    // A -wal left beside a fresh database would be replayed into it, so it must go too.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    // A -wal or a hot -journal left beside a fresh database would be replayed into it (or
+    // deleted by SQLite as stale), so every companion goes along.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         if (!fs::exists(fs::symlink_status(path + suffix, error))) continue;
         fs::rename(path + suffix, aside + suffix, error);
         if (error) {

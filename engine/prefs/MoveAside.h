@@ -12,7 +12,7 @@ struct MovedAside {
     std::string error;
 };
 
-/// Renames a broken store file, and the -wal and -shm beside it, to
+/// Renames a broken store file, and the -wal, -shm and -journal beside it, to
 /// "<path>.corrupt-YYYYMMDD-HHMMSS" (local time; "-2", "-3"... appended when taken), so
 /// that a fresh store can start in its place while nothing is ever deleted.
 MovedAside MoveAside(const std::string& path);

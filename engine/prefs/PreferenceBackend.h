@@ -48,7 +48,8 @@ using PreferenceValues = std::map<std::string, PreferenceValue, std::less<>>;
 
 /// Opens (or creates) the store file at `path` and fills `values` with what it holds. On
 /// failure, logs exactly one line and returns null (run on memory); `values` then holds
-/// whatever could be read, usually nothing. A corrupt file is moved aside, never deleted.
+/// what a file that can be read but not written holds, else nothing. Only a file found
+/// corrupt or foreign is moved aside (with its companions), never deleted.
 std::unique_ptr<PreferenceBackend> OpenPreferenceFile(const std::string& path, PreferenceValues& values);
 
 /// A backend that lives in memory but goes through the same storage code as a file, so

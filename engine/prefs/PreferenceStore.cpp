@@ -1,5 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -11,7 +13,15 @@ using Kind = PreferenceValue::Kind;
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
 
-PreferenceStore::~PreferenceStore() { CommitFrame(); }
+PreferenceStore::~PreferenceStore() {
+    CommitFrame();
+    if (HasUnsavedChanges()) {
+        const std::size_t keys = dirty_.size();
+        Log::Error("prefs: the last changes (" + std::to_string(keys) + (keys == 1 ? " key" : " keys") +
+                   ") could not be saved to " + path_ +
+                   " before closing; they are lost");
+    }
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::string& path) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(path));
@@ -36,10 +46,26 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
 
 bool PreferenceStore::IsPersistent() const { return backend_ != nullptr && !path_.empty(); }
 
+bool PreferenceStore::HasUnsavedChanges() const { return IsPersistent() && (deleteAll_ || !dirty_.empty()); }
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = entries_.find(key);
-    if (it == entries_.end() || it->second.value.kind != Kind::Int) return defaultValue;
-    return it->second.value.intValue;
+    if (it == entries_.end() || it->second.value.kind == Kind::Absent) return defaultValue;
+    if (it->second.value.kind == Kind::Int) return it->second.value.intValue;
+    // A number stored as text comes from an edited or foreign store; reading it as the
+    // default without a word would let the next write replace, say, a money total. Other
+    // texts are the other kind of value under a shared key (a spot's unlock where a pile
+    // counts its notes) and read as the default, as they always have.
+    const std::string& text = it->second.value.text;
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const bool spellsNumber = error == std::errc() && end == text.data() + text.size() && !text.empty();
+    if (spellsNumber && std::find(textReadAsInt_.begin(), textReadAsInt_.end(), key) == textReadAsInt_.end()) {
+        textReadAsInt_.emplace_back(key);
+        Log::Warning("prefs: \"" + std::string(key) + "\" holds the number " + text +
+                     " stored as text; reading it as that number");
+    }
+    return spellsNumber ? number : defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {

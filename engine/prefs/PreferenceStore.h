@@ -22,9 +22,12 @@ class PreferenceBackend;
 /// value, in one transaction. A crash of the process therefore loses at most the writes of
 /// the frame in progress, and the file always holds every key as of one completed frame.
 ///
-/// Problems with the file never reach the caller: a corrupt or unreadable file is logged,
-/// moved aside under a timestamped name and replaced by a fresh store; a place that cannot
-/// be written is logged and the store runs on memory only. Main thread only.
+/// Problems with the file never reach the caller: a file SQLite finds corrupt (or that is
+/// not this game's store) is logged, moved aside under a timestamped name and replaced by a
+/// fresh store; a file that can be read but not written is loaded and played on memory
+/// (one warning); one that cannot be read is left alone and the store starts empty on
+/// memory (one error). A save that fails (a full disk) is logged once and retried every
+/// frame until it succeeds. Main thread only.
 class PreferenceStore {
 public:
     /// Opens the store file at `path` (see ResolvePreferencePath), creating it if missing.
@@ -33,12 +36,15 @@ public:
     /// A store that starts empty and is forgotten when destroyed; for tests and tools.
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
-    /// Saves the frame in progress (as CommitFrame) before closing.
+    /// Saves the frame in progress (as CommitFrame) before closing; logs an error when
+    /// that save fails, since those changes are then lost.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     /// The integer under `key`, or `defaultValue` when the key is missing or holds a text.
+    /// A text that spells a 32-bit integer in plain decimal (a hand-edited store) reads as
+    /// that number, with one warning per key.
     int GetInt(std::string_view key, int defaultValue) const;
     /// Stores an integer under `key`, replacing a text stored there.
     void SetInt(std::string_view key, int value);
@@ -59,6 +65,10 @@ public:
     /// Saves what changed since the last commit, in one transaction; does nothing when
     /// nothing changed. A save that fails is logged and retried by the next commit.
     void CommitFrame();
+    /// True while changes wait in memory that a store saving to a file has not saved yet;
+    /// right after CommitFrame, exactly when that commit failed. Such changes are lost if
+    /// the process ends before a commit succeeds.
+    bool HasUnsavedChanges() const;
 
     /// The file path given at open; empty for a store opened in memory.
     const std::string& Path() const { return path_; }
@@ -85,6 +95,8 @@ private:
     // stay in entries_ as deletions until they are committed.
     std::vector<Entries::iterator> dirty_;
     bool deleteAll_ = false;
+    // Keys whose text GetInt has warned about, so that a loop reading them warns once.
+    mutable std::vector<std::string> textReadAsInt_;
 };
 
 }  // namespace engine

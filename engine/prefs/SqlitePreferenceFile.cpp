@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -24,9 +25,13 @@
 namespace engine {
 namespace {
 
-// Stored in PRAGMA user_version (kCreateSchema writes it); any other number than 0 (a new
-// file) or this one means a newer game wrote the file.
+// Stored in PRAGMA user_version (kCreateSchema writes it); 0 is a new file, a higher number
+// a newer game's file, and a negative one no version's at all.
 constexpr int kSchemaVersion = 1;
+// The database file grows in steps of this many bytes, so that the few pages a new key
+// needs are usually there already: a checkpoint into the file then needs no free space,
+// which is what gives a WAL that filled the disk its room back.
+constexpr int kFileChunkBytes = 32 * 1024;
 // Opening may wait for another process's brief lock; a frame's commit must not stall.
 constexpr int kOpenBusyMilliseconds = 1000;
 constexpr int kCommitBusyMilliseconds = 10;
@@ -54,6 +59,52 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 bool IsCorruption(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// How a connection may touch the store's files.
+enum class Access {
+    // Read and write, sharing the WAL index (-shm) with other processes: the usual way.
+    Shared,
+    // Read and write with the WAL index in this process's memory, so that no -shm file has
+    // to be made: a store on a full disk still loads, and saves once there is room.
+    Exclusive,
+    // Read only. SQLite would make a -wal and -shm beside the file, which a file that
+    // cannot be written keeps for good (with its read-only mode); so a file without a WAL
+    // is read as immutable, and one with a WAL loses the index this run made.
+    ReadOnly,
+};
+
+// The URI that opens `path` read-only as a file that nothing changes while it is read.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* const digits = "0123456789ABCDEF";
+            uri += '%';
+            uri += digits[(c >> 4) & 0xf];
+            uri += digits[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
+// False for a file that has bytes but not SQLite's header. Such a file is judged before
+// SQLite opens it: SQLite would first play back (and so delete) a -journal beside it.
+bool StartsLikeADatabase(const std::string& path) {
+    static constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::ifstream file(path, std::ios::binary);
+    char start[sizeof kHeader] = {};
+    file.read(start, sizeof start);
+    const std::streamsize got = file.gcount();
+    return got == 0 || (got == sizeof start && std::memcmp(start, kHeader, sizeof start) == 0);
+}
+
+bool HasFrames(const std::string& walPath) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(walPath, error);
+    return !error && size > 0;
 }
 
 std::string Describe(sqlite3* db, int code) {
@@ -91,24 +142,34 @@ class Connection {
 public:
     enum class Status {
         Opened,
-        Unreadable,   // corrupt, not a database, or not a file: move it aside
-        Unavailable,  // locked, full or failing for now: leave it alone
+        Unreadable,   // corrupt, not a database, or not this game's: move it aside
+        Unavailable,  // cannot be opened, read or written (now): leave it alone
         Newer,        // written by a newer schema: leave it alone
-        ReadOnly,     // readable but cannot be written
+        ReadOnly,     // read (values loaded) but cannot be written
     };
     struct Opening {
         std::unique_ptr<Connection> connection;  // set only when Opened
         Status status = Status::Unavailable;
         std::string error;
+        // Another process holds the file locked: it is in use, not broken.
+        bool locked = false;
     };
 
     // Opens or creates the database at `path` (":memory:" for a scratch one), checks it
-    // and loads every stored value into `values`.
-    static Opening Open(const std::string& path, PreferenceValues& values);
+    // and loads every stored value into `values`. With Access::ReadOnly, a file that
+    // loads gives Status::ReadOnly and no connection.
+    static Opening Open(const std::string& path, PreferenceValues& values, Access access);
 
     // Writes the batch in one transaction; returns the SQLite code of the first failure
     // (with its description in `error`), or SQLITE_OK.
     int Write(const PreferenceBatch& batch, std::string& error);
+
+    // Copies the WAL into the file; `truncate` also empties it, giving its disk space back
+    // (waiting, within the busy timeout, for other processes' reads to end).
+    int Checkpoint(bool truncate) {
+        const int mode = truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+        return sqlite3_wal_checkpoint_v2(db_.get(), "main", mode, nullptr, nullptr);
+    }
 
     // When set, closing neither checkpoints nor removes the -wal and -shm files.
     void KeepFilesOnClose(bool keep) {
@@ -128,18 +189,27 @@ private:
 
 Connection::Opening Connection::Failure(int code) const {
     Opening opening;
-    const int primary = code & 0xff;
-    const bool unreadable = IsCorruption(code) || primary == SQLITE_CANTOPEN || primary == SQLITE_ERROR;
-    opening.status = unreadable ? Status::Unreadable : Status::Unavailable;
+    // Only SQLite's own verdict on the bytes condemns a file: a -wal or -shm that cannot be
+    // opened, a read-only place or a full disk say nothing about the store itself.
+    opening.status = IsCorruption(code) ? Status::Unreadable : Status::Unavailable;
     opening.error = Describe(db_.get(), code);
+    opening.locked = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
     return opening;
 }
 
-Connection::Opening Connection::Open(const std::string& path, PreferenceValues& values) {
+Connection::Opening Connection::Open(const std::string& path, PreferenceValues& values, Access access) {
     std::unique_ptr<Connection> connection(new Connection);
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    int code = SQLITE_OK;
+    if (access != Access::ReadOnly) {
+        code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                nullptr);
+    } else if (HasFrames(path + "-wal")) {
+        code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        code = sqlite3_open_v2(ImmutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+    }
     connection->db_.reset(raw);
     if (code != SQLITE_OK) return connection->Failure(code);
     sqlite3* db = raw;
@@ -148,7 +218,16 @@ Connection::Opening Connection::Open(const std::string& path, PreferenceValues& 
     // Until the file has passed every check, closing must leave it and its -wal exactly
     // as they are, to be moved aside; SQLite would otherwise checkpoint and delete the -wal.
     connection->KeepFilesOnClose(true);
-    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
+    // A file SQLite could only open for reading is read the read-only way, before the
+    // first read would make a -wal and -shm beside it that outlive this run.
+    if (access != Access::ReadOnly && sqlite3_db_readonly(db, "main") == 1) {
+        return {nullptr, Status::ReadOnly, "the file is read-only"};
+    }
+    // Set before the first read, so that the WAL index lives in memory (no -shm file).
+    if (access == Access::Exclusive &&
+        (code = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return connection->Failure(code);
+    }
 
     // Nothing is written before the file has shown it is ours and sound: a file that is
     // moved aside must stay exactly as it was found. Reading the header and the first
@@ -167,17 +246,27 @@ Connection::Opening Connection::Open(const std::string& path, PreferenceValues& 
             return connection->Failure(code);
         }
         if (objects != "0") return {nullptr, Status::Unreadable, "another program's database"};
+    } else if (schemaVersion.starts_with('-')) {
+        return {nullptr, Status::Unreadable, "schema version " + schemaVersion + ", which no version of the game writes"};
     } else if (schemaVersion != std::to_string(kSchemaVersion)) {
         return {nullptr, Status::Newer, "schema version " + schemaVersion};
     } else if ((code = connection->Load(values)) != SQLITE_OK) {
         values.clear();
+        // The file read well up to here: a store whose table is missing or has other
+        // columns is not this game's store.
+        if ((code & 0xff) == SQLITE_ERROR) return {nullptr, Status::Unreadable, Describe(db, code)};
         return connection->Failure(code);
     }
-    if (readOnly) return {nullptr, Status::ReadOnly, "the file is read-only"};
+    if (access == Access::ReadOnly) return {nullptr, Status::ReadOnly, "the file cannot be written"};
 
+    int chunk = kFileChunkBytes;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
     code = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && fresh) code = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return connection->Failure(code);
+    // Every page the store has goes into the file now, so that a later checkpoint need not
+    // grow it on a disk the WAL may have filled. On a full disk this fails, harmlessly.
+    connection->Checkpoint(false);
 
     const char* const upsert =
         "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3) "
@@ -292,7 +381,13 @@ private:
 
 PreferenceWriteResult SqlitePreferenceFile::Write(const PreferenceBatch& batch) {
     std::string error;
-    const int code = connection_->Write(batch, error);
+    int code = connection_->Write(batch, error);
+    // SQLite checkpoints only after a commit that succeeded, so a WAL that has filled the
+    // disk would stay full for good: checkpointing it here empties it, and once the disk
+    // has room for the file's few pages the same batch goes in at once.
+    if (code != SQLITE_OK && !IsCorruption(code) && connection_->Checkpoint(true) == SQLITE_OK) {
+        code = connection_->Write(batch, error);
+    }
     if (code == SQLITE_OK) {
         if (failing_) Log::Info("prefs: saving to " + path_ + " works again");
         failing_ = false;
@@ -318,7 +413,7 @@ PreferenceWriteResult SqlitePreferenceFile::Recreate(const std::string& error) {
         return PreferenceWriteResult::Lost;
     }
     PreferenceValues leftovers;
-    Connection::Opening fresh = Connection::Open(path_, leftovers);
+    Connection::Opening fresh = Connection::Open(path_, leftovers, Access::Shared);
     if (!fresh.connection) {
         Log::Error(problem + "; moved it to " + aside.path + " but cannot start a fresh store (" + fresh.error +
                    "); running on memory only, nothing more will be saved");
@@ -330,33 +425,77 @@ PreferenceWriteResult SqlitePreferenceFile::Recreate(const std::string& error) {
     return PreferenceWriteResult::Recreated;
 }
 
+// Opens the store the first way that works: shared; with the WAL index in memory when the
+// shared one cannot be made (a full disk); read only when the file cannot be written. Stops
+// at the first verdict on the file itself (corrupt, not ours, newer).
+Connection::Opening OpenEachWay(const std::string& path, PreferenceValues& values) {
+    using Status = Connection::Status;
+    Connection::Opening opening = Connection::Open(path, values, Access::Shared);
+    // A file another process holds is left to it: reading it as immutable meanwhile could
+    // see half of that process's checkpoint and take the file for corrupt.
+    if (opening.locked) return opening;
+    if (opening.status == Status::Unavailable) {
+        values.clear();
+        Connection::Opening exclusive = Connection::Open(path, values, Access::Exclusive);
+        if (exclusive.status == Status::Opened) {
+            Log::Warning("prefs: " + path + " cannot be opened the usual way (" + opening.error +
+                         "); it is loaded with its index kept in this run's memory");
+        }
+        if (exclusive.status != Status::Unavailable) return exclusive;
+    }
+    if (opening.status != Status::Unavailable && opening.status != Status::ReadOnly) return opening;
+    values.clear();
+    const std::string index = path + "-shm";
+    std::error_code ignored;
+    const bool indexExisted = std::filesystem::exists(std::filesystem::symlink_status(index, ignored));
+    Connection::Opening readOnly = Connection::Open(path, values, Access::ReadOnly);
+    // Closed by now; an index this run made would keep the store read-only for the next.
+    if (!indexExisted) std::filesystem::remove(index, ignored);
+    // The first way's reason says best why the file cannot be used as it should.
+    if (readOnly.status == Status::ReadOnly || readOnly.status == Status::Unavailable) readOnly.error = opening.error;
+    return readOnly;
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceBackend> OpenPreferenceFile(const std::string& path, PreferenceValues& values) {
     using Status = Connection::Status;
+    namespace fs = std::filesystem;
     std::error_code statusError;
-    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, statusError));
-    Connection::Opening opening = Connection::Open(path, values);
+    const fs::file_status status = fs::status(path, statusError);
+    const bool existed = fs::exists(fs::symlink_status(path, statusError));
+    Connection::Opening opening;
+    if (existed && fs::exists(status) && !fs::is_regular_file(status)) {
+        opening.status = Status::Unreadable;
+        opening.error = "not a file";
+    } else if (fs::is_regular_file(status) && !StartsLikeADatabase(path)) {
+        opening.status = Status::Unreadable;
+        opening.error = "not a database: it does not start as one";
+    } else {
+        opening = OpenEachWay(path, values);
+    }
     switch (opening.status) {
         case Status::Opened: return std::make_unique<SqlitePreferenceFile>(path, std::move(opening.connection));
         case Status::Newer:
+            values.clear();
             Log::Error("prefs: " + path + " comes from a newer version of the game (" + opening.error +
                        "); it is left untouched and preferences are kept in memory only");
             return nullptr;
         case Status::ReadOnly:
-            Log::Error("prefs: cannot write " + path + " (" + opening.error +
-                       "); its values are loaded but changes are kept in memory only");
+            Log::Warning("prefs: cannot write " + path + " (" + opening.error +
+                         "); playing with its values, but progress is kept in memory only and will not be saved");
             return nullptr;
         case Status::Unavailable:
-            Log::Error("prefs: cannot use " + path + " (" + opening.error +
-                       "); preferences are kept in memory only, nothing will be saved");
+            values.clear();
+            if (!existed) {
+                Log::Error("prefs: cannot create " + path + " (" + opening.error +
+                           "); preferences are kept in memory only, nothing will be saved");
+            } else {
+                Log::Error("prefs: cannot read " + path + " (" + opening.error +
+                           "); it is left as it is, and preferences are kept in memory only, nothing will be saved");
+            }
             return nullptr;
         case Status::Unreadable: break;
-    }
-    if (!existed) {
-        Log::Error("prefs: cannot create " + path + " (" + opening.error +
-                   "); preferences are kept in memory only, nothing will be saved");
-        return nullptr;
     }
     // Whatever was read before the file failed a later check came from a file that is no
     // longer the store; keeping it would show values that are not saved anywhere.
@@ -367,7 +506,7 @@ std::unique_ptr<PreferenceBackend> OpenPreferenceFile(const std::string& path, P
                    "); preferences are kept in memory only, nothing will be saved");
         return nullptr;
     }
-    Connection::Opening fresh = Connection::Open(path, values);
+    Connection::Opening fresh = Connection::Open(path, values, Access::Shared);
     if (!fresh.connection) {
         values.clear();
         Log::Error("prefs: cannot read " + path + " (" + opening.error + "); moved it to " + aside.path +
@@ -375,14 +514,14 @@ std::unique_ptr<PreferenceBackend> OpenPreferenceFile(const std::string& path, P
                    "); preferences are kept in memory only, nothing will be saved");
         return nullptr;
     }
-    Log::Error("prefs: " + path + " is corrupt or unreadable (" + opening.error + "); moved it to " + aside.path +
-               " and started a fresh store");
+    Log::Error("prefs: " + path + " is corrupt or not a store of this game (" + opening.error + "); moved it to " +
+               aside.path + " and started a fresh store");
     return std::make_unique<SqlitePreferenceFile>(path, std::move(fresh.connection));
 }
 
 std::unique_ptr<PreferenceBackend> OpenPreferenceScratch() {
     PreferenceValues none;
-    Connection::Opening opening = Connection::Open(":memory:", none);
+    Connection::Opening opening = Connection::Open(":memory:", none, Access::Shared);
     if (!opening.connection) {
         Log::Error("prefs: cannot open a scratch database (" + opening.error + "); keeping preferences in memory");
         return nullptr;

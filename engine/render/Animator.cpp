@@ -1,11 +1,19 @@
 #include "engine/render/Animator.h"
 
+#include <algorithm>
+
+#include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
 void Animator::DescribeFields(FieldTable<Animator>& fields) {
-    fields.Add("controller", &Animator::controller).Add("speed", &Animator::SetSpeed);
+    fields.Add("controller", &Animator::controller)
+        .Add("speed", &Animator::SetSpeed)
+        .Add("clips", &Animator::clips)
+        .Add("carryClips", &Animator::carryClips)
+        .Add("carrying", &Animator::carrying)
+        .Add("blendSeconds", &Animator::blendSeconds);
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -26,6 +34,29 @@ void Animator::SetInteger(const std::string& name, int value) {
     if (value != 0) playbackTime_ = 0.0f;
 }
 
-void Animator::Update() { playbackTime_ += GetWorld().GetTime().deltaTime * speed_; }
+const std::string& Animator::WantedClip() const {
+    static const std::string none;
+    const Node* holder = carrying.Get();
+    const bool carried = holder && !carryClips.empty() && !holder->Children().empty();
+    const std::vector<std::string>& list = carried ? carryClips : clips;
+    if (list.empty()) return none;
+    const int state = GetInteger("state");
+    return state >= 0 && static_cast<std::size_t>(state) < list.size() ? list[static_cast<std::size_t>(state)] : list.front();
+}
+
+void Animator::Update() {
+    const float delta = GetWorld().GetTime().deltaTime;
+    playbackTime_ += delta * speed_;
+    const std::string& wanted = WantedClip();
+    if (wanted != current_.clip) {
+        // A fade interrupted half way starts again from the clip that showed most.
+        if (fade_ >= 0.5f || previous_.clip.empty()) previous_ = current_;
+        current_ = {wanted, 0.0f};
+        fade_ = previous_.clip.empty() || blendSeconds <= 0.0f ? 1.0f : 0.0f;
+    }
+    current_.seconds += delta * speed_;
+    previous_.seconds += delta * speed_;
+    if (fade_ < 1.0f) fade_ = std::min(1.0f, fade_ + delta / blendSeconds);
+}
 
 }  // namespace engine

@@ -3,21 +3,32 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 
 namespace engine {
 
+class Node;
+
 /// An animation controller: integer parameters by name (the game's "state") and a
-/// playback speed. The renderer turns the controller's motion set (`controller`, e.g.
-/// "Character") and the parameters into simple procedural motion; the playback time it
-/// needs runs here, scaled by the speed, and restarts whenever a parameter changes value.
+/// playback speed. Which clip of the character's model plays is data: `clips` names one
+/// clip per value of "state", and `carryClips` the clips played instead while the node
+/// `carrying` (a stack holder) holds anything. A change of clip cross-fades over
+/// `blendSeconds` of game time; clips play at the playback speed.
 class Animator final : public Component {
 public:
     static void DescribeFields(FieldTable<Animator>& fields);
 
-    /// The name of the motion set the renderer plays.
+    /// The name of the controller, for tools and logs.
     std::string controller;
+    /// Clip names by "state" value; a value past the end plays the first.
+    std::vector<std::string> clips;
+    /// The same while `carrying` has a child; empty: carrying changes nothing.
+    std::vector<std::string> carryClips;
+    Handle<Node> carrying;
+    /// Length of the cross-fade between two clips, seconds of game time.
+    float blendSeconds = 0.15f;
 
     /// A parameter's value; 0 for one never set.
     int GetInteger(const std::string& name) const;
@@ -31,6 +42,21 @@ public:
     /// Seconds of playback since the parameters last changed, at the playback speed.
     float PlaybackTime() const { return playbackTime_; }
 
+    /// A clip and how far it has played, seconds at the playback speed.
+    struct ClipTime {
+        std::string clip;
+        float seconds = 0.0f;
+    };
+    /// The clip playing now, the one it fades from, and how far the fade has come (1:
+    /// only the current clip shows). Empty clip names before the first update, or
+    /// without `clips`.
+    const ClipTime& Current() const { return current_; }
+    const ClipTime& Previous() const { return previous_; }
+    float Fade() const { return fade_; }
+
+    /// The clip the parameters ask for now.
+    const std::string& WantedClip() const;
+
 protected:
     void Update() override;
 
@@ -38,6 +64,9 @@ private:
     std::vector<std::pair<std::string, int>> parameters_;
     float speed_ = 1.0f;
     float playbackTime_ = 0.0f;
+    ClipTime current_;
+    ClipTime previous_;
+    float fade_ = 1.0f;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Node.h"
 #include "engine/tasks/Task.h"
-#include "engine/tasks/TimeKind.h"
+#include "engine/core/TimeKind.h"
 
 namespace engine {
 

@@ -32,6 +32,7 @@
 //   // game/kitchen/PizzaMaker.cpp
 //   void PizzaMaker::DescribeFields(engine::FieldTable<PizzaMaker>& fields) {
 //       fields.Add("MaxPizzaInOneLine", &PizzaMaker::MaxPizzaInOneLine)
+//           .Range(1, 100)                                  // the files' values must lie in 1..100
 //           .Add("bakeSeconds", &PizzaMaker::SetBakeSeconds)   // a setter that checks its value
 //           .Add("mode", &PizzaMaker::mode)
 //           .Add("slots", &PizzaMaker::slots)
@@ -52,6 +53,7 @@
 // 0..1), enumerations by name, std::vector of any kind (nested too), Handle<Node>,
 // Handle<SomeComponent>, TemplateRef, Event (a list of calls that replaces the event's
 // listeners) and plain records that declare their members with DescribeRecord.
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,7 +101,20 @@ struct FieldType {
     /// ComponentRef: the handle's class, and the test that a component is of that class.
     const std::type_info* componentClass = nullptr;
     bool (*accepts)(const Component&) = nullptr;
+    /// Int and Float: the values a file may give, both ends included, when `bounded`.
+    bool bounded = false;
+    double minimum = 0.0;
+    double maximum = 0.0;
 };
+
+/// Bounds a numeric field type to [minimum, maximum]; see FieldTable::Range.
+inline void BoundFieldType(FieldType& type, double minimum, double maximum) {
+    assert((type.kind == FieldKind::Int || type.kind == FieldKind::Float) && "Range() follows the Add() of an int or float field");
+    assert(minimum <= maximum && "Range(minimum, maximum) with the ends swapped");
+    type.bounded = true;
+    type.minimum = minimum;
+    type.maximum = maximum;
+}
 
 /// An operation of a component that scene-wired events may call.
 struct ComponentMethod {
@@ -258,6 +273,12 @@ public:
                             [member](R& record, const FieldValue& value) { FieldTraits<T>::Assign(record.*member, value); }});
         return *this;
     }
+    /// Bounds the member added last, as FieldTable::Range does.
+    RecordTable& Range(double minimum, double maximum) {
+        assert(!members_.empty() && "Range() follows an Add()");
+        BoundFieldType(members_.back().type, minimum, maximum);
+        return *this;
+    }
     const std::vector<Member>& Members() const { return members_; }
 
 private:
@@ -313,6 +334,14 @@ public:
         fields_.push_back({std::move(name), FieldTraits<T>::Type(), [setter](Component& component, const FieldValue& value) {
                                (static_cast<C&>(component).*setter)(FieldTraits<T>::Read(value));
                            }});
+        return *this;
+    }
+    /// Bounds the int or float field added last to [minimum, maximum]: the loader refuses a
+    /// file's value outside with an error naming the field, so a count or speed cannot run
+    /// away at play time.
+    FieldTable& Range(double minimum, double maximum) {
+        assert(!fields_.empty() && "Range() follows an Add()");
+        BoundFieldType(fields_.back().type, minimum, maximum);
         return *this;
     }
     /// Makes an operation without arguments callable from scene-wired events.

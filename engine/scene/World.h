@@ -13,11 +13,11 @@
 #include "engine/core/Time.h"
 #include "engine/scene/FrameProfile.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeTweens.h"
 #include "engine/scene/Pointer.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/WorldSystem.h"
 #include "engine/tasks/TaskScheduler.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -67,7 +67,7 @@ public:
     const glm::vec2& ScreenSize() const { return screenSize_; }
 
     TaskScheduler& Tasks() { return tasks_; }
-    TweenManager& Tweens() { return tweens_; }
+    NodeTweens& Tweens() { return tweens_; }
 
     // Nodes.
     Node* CreateNode(std::string name = "Node", Node* parent = nullptr);
@@ -182,7 +182,7 @@ private:
     Time time_;
     Pointer pointer_;
     TaskScheduler tasks_;
-    TweenManager tweens_;
+    NodeTweens tweens_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     bool focused_ = true;
     bool focusChanged_ = false;

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Task.h"
-#include "engine/tasks/TimeKind.h"
+#include "engine/core/TimeKind.h"
 
 namespace engine {
 

@@ -48,7 +48,7 @@ std::string ScrambledReveal(const std::string& text, float progress) {
         if (isTag || index++ < revealed || (length == 1 && text[at] == ' ')) {
             out.append(text, at, length);
         } else {
-            out += Alphabet[Random::Range(0, static_cast<int>(sizeof(Alphabet) - 1))];
+            out += Alphabet[VisualRandom::Range(0, static_cast<int>(sizeof(Alphabet) - 1))];
         }
         at += length;
     }

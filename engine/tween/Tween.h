@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "engine/tasks/TimeKind.h"
+#include "engine/core/TimeKind.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {

@@ -5,16 +5,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
 
-class Node;
-
-/// Creates and advances the tweens of one world. Step() runs once per frame after the
+/// Creates and advances the tweens of one world: property, text and delayed-call tweens
+/// here; the node tweens (moves, jumps, scale, rotation) come with the scene's
+/// NodeTweens, so that tweens stand on the core alone. Step() runs once per frame after the
 /// stepped tasks: every tween created before it advances by this frame's delta (game or
 /// real), so a tween made during an update moves in that same frame. A tween reads its
 /// start value when it starts (after its delay), lands exactly on its end value in the
@@ -24,19 +22,6 @@ class TweenManager {
 public:
     explicit TweenManager(const Time& time);
 
-    TweenRef Move(Node& node, const glm::vec3& worldTarget, float duration);
-    TweenRef LocalMove(Node& node, const glm::vec3& localTarget, float duration);
-    /// Moves along `jumps` arcs of height `power` above the straight line to the target.
-    TweenRef Jump(Node& node, const glm::vec3& worldTarget, float power, int jumps, float duration);
-    TweenRef LocalJump(Node& node, const glm::vec3& localTarget, float power, int jumps, float duration);
-    TweenRef Scale(Node& node, const glm::vec3& localScale, float duration);
-    TweenRef Scale(Node& node, float uniformScale, float duration);
-    /// Turns the local rotation to these Euler angles the shortest way.
-    TweenRef LocalRotate(Node& node, const glm::vec3& eulerDegrees, float duration);
-    /// Swings the local rotation by `punch` and back, `vibrato` times, shrinking as it goes;
-    /// `elasticity` (0..1) scales the swings past the start. Ends at the start rotation.
-    TweenRef PunchRotation(Node& node, const glm::vec3& punchDegrees, float duration, int vibrato = 10,
-                           float elasticity = 1.0f);
     /// A float property of `target` (alpha, fill amount, field of view...): read through
     /// `get` when the tween starts, written through `set` every frame.
     TweenRef Float(const Object& target, std::function<float()> get, std::function<void(float)> set, float to,
@@ -56,8 +41,12 @@ public:
     void Step();
     int ActiveCount() const;
 
-private:
+protected:
+    /// A tween of `target` (none: nullptr) whose `apply` receives the eased progress, with
+    /// exactly 0 or 1 at the end of each leg.
     TweenRef Add(const Object* target, float duration, std::function<void(float)> apply);
+
+private:
     void Advance(detail::TweenState& tween, double delta);
 
     const Time& time_;

@@ -19,6 +19,7 @@ bool SameBits(const V& a, const V& b) {
 void Canvas::DescribeFields(FieldTable<Canvas>& fields) {
     fields.Add("referenceResolution", &Canvas::referenceResolution)
         .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Range(0, 1)
         .Add("sortOrder", &Canvas::sortOrder);
 }
 

@@ -11,7 +11,7 @@ EnumNames<TextAlignment> FieldEnumNames(TextAlignment) {
 }
 
 void Text::DescribeFields(FieldTable<Text>& fields) {
-    fields.Inherit<Graphic>().Add("text", &Text::text).Add("fontSize", &Text::fontSize).Add("alignment", &Text::alignment);
+    fields.Inherit<Graphic>().Add("text", &Text::text).Add("fontSize", &Text::fontSize).Range(1, 1000).Add("alignment", &Text::alignment);
 }
 
 }  // namespace engine

@@ -37,9 +37,19 @@ void UiRect::TakeBaseline(const Frame& frame) const {
     baselined_ = true;
 }
 
+void UiRect::EnterFrame(const Frame& frame) const {
+    baseline_ = glm::vec2(0.0f);
+    baselineFrame_ = frame.owner;
+    baselined_ = true;
+}
+
 glm::vec2 UiRect::Baseline() const {
     const Frame frame = CurrentFrame();
-    if (!baselined_ || baselineFrame_.Get() != frame.owner) TakeBaseline(frame);
+    if (!baselined_) {
+        EnterFrame(frame);
+    } else if (baselineFrame_.Get() != frame.owner) {
+        TakeBaseline(frame);
+    }
     return baseline_;
 }
 
@@ -105,7 +115,8 @@ Rect UiRect::ScreenRect() const {
 
 void UiRect::FollowFrame() {
     const Frame frame = CurrentFrame();
-    if (!baselined_ || baselineFrame_.Get() != frame.owner) return TakeBaseline(frame);
+    if (!baselined_) EnterFrame(frame);
+    if (baselineFrame_.Get() != frame.owner) return TakeBaseline(frame);
     const glm::vec2 anchor = AnchorPoint(frame);
     if (anchor == baseline_) return;
     const glm::vec3 local = GetNode()->LocalPosition();

@@ -14,7 +14,8 @@ namespace engine {
 /// point (the anchored area's point at the pivot's fractions). Units are the canvas's.
 ///
 /// The node's local position is the pivot's place relative to the frame's pivot, and stays
-/// the truth: moves and tweens of the node move the rectangle. When the frame changes size
+/// the truth: moves and tweens of the node move the rectangle. A new rectangle's anchored
+/// position is its node's local position at the time it is first used. When the frame changes size
 /// (a new screen size), UiInput keeps the anchored position by moving the node. Changes of
 /// anchors, pivot and size, new, removed and re-parented rectangles mark the canvases above
 /// them, so UiInput follows the frames only under a canvas where something changed.
@@ -65,9 +66,14 @@ private:
     Frame CurrentFrame() const;
     glm::vec2 AnchorPoint(const Frame& frame) const;
     /// The anchor point the node's position is measured from until the next FollowFrame;
-    /// taken afresh when the rectangle is first used or has moved to another frame.
+    /// taken afresh when the rectangle has moved to another frame, keeping the node where
+    /// it is.
     glm::vec2 Baseline() const;
     void TakeBaseline(const Frame& frame) const;
+    /// A new rectangle's node position counts from its anchor point, whatever the frame's
+    /// pivot: a rectangle given anchors but no anchored position sits at the anchor point
+    /// (a stretched child fills its frame), not at the frame's pivot.
+    void EnterFrame(const Frame& frame) const;
     /// The rectangles under this one frame themselves in it: see Canvas::MarkLayoutDirtyAt.
     void MarkLayoutDirty() const;
 

@@ -4,8 +4,8 @@
 
 #include "engine/scene/World.h"
 
-void PlayLedger::Unlocked(std::string rewardType) {
-    totals_.unlocks.push_back({std::move(rewardType), world_.GetTime().gameTime});
+void PlayLedger::Unlocked(std::string rewardType, std::string spot) {
+    totals_.unlocks.push_back({std::move(rewardType), world_.GetTime().gameTime, std::move(spot)});
 }
 
 void PlayLedger::Upgraded(std::string name, int level) {

@@ -16,6 +16,8 @@ struct PlayTotals {
     struct Unlock {
         std::string rewardType;  ///< the spot's reward type by name ("Table1", "Delivery"...)
         double gameSeconds = 0.0;
+        /// The spot's node name ("Spot Table1"): a level may sell one reward type at several spots.
+        std::string spot;
     };
     struct Upgrade {
         std::string name;  ///< the stored level's key without its level number ("PSpeedLevel"...)
@@ -59,7 +61,7 @@ public:
     void RewardedAdShown() { ++totals_.rewardedAdsShown; }
     void InterstitialAdShown() { ++totals_.interstitialAdsShown; }
     /// Noted with the world's game time now.
-    void Unlocked(std::string rewardType);
+    void Unlocked(std::string rewardType, std::string spot);
     void Upgraded(std::string name, int level);
 
     const PlayTotals& Totals() const { return totals_; }

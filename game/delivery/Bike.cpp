@@ -8,7 +8,7 @@
 #include "engine/scene/World.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
-#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/BikeSpawner.h"
 #include "game/economy/MoneyController.h"
 #include "game/player/Player.h"
 
@@ -25,8 +25,8 @@ constexpr double DepartSeconds = 3.0;
 }  // namespace
 
 void Bike::OnFirstActive() {
-    bikeSpwner = GetNode()->GetComponentInParent<BikeSpwner>();
-    if (!bikeSpwner)
+    bikeSpawner = GetNode()->GetComponentInParent<BikeSpawner>();
+    if (!bikeSpawner)
         engine::Log::Error("Bike: the bike \"" + GetNode()->Name() + "\" is not under a BikeSpwner; it pays nothing and never leaves");
     if (!PizzaHolder)
         engine::Log::Error("Bike: the bike \"" + GetNode()->Name() + "\" has no PizzaHolder; it takes no boxes");
@@ -66,7 +66,7 @@ engine::Task Bike::ServedPizza(engine::Handle<Player> player) {
     while (Counter != 0) {
         --Counter;
         const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
-        const BikeSpwner* spawner = bikeSpwner.Get();
+        const BikeSpawner* spawner = bikeSpawner.Get();
         MoneyController* pile = spawner ? spawner->moneyController.Get() : nullptr;
         if (!pile || !prefabs || !prefabs->Money) {
             engine::Log::Error("Bike: no money pile or Money template to pay into; " + std::to_string(Counter + 1) +
@@ -78,7 +78,7 @@ engine::Task Bike::ServedPizza(engine::Handle<Player> player) {
         co_await engine::WaitSeconds{NoteSeconds};
     }
     co_await engine::WaitSeconds{DepartSeconds};
-    BikeSpwner* spawner = bikeSpwner.Get();
+    BikeSpawner* spawner = bikeSpawner.Get();
     if (!spawner || leaving_ || spawner->Bike.Get() != this) co_return;
     leaving_ = true;
     spawner->MoveToEnd();

@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 
-class BikeSpwner;
+class BikeSpawner;
 class Player;
 
 /// A delivery bike. The player walking into its zone with boxes on top hands it the whole
@@ -17,7 +17,7 @@ public:
     /// The player is inside the bike's zone.
     bool isTriggered = false;
     /// The spawner among the bike's ancestors, found at first activation.
-    engine::Handle<BikeSpwner> bikeSpwner;
+    engine::Handle<BikeSpawner> bikeSpawner;
 
     /// Scene fields: "PizzaHolder".
     static void DescribeFields(engine::FieldTable<Bike>& fields);

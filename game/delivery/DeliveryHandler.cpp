@@ -1,7 +1,5 @@
 #include "game/delivery/DeliveryHandler.h"
 
-#include <algorithm>
-
 #include <glm/vec3.hpp>
 
 #include "engine/core/Log.h"
@@ -9,11 +7,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
-#include "game/delivery/BikeSpwner.h"
-#include "game/player/Player.h"
-#include "game/services/AdManager.h"
-#include "game/services/AudioManager.h"
-#include "game/staff/Waiter.h"
+#include "game/delivery/BikeSpawner.h"
+#include "game/player/CarriedStack.h"
 
 namespace {
 
@@ -40,11 +35,11 @@ engine::Node* LastChild(const engine::Handle<engine::Node>& node) {
 int DeliveryHandler::TotalPizza() const { return ChildCount(PizzaHolder); }
 
 void DeliveryHandler::LoadPizza() {
-    if (BikeSpwner* spawner = GetWorld().FindObjectOfType<BikeSpwner>()) spawner->LoadBike();
+    if (BikeSpawner* spawner = GetWorld().FindObjectOfType<BikeSpawner>()) spawner->LoadBike();
 }
 
 void DeliveryHandler::OnFirstActive() {
-    if (!PizzaHolder || !BoxHolder || !BoxSpwner)
+    if (!PizzaHolder || !BoxHolder || !BoxSpawner)
         engine::Log::Error("DeliveryHandler: the counter \"" + GetNode()->Name() +
                            "\" lacks PizzaHolder, BoxHolder or BoxSpwner; it boxes nothing");
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
@@ -53,23 +48,21 @@ void DeliveryHandler::OnFirstActive() {
 
 void DeliveryHandler::OnTriggerEnter(engine::Node& other) {
     if (isTriggered) return;
-    if (other.CompareTag("Player")) {
-        Player* player = other.GetComponentInParent<Player>();
-        if (!player) {
-            engine::Log::Error("DeliveryHandler: a body tagged Player entered without a Player component");
-            return;
-        }
-        isTriggered = true;
-        StartTask(player->IsHoldPizza() ? ServedPizza(engine::Handle<Player>(player)) : GiveBox(player));
-    } else if (other.CompareTag("waiter")) {
-        Waiter* waiter = other.GetComponentInParent<Waiter>();
-        if (!waiter) {
-            engine::Log::Error("DeliveryHandler: a body tagged waiter entered without a Waiter component");
-            return;
-        }
-        isTriggered = true;
-        StartTask(ServedPizza(engine::Handle<Waiter>(waiter)));
+    const bool player = other.CompareTag("Player");
+    if (!player && !other.CompareTag("waiter")) return;
+    CarriedStack* visitor = other.GetComponentInParent<CarriedStack>();
+    if (!visitor) {
+        engine::Log::Error(player ? "DeliveryHandler: a body tagged Player entered without a Player component"
+                                  : "DeliveryHandler: a body tagged waiter entered without a Waiter component");
+        return;
     }
+    isTriggered = true;
+    // Only the player picks boxes up; a waiter always drops off.
+    if (player && !visitor->IsHoldPizza()) {
+        StartTask(GiveBox(visitor));
+        return;
+    }
+    StartTask(ServedPizza(visitor));
 }
 
 void DeliveryHandler::OnTriggerLeave(engine::Node& other) {
@@ -83,7 +76,7 @@ engine::Task DeliveryHandler::TakeAPizza() {
         auto pizzaWaiting = engine::WaitUntil{[this] { return TotalPizza() > 0 && !isServedPizza; }};
         co_await pizzaWaiting;
         const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
-        engine::Node* spawnAt = BoxSpwner.Get();
+        engine::Node* spawnAt = BoxSpawner.Get();
         if (!prefabs || !prefabs->PizzaBox || !spawnAt) {
             engine::Log::Error("DeliveryHandler: no PizzaBox template or BoxSpwner to box pizzas in; boxing stops");
             co_return;
@@ -123,60 +116,25 @@ engine::Task DeliveryHandler::TakeAPizza() {
     }
 }
 
-engine::Task DeliveryHandler::ServedPizza(engine::Handle<Player> player) {
-    return DropOff([player] { return player ? player->GetLastPizza() : nullptr; }, true);
+engine::Task DeliveryHandler::ServedPizza(engine::Handle<CarriedStack> visitor) {
+    return unloader_.Unload(
+        visitor,
+        [this]() -> std::optional<glm::vec3> {
+            const engine::Node* target = PizzaHolder.Get();
+            if (!target) return std::nullopt;
+            const glm::vec3 at = target->Position();
+            return glm::vec3(at.x, FirstDropHeight + DropStep * static_cast<float>(target->ChildCount()), at.z);
+        },
+        [this](engine::Node& pizza) {
+            engine::Node* holder = PizzaHolder.Get();
+            if (!holder) return false;
+            pizza.SetParent(holder, true);
+            if (PlayLedger* ledger = Ledger(GetWorld())) ledger->PizzaServed();
+            return true;
+        });
 }
 
-engine::Task DeliveryHandler::ServedPizza(engine::Handle<Waiter> waiter) {
-    return DropOff([waiter] { return waiter ? waiter->GetLastPizza() : nullptr; }, false);
-}
-
-bool DeliveryHandler::InFlight(const engine::Node* item) const {
-    return std::any_of(arriving_.begin(), arriving_.end(), [item](const auto& entry) { return entry.Get() == item; });
-}
-
-engine::Task DeliveryHandler::DropOff(std::function<engine::Node*()> topItem, bool feedback) {
-    ++dropOffs_;
-    isServedPizza = true;
-    engine::World& world = GetWorld();
-    while (isTriggered) {
-        engine::Node* item = topItem();
-        if (!item) break;
-        if (InFlight(item)) {
-            // An earlier drop-off of this visitor is carrying it over; the next is ours
-            // once it has landed.
-            co_await engine::WaitSeconds{0.1};
-            continue;
-        }
-        const engine::Node* target = PizzaHolder.Get();
-        if (!target) break;
-        const engine::Handle<engine::Node> LastPizza = item;
-        arriving_.push_back(LastPizza);
-        const glm::vec3 at = target->Position();
-        const float height = FirstDropHeight + DropStep * static_cast<float>(target->ChildCount());
-        // The jump onto the carrier's stack may still be running; this one replaces it.
-        world.Tweens().Kill(*item);
-        world.Tweens().Jump(*item, {at.x, height, at.z}, 1.0f, 1, 0.5f);
-        co_await engine::WaitSeconds{0.1};
-        arriving_.erase(std::remove(arriving_.begin(), arriving_.end(), LastPizza), arriving_.end());
-        engine::Node* landed = LastPizza.Get();
-        engine::Node* holder = PizzaHolder.Get();
-        if (!landed || !holder) continue;
-        landed->SetParent(holder, true);
-        if (PlayLedger* ledger = Ledger(world)) ledger->PizzaServed();
-        if (!feedback) continue;
-        if (AudioManager* audio = AudioManager::Instance.Get()) {
-            audio->Play(SoundName::PUT);
-            audio->Vibrate();
-        }
-        if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
-    }
-    co_await engine::WaitSeconds{0.41};
-    // With two drop-offs overlapping, boxing waits for the later one.
-    isServedPizza = --dropOffs_ > 0;
-}
-
-engine::Task DeliveryHandler::GiveBox(engine::Handle<Player> player) {
+engine::Task DeliveryHandler::GiveBox(engine::Handle<CarriedStack> player) {
     if (ChildCount(BoxHolder) == 0) {
         isTriggered = false;
         co_return;
@@ -188,7 +146,7 @@ engine::Task DeliveryHandler::GiveBox(engine::Handle<Player> player) {
             isTriggered = false;
             break;
         }
-        if (Player* taker = player.Get()) taker->GetPizza(box, true);
+        if (CarriedStack* taker = player.Get()) taker->GetPizza(box, true);
         co_await engine::WaitSeconds{0.1};
     }
     Invoke([this] { LoadPizza(); }, 1.0);
@@ -199,6 +157,6 @@ void DeliveryHandler::DescribeFields(engine::FieldTable<DeliveryHandler>& fields
     fields.Add("WaiterHoldPoint", &DeliveryHandler::WaiterHoldPoint)
         .Add("PizzaHolder", &DeliveryHandler::PizzaHolder)
         .Add("BoxHolder", &DeliveryHandler::BoxHolder)
-        .Add("BoxSpwner", &DeliveryHandler::BoxSpwner)
+        .Add("BoxSpwner", &DeliveryHandler::BoxSpawner)
         .Method("LoadPizza", &DeliveryHandler::LoadPizza);
 }

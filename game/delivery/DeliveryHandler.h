@@ -1,13 +1,10 @@
 #pragma once
-#include <functional>
-#include <vector>
-
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
+#include "game/player/StackUnloader.h"
 
-class Player;
-class Waiter;
+class CarriedStack;
 
 /// The delivery counter. The player or a waiter in its zone drops the carried pizzas on it;
 /// it boxes them one at a time (a box grows, its lid opens, the pizza jumps in, the lid
@@ -23,7 +20,7 @@ public:
     /// The closed boxes, one child each, box k (from 0) standing 0.1 k above the node.
     engine::Handle<engine::Node> BoxHolder;
     /// Parent under which a new box is made from the PizzaBox template.
-    engine::Handle<engine::Node> BoxSpwner;
+    engine::Handle<engine::Node> BoxSpawner;
     /// A visitor (the player or a waiter) is being served.
     bool isTriggered = false;
     /// Pizzas are being dropped (until 0.41 s after the last one); no new box is started.
@@ -46,20 +43,10 @@ protected:
 private:
     /// Boxes the top pizza, stacks the box, and goes on with the next, for ever.
     engine::Task TakeAPizza();
-    /// Drop-off of the player's stack, with the PUT sound, a haptic impulse and one
-    /// interstitial step per item.
-    engine::Task ServedPizza(engine::Handle<Player> player);
-    /// Drop-off of a waiter's stack, silent.
-    engine::Task ServedPizza(engine::Handle<Waiter> waiter);
-    /// Takes the top item of a stack (`topItem` gives it, or nullptr once the visitor or
-    /// its stack is gone) every 0.1 s while the visitor stays.
-    engine::Task DropOff(std::function<engine::Node*()> topItem, bool feedback);
-    engine::Task GiveBox(engine::Handle<Player> player);
-    bool InFlight(const engine::Node* item) const;
+    /// Drop-off of a visitor's stack; the player's with the PUT sound, a haptic impulse and
+    /// one interstitial step per item.
+    engine::Task ServedPizza(engine::Handle<CarriedStack> visitor);
+    engine::Task GiveBox(engine::Handle<CarriedStack> player);
 
-    /// Items a drop-off has started to fly over and not yet put down: a visitor who steps
-    /// out and in again runs a second drop-off that must not take the same item twice.
-    std::vector<engine::Handle<engine::Node>> arriving_;
-    /// Drop-offs running; isServedPizza is set while any is.
-    int dropOffs_ = 0;
+    StackUnloader unloader_{isTriggered, isServedPizza};
 };

@@ -12,10 +12,10 @@
 #include "engine/core/Rotation.h"
 #include "engine/scene/World.h"
 #include "game/core/PlayLedger.h"
-#include "game/dining/CustomerSpwner.h"
+#include "game/core/Screens.h"
+#include "game/core/Upgrades.h"
+#include "game/dining/CustomerSpawner.h"
 #include "game/dining/TableController.h"
-#include "game/ui/PlayerDialog.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -30,11 +30,6 @@ constexpr float BubbleRevealSeconds = 2.0f;
 template <class T>
 const T& Pick(const std::vector<T>& items) {
     return items[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
-}
-
-PlayerDialog* CurrentPlayerDialog() {
-    UIManager* ui = UIManager::Instance.Get();
-    return ui ? ui->playerDialog.Get() : nullptr;
 }
 
 glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
@@ -56,7 +51,7 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
 
 void Customer::OnFirstActive() {
     engine::Node* parent = GetNode()->Parent();
-    customerSpwner = parent ? parent->GetComponent<CustomerSpwner>() : nullptr;
+    customerSpawner = parent ? parent->GetComponent<CustomerSpawner>() : nullptr;
     if (engine::Renderable* body = meshRenderer.Get()) {
         if (colors.empty()) {
             engine::Log::Warning("Customer '" + GetNode()->Name() + "' has no colors to tint its body with");
@@ -68,12 +63,12 @@ void Customer::OnFirstActive() {
     HideDialog();
     UpdatePlayerVar();
     // The dialog outlives the level; the owner overload drops this listener with the customer.
-    if (PlayerDialog* dialog = CurrentPlayerDialog()) dialog->OnUpdateVars.Add(*this, [this] { UpdatePlayerVar(); });
+    if (engine::Event* updates = Screens::UpgradeUpdatesOf(UpgradeGroup::Player))
+        updates->Add(*this, [this] { UpdatePlayerVar(); });
 }
 
 void Customer::UpdatePlayerVar() {
-    const PlayerDialog* dialog = CurrentPlayerDialog();
-    const int level = dialog ? dialog->EatSpeed() : 0;
+    const int level = Upgrades(GetWorld()).Level(Upgrade::EatSpeed);
     PizzaEatSpeed = 1.8f - 0.2f * static_cast<float>(level);
 }
 
@@ -100,7 +95,7 @@ void Customer::SetAnimation(ANIMATION_STATE state) {
 std::vector<engine::Node*> Customer::FindEmptyChair() const {
     std::vector<engine::Node*> free;
     for (const TableController* table : GetWorld().FindObjectsOfType<TableController>()) {
-        for (const auto& handle : table->chiars) {
+        for (const auto& handle : table->chairs) {
             engine::Node* chair = handle.Get();
             if (chair && chair->ChildCount() == 0) free.push_back(chair);
         }
@@ -135,7 +130,7 @@ void Customer::SitDown() {
 
 void Customer::GotoLinePoint() {
     Customer_State = CUSTOMER_STATE::LinePoint;
-    const CustomerSpwner* spawner = customerSpwner.Get();
+    const CustomerSpawner* spawner = customerSpawner.Get();
     if (!spawner) {
         engine::Log::Warning("Customer '" + GetNode()->Name() +
                              "' was not made under a CustomerSpwner; it stays where it is");
@@ -181,7 +176,7 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
         if (PlayLedger* ledger = Ledger(GetWorld())) ledger->CustomerServed();
     }
 
-    CustomerSpwner* spawner = customerSpwner.Get();
+    CustomerSpawner* spawner = customerSpawner.Get();
     if (!spawner) {
         // No way out without the spawner's exit points.
         GetWorld().Destroy(GetNode());
@@ -196,7 +191,7 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
 
 void Customer::LeaveThroughExit() {
     Customer_State = CUSTOMER_STATE::Exit;
-    CustomerSpwner* spawner = customerSpwner.Get();
+    CustomerSpawner* spawner = customerSpawner.Get();
     if (spawner) spawner->RemoveCustomer(this);
     const engine::Node* exit = spawner ? spawner->Exit.Get() : nullptr;
     StartTask(Move(exit ? exit->Position() : GetNode()->Position(), [this] { GetWorld().Destroy(GetNode()); }, 0.0f));
@@ -223,6 +218,7 @@ engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, floa
 
 void Customer::DescribeFields(engine::FieldTable<Customer>& fields) {
     fields.Add("Speed", &Customer::Speed)
+        .Range(0.01, 50)
         .Add("animator", &Customer::animator)
         .Add("bubble", &Customer::bubble)
         .Add("DialogText", &Customer::DialogText)

@@ -13,7 +13,7 @@
 #include "engine/scene/ComponentFields.h"
 #include "engine/ui/Text.h"
 
-class CustomerSpwner;
+class CustomerSpawner;
 class TableController;
 
 enum class CUSTOMER_STATE { LinePoint = 0, Waiting = 1, Walk = 2, Eat = 3, Exit = 4 };
@@ -31,7 +31,7 @@ public:
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::Node> bubble;
     engine::Handle<engine::Text> DialogText;
-    engine::Handle<CustomerSpwner> customerSpwner;
+    engine::Handle<CustomerSpawner> customerSpawner;
     engine::Handle<TableController> tableController;
     /// Seconds spent on each pizza.
     float PizzaEatSpeed = 1.8f;

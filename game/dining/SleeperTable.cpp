@@ -1,6 +1,5 @@
 #include "game/dining/SleeperTable.h"
 
-#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -56,7 +55,7 @@ engine::Node* SleeperTable::EatingPoint() const {
 void SleeperTable::WakeUpAndEat() { StartTask(AutoEatPizza()); }
 
 engine::Task SleeperTable::AutoEatPizza() {
-    SetAnimation(SpleeperCustomerState::Eat);
+    SetAnimation(SleeperCustomerState::Eat);
     if (const engine::Node* top = PizzaHolder.Get(); top && top->ChildCount() > 0) {
         // A meal of 0 owes nothing: listed pizzas are not eaten past it.
         while (!pizzas.empty() && remainPizza > 0) {
@@ -82,13 +81,16 @@ engine::Task SleeperTable::AutoEatPizza() {
             nearest = machine;
         }
     }
-    if (nearest) nearest->CustomerAutoServe(this, EatingPoint(), moneyController.Get(), static_cast<float>(remainPizza));
-    co_await engine::NextFrame{};
+    if (!nearest) co_return;
+    const engine::Handle<SleeperTable> table = this;
+    nearest->CustomerAutoServe(EatingPoint(), moneyController.Get(), static_cast<float>(remainPizza), [table] {
+        if (SleeperTable* served = table.Get()) served->AfterEatPizza();
+    });
 }
 
 void SleeperTable::AfterEatPizza() {
     if (PlayLedger* ledger = Ledger(GetWorld())) ledger->CustomerServed();
-    SetAnimation(SpleeperCustomerState::Sleep);
+    SetAnimation(SleeperCustomerState::Sleep);
     Invoke([this] { MakeWakeUpSpot(); }, SleepSeconds);
 }
 
@@ -113,7 +115,7 @@ void SleeperTable::MakeWakeUpSpot() {
     spot->OnAfterGetReward.Add(*this, [this] { WakeUpAndEat(); });
 }
 
-void SleeperTable::SetAnimation(SpleeperCustomerState state) {
+void SleeperTable::SetAnimation(SleeperCustomerState state) {
     if (state == customerState) return;
     customerState = state;
     if (engine::Animator* customer = animator.Get()) customer->SetInteger("state", static_cast<int>(state));
@@ -121,7 +123,7 @@ void SleeperTable::SetAnimation(SpleeperCustomerState state) {
 
 void SleeperTable::EatPizza(const glm::vec3& pos) {
     if (pizzas.empty()) return;
-    SetAnimation(SpleeperCustomerState::Eat);
+    SetAnimation(SleeperCustomerState::Eat);
     const engine::Handle<engine::Node> eaten = pizzas.back();
     pizzas.pop_back();
     engine::World& world = GetWorld();
@@ -134,66 +136,13 @@ void SleeperTable::EatPizza(const glm::vec3& pos) {
 
 void SleeperTable::AddPizza(engine::Node* pizza) { pizzas.emplace_back(pizza); }
 
-void SleeperTable::RemovePizza(engine::Node* pizza) {
-    const auto listed = std::find_if(pizzas.begin(), pizzas.end(), [pizza](const auto& entry) { return entry.Get() == pizza; });
-    if (listed != pizzas.end()) pizzas.erase(listed);
-}
-
-engine::Node* SleeperTable::LastPizza() const { return pizzas.back().Get(); }
-
-void SleeperTable::SetRemainPizza(int count) {
-    if (count < 0)
-        engine::Log::Error("SleeperTable: remainPizza must not be below 0, not " + std::to_string(count) + "; using 0");
-    remainPizza = std::max(0, count);
-}
-
 void SleeperTable::DescribeFields(engine::FieldTable<SleeperTable>& fields) {
     fields.Add("PizzaHolder", &SleeperTable::PizzaHolder)
         .Add("SpaceTransform", &SleeperTable::SpaceTransform)
         .Add("pizzas", &SleeperTable::pizzas)
-        .Add("remainPizza", &SleeperTable::SetRemainPizza)
+        .Add("remainPizza", &SleeperTable::remainPizza)
+        .Range(0, 100)  // 0: a woken customer eats nothing and the table stays awake
         .Add("WakeUpOnStart", &SleeperTable::WakeUpOnStart)
         .Method("WakeUpAndEat", &SleeperTable::WakeUpAndEat)
         .Method("AfterEatPizza", &SleeperTable::AfterEatPizza);
-}
-
-// The pizza machine's automatic service is defined here, beside the table whose meal it
-// serves and whose end-of-meal notice it sends.
-
-void PizzaMaker::CustomerAutoServe(SleeperTable* sl, engine::Node* SendPizzaPos, MoneyController* moneyController,
-                                   float remainPizza) {
-    StartTask(_CustomerAutoServe(sl, SendPizzaPos, moneyController, remainPizza));
-}
-
-engine::Task PizzaMaker::_CustomerAutoServe(engine::Handle<SleeperTable> sl, engine::Handle<engine::Node> SendPizzaPos,
-                                            engine::Handle<MoneyController> moneyController, float remainPizza) {
-    isAutoServe = true;
-    engine::World& world = GetWorld();
-    std::vector<engine::Handle<engine::Node>> sent;
-    // Above 0 rather than not 0: a count that is not a whole number must not serve for ever.
-    while (remainPizza > 0.0f) {
-        remainPizza -= 1.0f;
-        const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
-        engine::Node* target = SendPizzaPos.Get();
-        if (!target || !prefabs || !prefabs->Pizza) break;
-        // The service never waits for production: an empty machine bakes on the spot.
-        engine::Node* pizza = isPizzaZero() ? BakePizza(*prefabs) : LoadLastPizza();
-        if (!pizza) break;
-        pizza->SetParent(target, true);
-        // The jump onto its line may still be running.
-        world.Tweens().Kill(*pizza);
-        world.Tweens().LocalJump(*pizza, glm::vec3(0.0f), 1.0f, 1, 1.5f);
-        sent.emplace_back(pizza);
-        co_await engine::WaitSeconds{0.2};
-        const PrefabHolder* holder = PrefabHolder::Instance.Get();
-        engine::Node* payAt = SendPizzaPos.Get();
-        MoneyController* pile = moneyController.Get();
-        if (holder && holder->Money && payAt && pile) pile->MoneyArrived(world.Instantiate(*holder->Money, payAt));
-    }
-    co_await engine::WaitSeconds{1.5};
-    for (const auto& pizza : sent) world.Destroy(pizza.Get());
-    sent.clear();
-    if (SleeperTable* table = sl.Get()) table->AfterEatPizza();
-    isAutoServe = false;
-    co_await engine::NextFrame{};
 }

@@ -13,7 +13,7 @@
 class MoneyController;
 
 /// The sleeping customer's state, also its animator's "state" parameter.
-enum class SpleeperCustomerState : std::int32_t { Eat = 0, Sleep = 1 };
+enum class SleeperCustomerState : std::int32_t { Eat = 0, Sleep = 1 };
 
 /// A table with one customer of its own who never leaves. Woken, the customer eats the
 /// pizzas listed on the table and has the nearest pizza machine send the rest of its meal
@@ -22,7 +22,7 @@ enum class SpleeperCustomerState : std::int32_t { Eat = 0, Sleep = 1 };
 /// again. Neither the player nor waiters serve it.
 class SleeperTable final : public engine::Component {
 public:
-    SpleeperCustomerState customerState = SpleeperCustomerState::Eat;
+    SleeperCustomerState customerState = SleeperCustomerState::Eat;
     /// The table top; listed pizzas are eaten first only while it holds a child node.
     engine::Handle<engine::Node> PizzaHolder;
     /// Parent of the free wake-up spot made after each sleep.
@@ -47,18 +47,12 @@ public:
     /// made under SpaceTransform. The pizza machine calls it after the last pizza it sent.
     void AfterEatPizza();
     /// On a change: stores `state` and gives it to the animator's "state" parameter.
-    void SetAnimation(SpleeperCustomerState state);
+    void SetAnimation(SleeperCustomerState state);
     /// Eats the last listed pizza at world position `pos`: it is removed from the list and
     /// destroyed, and one money note made at `pos` goes to the money pile. Nothing when
     /// the list is empty.
     void EatPizza(const glm::vec3& pos);
     void AddPizza(engine::Node* pizza);
-    /// Removes `pizza` from the list if it is listed.
-    void RemovePizza(engine::Node* pizza);
-    /// The last listed pizza; only asked for while the list is not empty.
-    engine::Node* LastPizza() const;
-    /// Sets remainPizza; a value below 0 is logged and taken as 0.
-    void SetRemainPizza(int count);
 
     /// Scene fields: "PizzaHolder", "SpaceTransform", "pizzas", "remainPizza",
     /// "WakeUpOnStart"; operations "WakeUpAndEat", "AfterEatPizza".
@@ -76,6 +70,6 @@ private:
     engine::Event::ListenerId startListener_ = 0;
 };
 
-inline engine::EnumNames<SpleeperCustomerState> FieldEnumNames(SpleeperCustomerState) {
-    return {{"Eat", SpleeperCustomerState::Eat}, {"Sleep", SpleeperCustomerState::Sleep}};
+inline engine::EnumNames<SleeperCustomerState> FieldEnumNames(SleeperCustomerState) {
+    return {{"Eat", SleeperCustomerState::Eat}, {"Sleep", SleeperCustomerState::Sleep}};
 }

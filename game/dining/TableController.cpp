@@ -9,12 +9,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
-#include "game/dining/CustomerSpwner.h"
+#include "game/dining/CustomerSpawner.h"
 #include "game/economy/MoneyController.h"
-#include "game/player/Player.h"
-#include "game/services/AdManager.h"
-#include "game/services/AudioManager.h"
-#include "game/staff/Waiter.h"
+#include "game/player/CarriedStack.h"
 
 namespace {
 
@@ -61,34 +58,28 @@ void TableController::OnFirstActive() {
     moneyController = GetNode()->GetComponentInChildren<MoneyController>();
     if (!moneyController)
         engine::Log::Error("TableController: the table \"" + GetNode()->Name() + "\" has no MoneyController among its nodes; its customers pay nothing");
-    customerSpwner = GetWorld().FindObjectOfType<CustomerSpwner>();
+    customerSpawner = GetWorld().FindObjectOfType<CustomerSpawner>();
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
     Invoke(
         [this] {
-            if (CustomerSpwner* spawner = customerSpwner.Get()) spawner->SendNextCustomer();
+            if (CustomerSpawner* spawner = customerSpawner.Get()) spawner->SendNextCustomer();
         },
         3.0);
 }
 
 void TableController::OnTriggerEnter(engine::Node& other) {
-    if (other.CompareTag("Player")) {
-        isTriggered = true;
-        Player* player = other.GetComponentInParent<Player>();
-        if (!player) {
-            engine::Log::Error("TableController: a body tagged Player entered without a Player component");
-            return;
-        }
-        if (player->IsHoldBox()) return;
-        StartTask(ServedPizza(player));
-    } else if (other.CompareTag("waiter")) {
-        isTriggered = true;
-        Waiter* waiter = other.GetComponentInParent<Waiter>();
-        if (!waiter) {
-            engine::Log::Error("TableController: a body tagged waiter entered without a Waiter component");
-            return;
-        }
-        StartTask(ServedPizza(waiter));
+    const bool player = other.CompareTag("Player");
+    if (!player && !other.CompareTag("waiter")) return;
+    isTriggered = true;
+    CarriedStack* server = other.GetComponentInParent<CarriedStack>();
+    if (!server) {
+        engine::Log::Error(player ? "TableController: a body tagged Player entered without a Player component"
+                                  : "TableController: a body tagged waiter entered without a Waiter component");
+        return;
     }
+    // A player carrying boxes gets no service; a waiter carries no boxes.
+    if (player && server->IsHoldBox()) return;
+    StartTask(ServedPizza(server));
 }
 
 void TableController::OnTriggerLeave(engine::Node& other) {
@@ -121,64 +112,26 @@ void TableController::EatPizza(const glm::vec3& pos) {
         0.3);
 }
 
-engine::Task TableController::ServedPizza(engine::Handle<Player> server) {
-    return Unload(
-        [server] {
-            Player* player = server.Get();
-            return player ? player->GetLastPizza() : nullptr;
-        },
-        true);
-}
-
-engine::Task TableController::ServedPizza(engine::Handle<Waiter> server) {
-    return Unload(
-        [server] {
-            Waiter* waiter = server.Get();
-            return waiter ? waiter->GetLastPizza() : nullptr;
-        },
-        false);
-}
-
-engine::Task TableController::Unload(std::function<engine::Node*()> topOfStack, bool feedback) {
-    isServedPizza = true;
-    while (isTriggered) {
-        engine::Node* pizza = topOfStack();
-        if (!pizza) break;
-        if (Holds(arriving_, pizza)) {
-            // Another task of this table (the server stepped out and in again) is already
-            // carrying this pizza over; the next one is ours when it has landed.
-            co_await engine::WaitSeconds{0.1};
-            continue;
-        }
-        const engine::Handle<engine::Node> carried = pizza;
-        arriving_.push_back(carried);
-        if (const engine::Node* holder = PizzaHolder.Get()) {
+engine::Task TableController::ServedPizza(engine::Handle<CarriedStack> server) {
+    return unloader_.Unload(
+        server,
+        [this]() -> std::optional<glm::vec3> {
+            const engine::Node* holder = PizzaHolder.Get();
+            if (!holder) return std::nullopt;
             const glm::vec3 at = holder->Position();
-            const float height = FirstPizzaHeight + PizzaHeight * static_cast<float>(pizzas.size());
-            // A pizza that has only just landed on the stack may still be jumping there.
-            GetWorld().Tweens().Kill(*pizza);
-            GetWorld().Tweens().Jump(*pizza, {at.x, height, at.z}, 1.0f, 1, 0.5f);
-        }
-        co_await engine::WaitSeconds{0.1};
-        Forget(arriving_, carried.Get());
-        engine::Node* landed = carried.Get();
-        engine::Node* holder = PizzaHolder.Get();
-        if (!landed || !holder) continue;
-        landed->SetParent(holder, true);
-        AddPizza(landed);
-        if (!feedback) continue;
-        if (AudioManager* audio = AudioManager::Instance.Get()) {
-            audio->Play(SoundName::PUT);
-            audio->Vibrate();
-        }
-        if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
-    }
-    co_await engine::WaitSeconds{0.41};
-    isServedPizza = false;
+            return glm::vec3(at.x, FirstPizzaHeight + PizzaHeight * static_cast<float>(pizzas.size()), at.z);
+        },
+        [this](engine::Node& pizza) {
+            engine::Node* holder = PizzaHolder.Get();
+            if (!holder) return false;
+            pizza.SetParent(holder, true);
+            AddPizza(&pizza);
+            return true;
+        });
 }
 
 void TableController::DescribeFields(engine::FieldTable<TableController>& fields) {
     fields.Add("PizzaHolder", &TableController::PizzaHolder)
-        .Add("chiars", &TableController::chiars)
+        .Add("chiars", &TableController::chairs)
         .Add("WaiterStopPoint", &TableController::WaiterStopPoint);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -7,11 +6,10 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
+#include "game/player/StackUnloader.h"
 
-class CustomerSpwner;
+class CustomerSpawner;
 class MoneyController;
-class Player;
-class Waiter;
 
 /// A dining table: the player or a waiter in its zone unloads the carried pizzas onto its
 /// pile, one every 0.1 s; seated customers take pizzas from the top and the table pays one
@@ -23,7 +21,7 @@ public:
     /// Parent of the pizzas on the table; its world x and z are where served pizzas land.
     engine::Handle<engine::Node> PizzaHolder;
     /// The chairs; a chair node with any child is taken.
-    std::vector<engine::Handle<engine::Node>> chiars;
+    std::vector<engine::Handle<engine::Node>> chairs;
     /// A "Player" or "waiter" body entered and none has left since.
     bool isTriggered = false;
     /// The table's money pile, found among its own nodes at first activation.
@@ -31,9 +29,10 @@ public:
     /// The pizzas on the table in arrival order; the last is taken first. A pizza being
     /// eaten stays listed, and counts for the landing height, for 0.3 s.
     std::vector<engine::Handle<engine::Node>> pizzas;
-    /// From the start of a serving task until 0.41 s after its last pizza.
+    /// From the start of a serving task until 0.41 s after the last pizza of the last
+    /// serving task that overlapped it.
     bool isServedPizza = false;
-    engine::Handle<CustomerSpwner> customerSpwner;
+    engine::Handle<CustomerSpawner> customerSpawner;
     /// Where a waiter stands to serve this table.
     engine::Handle<engine::Node> WaiterStopPoint;
 
@@ -66,17 +65,11 @@ private:
     static void Forget(std::vector<engine::Handle<engine::Node>>& list, const engine::Node* pizza);
     /// The last listed pizza that no customer is eating; nullptr when there is none.
     engine::Node* UneatenPizza() const;
-    /// Unloads the player's stack onto the table, with sound, vibration and an
-    /// interstitial opportunity per pizza.
-    engine::Task ServedPizza(engine::Handle<Player> server);
-    /// Unloads the waiter's stack onto the table, silently.
-    engine::Task ServedPizza(engine::Handle<Waiter> server);
-    /// The serving loop of both: `topOfStack` gives the server's top pizza (nullptr when
-    /// it has none left); `feedback` adds the player's sound, vibration and ad count.
-    engine::Task Unload(std::function<engine::Node*()> topOfStack, bool feedback);
+    /// Unloads a server's stack onto the table; the player's with its sound, vibration
+    /// and ad count per pizza.
+    engine::Task ServedPizza(engine::Handle<CarriedStack> server);
 
-    /// Pizzas a serving task has taken from a stack and not yet put down.
-    std::vector<engine::Handle<engine::Node>> arriving_;
+    StackUnloader unloader_{isTriggered, isServedPizza};
     /// Pizzas customers are eating, still listed in `pizzas`.
     std::vector<engine::Handle<engine::Node>> eaten_;
 };

@@ -10,11 +10,11 @@
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
 #include "game/core/Services.h"
+#include "game/core/Wallet.h"
 #include "game/economy/PositionKey.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -33,23 +33,12 @@ void MoneyController::StoreCount() const { Prefs(GetWorld()).SetInt(PositionKey(
 std::string MoneyController::PositionKey() const { return ::PositionKey(GetNode()->Position()); }
 
 glm::vec3 MoneyController::SlotPosition(int index) const {
-    const int raw = std::max(1, Raw);
-    const int layer = raw * std::max(1, Column);
+    const int row = std::max(1, Row);
+    const int layer = row * std::max(1, Column);
     index = std::max(0, index);
-    return {-(PrefabScale.x + Spacing.x) * static_cast<float>((index % layer) / raw),
+    return {-(PrefabScale.x + Spacing.x) * static_cast<float>((index % layer) / row),
             (PrefabScale.y + Spacing.y) * static_cast<float>(index / layer),
-            -(PrefabScale.z + Spacing.z) * static_cast<float>(index % raw)};
-}
-
-void MoneyController::SetRaw(int raw) {
-    if (raw < 1) engine::Log::Error("MoneyController: Raw must be at least 1, not " + std::to_string(raw) + "; using 1");
-    Raw = std::max(1, raw);
-}
-
-void MoneyController::SetColumn(int column) {
-    if (column < 1)
-        engine::Log::Error("MoneyController: Column must be at least 1, not " + std::to_string(column) + "; using 1");
-    Column = std::max(1, column);
+            -(PrefabScale.z + Spacing.z) * static_cast<float>(index % row)};
 }
 
 void MoneyController::MeasureNote(const engine::Template& note) {
@@ -88,7 +77,7 @@ void MoneyController::OnFirstActive() {
     if (const PrefabHolder* prefabs = PrefabHolder::Instance.Get(); prefabs && prefabs->Money) MeasureNote(*prefabs->Money);
     PrefabParent = GetNode()->ChildCount() > 0 ? GetNode()->Child(0) : nullptr;
     if (!PrefabParent) engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" has no note node (a first child); it takes no notes");
-    if (const Player* player = GetWorld().FindObjectOfType<Player>()) _PlayerTransform = player->GetNode();
+    if (const Player* player = GetWorld().FindObjectOfType<Player>()) playerTransform = player->GetNode();
 
     const engine::PreferenceStore& prefs = Prefs(GetWorld());
     const std::string key = PositionKey();
@@ -123,7 +112,7 @@ void MoneyController::MoneyArrived(engine::Node* money) {
 void MoneyController::OnTriggerEnter(engine::Node& other) {
     if (!other.CompareTag("Player")) return;
     isTriggered = true;
-    StartTask(_AddMoneyToPlayer());
+    StartTask(AddMoneyToPlayer());
 }
 
 void MoneyController::OnTriggerLeave(engine::Node& other) {
@@ -134,26 +123,19 @@ void MoneyController::OnTriggerLeave(engine::Node& other) {
     for (const auto& note : waiting) MoneyArrived(note.Get());
 }
 
-engine::Task MoneyController::_AddMoneyToPlayer() {
+engine::Task MoneyController::AddMoneyToPlayer() {
     std::vector<engine::Handle<engine::Node>> flown;
     for (;;) {
         engine::Node* parent = PrefabParent.Get();
         if (!isTriggered || !parent || parent->ChildCount() == 0) break;
-        UIManager* ui = UIManager::Instance.Get();
-        if (!ui) {
-            engine::Log::Error("MoneyController: no screens manager holds the money total; the notes stay on the pile");
-            break;
-        }
-        const int total = ui->TotalMoney() + 1;
-        ui->SetTotalMoney(total);
-        PlayLedger* ledger = Ledger(GetWorld());
-        if (ledger) ledger->MoneyEarned(1);
-        if (total % NoteValue != 0) continue;
-        if (ledger) ledger->NoteCollected();
+        Wallet wallet(GetWorld());
+        wallet.Earn(1);
+        if (wallet.Total() % NoteValue != 0) continue;
+        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->NoteCollected();
 
         engine::Node* note = parent->Child(parent->ChildCount() - 1);
         flown.emplace_back(note);
-        note->SetParent(_PlayerTransform.Get(), true);
+        note->SetParent(playerTransform.Get(), true);
         // A note that has only just arrived is still jumping to its slot, which would pull it back.
         GetWorld().Tweens().Kill(*note);
         GetWorld().Tweens().LocalJump(*note, glm::vec3(0.0f), 1.0f, 1, 0.2f).SetEase(engine::Ease::Linear);
@@ -164,7 +146,7 @@ engine::Task MoneyController::_AddMoneyToPlayer() {
             audio->Play(SoundName::EARNING);
             audio->Vibrate();
         }
-        if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
+        if (AdManager* ads = AdManager::Instance.Get()) ads->ShowCounterWiseInterstitial();
         co_await engine::NextFrame{};
     }
     co_await engine::WaitSeconds{0.21};
@@ -190,8 +172,11 @@ void MoneyController::CleanParent() {
 }
 
 void MoneyController::DescribeFields(engine::FieldTable<MoneyController>& fields) {
-    fields.Add("Raw", &MoneyController::SetRaw)
-        .Add("Column", &MoneyController::SetColumn)
+    // The grid divides by both; the loader refuses a file's value below 1.
+    fields.Add("Raw", &MoneyController::Row)
+        .Range(1, 100)
+        .Add("Column", &MoneyController::Column)
+        .Range(1, 100)
         .Add("Spacing", &MoneyController::Spacing)
         .Add("MoneyPrefab", &MoneyController::MoneyPrefab);
 }

@@ -15,13 +15,14 @@
 /// The pile's first child is the note node; its children are the notes, oldest first.
 class MoneyController final : public engine::Component {
 public:
-    /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each.
-    int Raw = 4;
+    /// Notes per grid row (along Z) and rows per layer (along X); at least 1 each. The
+    /// scene calls the first "Raw".
+    int Row = 4;
     int Column = 2;
     /// Gap added to the note size between neighbours, per axis, metres.
     glm::vec3 Spacing{0.02f};
     /// The player's node, where collected notes fly to (found at first activation).
-    engine::Handle<engine::Node> _PlayerTransform;
+    engine::Handle<engine::Node> playerTransform;
     /// The size of one note, metres: the rendered bounding box of the Money template at
     /// first activation, of MoneyPrefab when filled at design time.
     glm::vec3 PrefabScale{0.3f, 0.05f, 0.15f};
@@ -48,11 +49,6 @@ public:
     /// Design time: removes every note at once.
     void CleanParent();
 
-    /// Sets Raw; a value below 1 is logged and taken as 1.
-    void SetRaw(int raw);
-    /// Sets Column; a value below 1 is logged and taken as 1.
-    void SetColumn(int column);
-
     /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab".
     static void DescribeFields(engine::FieldTable<MoneyController>& fields);
 
@@ -73,7 +69,7 @@ private:
     /// Adds one note of the note template at the next slot, without animation and without
     /// storing.
     void CreateHeap();
-    engine::Task _AddMoneyToPlayer();
+    engine::Task AddMoneyToPlayer();
 
     /// Notes refused while the player stood on the pile, oldest first.
     std::vector<engine::Handle<engine::Node>> refused_;

@@ -12,12 +12,13 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
+#include "game/core/MoneyText.h"
 #include "game/core/Services.h"
+#include "game/core/Wallet.h"
 #include "game/economy/PositionKey.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -28,10 +29,6 @@ constexpr int PaymentFrames = 20;
 constexpr float FreeFillPerFrame = 0.01f;
 constexpr double SettleSeconds = 0.3;
 
-int CurrentMoney() {
-    const UIManager* ui = UIManager::Instance.Get();
-    return ui ? ui->TotalMoney() : 0;
-}
 
 void ScanLand() {
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
@@ -51,7 +48,7 @@ engine::EnumNames<RewardType> FieldEnumNames(RewardType) {
 std::string SpaceController::PositionKey() const { return ::PositionKey(GetNode()->Position()); }
 
 void SpaceController::OnFirstActive() {
-    if (const Player* player = GetWorld().FindObjectOfType<Player>()) _PlayerTransform = player->GetNode();
+    if (const Player* player = GetWorld().FindObjectOfType<Player>()) playerTransform = player->GetNode();
     AddItemDirectToEnv();
     if (engine::Image* progress = CostProgress.Get()) progress->SetFillAmount(0.0f);
     if (earnType == EarnType::Free) {
@@ -60,7 +57,7 @@ void SpaceController::OnFirstActive() {
         if (engine::Node* icon = RewardImg.Get()) icon->SetActive(true);
         progressPerCoin = FreeFillPerFrame;
     } else {
-        ShowCost("$" + UIManager::ScoreShow(Cost));
+        ShowCost("$" + AbbreviatedMoney(Cost));
         if (Cost < 0) {
             engine::Log::Warning("SpaceController '" + GetNode()->Name() + "': Cost " + std::to_string(Cost) +
                                  " is below 0; the spot can never be paid");
@@ -100,17 +97,18 @@ engine::Task SpaceController::PayProgress() {
     std::vector<engine::Handle<engine::Node>> Cleaner;
     // Taken once from the price remaining at this entry: each frame pays a twentieth of it.
     const int tempHolder = Cost / PaymentFrames;
-    while (isTriggered && CurrentMoney() >= 1 && Cost >= 1) {
-        UIManager* ui = UIManager::Instance.Get();
-        ui->SetTotalMoney(ui->TotalMoney() - 1);
-        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneySpent(1);
+    while (isTriggered && Wallet(GetWorld()).Total() >= 1 && Cost >= 1) {
+        Wallet(GetWorld()).Spend(1);
         --Cost;
+        // Stored with the last unit, in the same frame: a run that ends before the item
+        // has grown must not lose the price it took.
+        if (Cost == 0) Prefs(GetWorld()).SetString(PositionKey(), UnlockValue);
         ShowCost("$" + std::to_string(Cost));
         if (engine::Image* progress = CostProgress.Get()) {
             progress->SetFillAmount(progress->FillAmount() + progressPerCoin);
         }
         if (tempHolder != 0 && Cost % tempHolder == 0) {
-            engine::Node* player = _PlayerTransform.Get();
+            engine::Node* player = playerTransform.Get();
             if (player && MoneyPrefab) {
                 engine::Node* note = GetWorld().Instantiate(*MoneyPrefab, player);
                 note->SetLocalPosition(glm::vec3(0.0f));
@@ -142,7 +140,7 @@ engine::Task SpaceController::FillProgress() {
 void SpaceController::EventAfterFinishProgress() {
     if (isCompleting_) return;
     if (earnType == EarnType::Free) {
-        AdManager* ads = AdManager::instance.Get();
+        AdManager* ads = AdManager::Instance.Get();
         if (!ads) {
             engine::Log::Warning("SpaceController '" + GetNode()->Name() + "': no ad manager to show the rewarded ad");
             return;
@@ -161,14 +159,14 @@ void SpaceController::EventAfterFinishProgress() {
     NoteUnlock();
     Prefs(GetWorld()).SetString(PositionKey(), UnlockValue);
     StartTask(AddItem());
-    if (AdManager* ads = AdManager::instance.Get()) ads->ShowCounterWiseInterstitial();
+    if (AdManager* ads = AdManager::Instance.Get()) ads->ShowCounterWiseInterstitial();
 }
 
 void SpaceController::NoteUnlock() {
     PlayLedger* ledger = Ledger(GetWorld());
     if (!ledger) return;
     for (const auto& [name, value] : FieldEnumNames(RewardType{})) {
-        if (value == rewardType) ledger->Unlocked(name);
+        if (value == rewardType) ledger->Unlocked(name, GetNode()->Name());
     }
 }
 
@@ -183,8 +181,8 @@ engine::Task SpaceController::AddItem() {
     if (engine::Node* made = item.Get()) {
         made->SetLocalScale(glm::vec3(0.0f));
         engine::Handle<engine::Node> Vfx;
-        if (SpwenVFX) {
-            engine::Node* effect = world.Instantiate(*SpwenVFX, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (SpawnVFX) {
+            engine::Node* effect = world.Instantiate(*SpawnVFX, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             effect->SetLocalEulerAngles({270.0f, 0.0f, 0.0f});
             const glm::vec3 local = effect->LocalPosition();
             world.Tweens().LocalMove(*effect, {local.x, 0.5f, local.z}, 0.5f);
@@ -235,12 +233,13 @@ void SpaceController::ShowCost(const std::string& text) {
 void SpaceController::DescribeFields(engine::FieldTable<SpaceController>& fields) {
     fields.Add("earnType", &SpaceController::earnType)
         .Add("rewardType", &SpaceController::rewardType)
-        .Add("SpwenVFX", &SpaceController::SpwenVFX)
+        .Add("SpwenVFX", &SpaceController::SpawnVFX)
         .Add("MoneyPrefab", &SpaceController::MoneyPrefab)
         .Add("CostTxt", &SpaceController::CostTxt)
         .Add("CostProgress", &SpaceController::CostProgress)
         .Add("RewardImg", &SpaceController::RewardImg)
         .Add("Cost", &SpaceController::Cost)
+        .Range(1, 10000000)
         .Add("OnAfterGetReward", &SpaceController::OnAfterGetReward)
         .Method("SetUpEnv", &SpaceController::SetUpEnv);
 }

@@ -22,14 +22,14 @@ class SpaceController final : public engine::Component {
 public:
     EarnType earnType = EarnType::Paid;
     RewardType rewardType = RewardType::Table1;
-    engine::TemplateRef SpwenVFX;
+    engine::TemplateRef SpawnVFX;
     engine::TemplateRef MoneyPrefab;
     engine::Handle<engine::Text> CostTxt;
     engine::Handle<engine::Image> CostProgress;
     engine::Handle<engine::Node> RewardImg;
     int Cost = 100;
     float progressPerCoin = 0.0f;
-    engine::Handle<engine::Node> _PlayerTransform;
+    engine::Handle<engine::Node> playerTransform;
     /// Fired when the spot gives its item, live or restored at start.
     engine::Event OnAfterGetReward;
     bool isTriggered = false;

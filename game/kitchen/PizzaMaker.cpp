@@ -1,12 +1,15 @@
 #include "game/kitchen/PizzaMaker.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
+#include "game/economy/MoneyController.h"
 #include "game/player/Player.h"
-#include "game/staff/Waiter.h"
 
 namespace {
 
@@ -54,12 +57,8 @@ void PizzaMaker::BuildPizza() {
     if (!prefabs || !prefabs->Pizza) return;
 
     if (const engine::Node* server = Server.Get()) {
-        if (server->CompareTag("Player")) {
-            if (Player* served = player.Get(); served && !served->HasMaxPizza()) {
-                served->GetPizza(BakePizza(*prefabs), false);
-                return;
-            }
-        } else if (Waiter* served = waiter.Get(); served && !served->HasMaxPizza()) {
+        CarriedStack* served = server->CompareTag("Player") ? static_cast<CarriedStack*>(player.Get()) : waiter.Get();
+        if (served && !served->HasMaxPizza()) {
             served->GetPizza(BakePizza(*prefabs));
             return;
         }
@@ -67,7 +66,7 @@ void PizzaMaker::BuildPizza() {
     }
 
     if (!isMax) {
-        engine::Node* line = isRightSide ? PizzaPosition1.Get() : PizzaPosition2.Get();
+        engine::Node* line = nextGoesToLine1 ? PizzaPosition1.Get() : PizzaPosition2.Get();
         if (line) {
             engine::Node* pizza = BakePizza(*prefabs);
             pizza->SetLocalPosition(glm::vec3(0.0f));
@@ -75,23 +74,14 @@ void PizzaMaker::BuildPizza() {
             const float height = LinePizzaHeight * static_cast<float>(line->ChildCount());
             GetWorld().Tweens().LocalJump(*pizza, {0.0f, height, 0.0f}, 1.0f, 1, 0.3f);
         }
-        isRightSide = !isRightSide;
+        nextGoesToLine1 = !nextGoesToLine1;
     }
     CheckWarning();
 }
 
-engine::Task PizzaMaker::GivePizzaToPlayer() {
+engine::Task PizzaMaker::GivePizza(engine::Handle<CarriedStack> server) {
     while (Server && !isPizzaZero()) {
-        Player* served = player.Get();
-        if (!served) co_return;
-        served->GetPizza(LoadLastPizza(), false);
-        co_await engine::WaitSeconds{0.1};
-    }
-}
-
-engine::Task PizzaMaker::GivePizzaToWaiter(engine::Handle<Waiter> target) {
-    while (Server && !isPizzaZero()) {
-        Waiter* served = target.Get();
+        CarriedStack* served = server.Get();
         if (!served) co_return;
         served->GetPizza(LoadLastPizza());
         co_await engine::WaitSeconds{0.1};
@@ -100,14 +90,14 @@ engine::Task PizzaMaker::GivePizzaToWaiter(engine::Handle<Waiter> target) {
 
 void PizzaMaker::OnTriggerEnter(engine::Node& other) {
     if (other.CompareTag("waiter")) {
-        Waiter* entered = other.GetComponentInParent<Waiter>();
+        CarriedStack* entered = other.GetComponentInParent<CarriedStack>();
         if (!entered) {
             engine::Log::Error("PizzaMaker: a body tagged waiter entered without a Waiter component");
             return;
         }
         waiter = entered;
         Server = &other;
-        StartTask(GivePizzaToWaiter(entered));
+        StartTask(GivePizza(entered));
         return;
     }
     if (!other.CompareTag("Player")) return;
@@ -120,7 +110,7 @@ void PizzaMaker::OnTriggerEnter(engine::Node& other) {
     // A player carrying boxes is not served, until it leaves and comes back without them.
     if (entered->IsHoldBox()) return;
     Server = &other;
-    StartTask(GivePizzaToPlayer());
+    StartTask(GivePizza(player.Get()));
 }
 
 void PizzaMaker::OnTriggerLeave(engine::Node& other) {
@@ -129,11 +119,51 @@ void PizzaMaker::OnTriggerLeave(engine::Node& other) {
     Server = nullptr;
 }
 
+void PizzaMaker::CustomerAutoServe(engine::Node* SendPizzaPos, MoneyController* moneyController, float remainPizza,
+                                   std::function<void()> afterMeal) {
+    StartTask(CustomerAutoServeTask(SendPizzaPos, moneyController, remainPizza, std::move(afterMeal)));
+}
+
+engine::Task PizzaMaker::CustomerAutoServeTask(engine::Handle<engine::Node> SendPizzaPos,
+                                            engine::Handle<MoneyController> moneyController, float remainPizza,
+                                            std::function<void()> afterMeal) {
+    isAutoServe = true;
+    engine::World& world = GetWorld();
+    std::vector<engine::Handle<engine::Node>> sent;
+    // Above 0 rather than not 0: a count that is not a whole number must not serve for ever.
+    while (remainPizza > 0.0f) {
+        remainPizza -= 1.0f;
+        const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
+        engine::Node* target = SendPizzaPos.Get();
+        if (!target || !prefabs || !prefabs->Pizza) break;
+        // The service never waits for production: an empty machine bakes on the spot.
+        engine::Node* pizza = isPizzaZero() ? BakePizza(*prefabs) : LoadLastPizza();
+        if (!pizza) break;
+        pizza->SetParent(target, true);
+        // The jump onto its line may still be running.
+        world.Tweens().Kill(*pizza);
+        world.Tweens().LocalJump(*pizza, glm::vec3(0.0f), 1.0f, 1, 1.5f);
+        sent.emplace_back(pizza);
+        co_await engine::WaitSeconds{0.2};
+        const PrefabHolder* holder = PrefabHolder::Instance.Get();
+        engine::Node* payAt = SendPizzaPos.Get();
+        MoneyController* pile = moneyController.Get();
+        if (holder && holder->Money && payAt && pile) pile->MoneyArrived(world.Instantiate(*holder->Money, payAt));
+    }
+    co_await engine::WaitSeconds{1.5};
+    for (const auto& pizza : sent) world.Destroy(pizza.Get());
+    sent.clear();
+    if (afterMeal) afterMeal();
+    isAutoServe = false;
+}
+
 void PizzaMaker::DescribeFields(engine::FieldTable<PizzaMaker>& fields) {
     fields.Add("MaxPizzaInOneLine", &PizzaMaker::MaxPizzaInOneLine)
+        .Range(1, 100)
         .Add("MaxWarning", &PizzaMaker::MaxWarning)
         .Add("PizzaPosition1", &PizzaMaker::PizzaPosition1)
         .Add("PizzaPosition2", &PizzaMaker::PizzaPosition2)
         .Add("PizzaMakingSpeed", &PizzaMaker::PizzaMakingSpeed)
+        .Range(0, 60)
         .Add("WaiterStopPoint", &PizzaMaker::WaiterStopPoint);
 }

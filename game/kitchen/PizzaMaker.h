@@ -1,13 +1,14 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 
+class CarriedStack;
 class MoneyController;
 class Player;
 class PrefabHolder;
-class SleeperTable;
-class Waiter;
 
 /// A pizza machine: bakes one pizza on a fixed beat, straight into the stack of whoever
 /// stands in its serving zone or onto one of its two output lines (alternating) until both
@@ -27,12 +28,13 @@ public:
     engine::Handle<engine::Node> PizzaPosition1;
     engine::Handle<engine::Node> PizzaPosition2;
     /// The line of the next pizza: true gives line 1, false line 2.
-    bool isRightSide = false;
+    bool nextGoesToLine1 = false;
     /// The production interval is this plus 1 second (fixed at first activation).
     float PizzaMakingSpeed = 2.0f;
     /// The player who last entered the zone (kept after the player leaves).
     engine::Handle<Player> player;
-    engine::Handle<Waiter> waiter;
+    /// The waiter in the zone (its carried stack); none once a server leaves.
+    engine::Handle<CarriedStack> waiter;
     /// The character being served; none when nobody is.
     engine::Handle<engine::Node> Server;
     /// Where waiters stand to be served.
@@ -45,8 +47,10 @@ public:
     /// Starts the automatic service of `remainPizza` pizzas to a sleeper table: pizzas from
     /// the lines (baked on the spot when they are empty) fly to `SendPizzaPos` one every
     /// 0.2 s, each paying a note into `moneyController`; production pauses meanwhile.
-    void CustomerAutoServe(SleeperTable* sl, engine::Node* SendPizzaPos, MoneyController* moneyController,
-                           float remainPizza);
+    /// 1.5 s after the last one the pizzas are gone and `afterMeal` tells the table (it
+    /// checks that the table still lives).
+    void CustomerAutoServe(engine::Node* SendPizzaPos, MoneyController* moneyController, float remainPizza,
+                           std::function<void()> afterMeal);
 
     /// Scene fields: "MaxPizzaInOneLine", "MaxWarning", "PizzaPosition1", "PizzaPosition2",
     /// "PizzaMakingSpeed", "WaiterStopPoint".
@@ -67,10 +71,9 @@ private:
     void BuildPizza();
     /// A new pizza at the machine, counted in the run's ledger.
     engine::Node* BakePizza(const PrefabHolder& prefabs);
-    engine::Task GivePizzaToPlayer();
-    engine::Task GivePizzaToWaiter(engine::Handle<Waiter> target);
-    /// Defined with the sleeper table (game/dining/SleeperTable.cpp), whose end-of-meal
-    /// notice it sends.
-    engine::Task _CustomerAutoServe(engine::Handle<SleeperTable> sl, engine::Handle<engine::Node> SendPizzaPos,
-                                    engine::Handle<MoneyController> moneyController, float remainPizza);
+    /// Empties the lines into `server`'s stack, one pizza every 0.1 s, while a server stays.
+    engine::Task GivePizza(engine::Handle<CarriedStack> server);
+    engine::Task CustomerAutoServeTask(engine::Handle<engine::Node> SendPizzaPos,
+                                    engine::Handle<MoneyController> moneyController, float remainPizza,
+                                    std::function<void()> afterMeal);
 };

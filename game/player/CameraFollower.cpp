@@ -30,19 +30,26 @@ void CameraFollower::OnFirstActive() {
 }
 
 void CameraFollower::AfterUpdate() {
-    if (!isFollow) return;
     const engine::Node* followed = Player.Get();
     if (!followed) return;
     engine::Node& rig = *GetNode();
     const glm::vec3 target = followed->Position();
-    const glm::vec3 followPoint = target - Offset;
-    const float blend = std::clamp(GetWorld().GetTime().deltaTime * followSpeed, 0.0f, 1.0f);
-    const glm::vec3 position = rig.Position();
-    rig.SetPosition(position + (followPoint - position) * blend);
-    rig.LookAt(target);
+    if (isFollow) {
+        const glm::vec3 followPoint = target - Offset;
+        const float blend = std::clamp(GetWorld().GetTime().deltaTime * followSpeed, 0.0f, 1.0f);
+        const glm::vec3 position = rig.Position();
+        rig.SetPosition(position + (followPoint - position) * blend);
+    }
+    // While the overview holds the rig in place it still turns after the chef: the chef may
+    // walk under or past the held camera (in level 2 it crosses the room in those seconds),
+    // and the player must never lose sight of it. Straight below the rig there is no
+    // heading to turn to, so the last one stays.
+    const glm::vec3 toTarget = target - rig.Position();
+    const float across = toTarget.x * toTarget.x + toTarget.z * toTarget.z;
+    if (across > 1e-6f * (toTarget.y * toTarget.y)) rig.LookAt(target);
 }
 
-engine::Task CameraFollower::ChnageTarget(float t) {
+engine::Task CameraFollower::ChangeTarget(float t) {
     co_await engine::WaitSeconds{OverviewDelaySeconds};
     engine::TweenManager& tweens = GetWorld().Tweens();
     if (engine::Camera* view = camera.Get()) {
@@ -66,10 +73,11 @@ engine::Task CameraFollower::ChnageTarget(float t) {
         });
 }
 
-void CameraFollower::ChangePlayer() { StartTask(ChnageTarget(ChangePlayerHoldSeconds)); }
+void CameraFollower::ChangePlayer() { StartTask(ChangeTarget(ChangePlayerHoldSeconds)); }
 
 void CameraFollower::DescribeFields(engine::FieldTable<CameraFollower>& fields) {
     fields.Add("followSpeed", &CameraFollower::followSpeed)
+        .Range(0.01, 100)
         .Add("Player", &CameraFollower::Player)
         .Method("ChangePlayer", &CameraFollower::ChangePlayer);
 }

@@ -7,11 +7,12 @@
 #include "engine/scene/ComponentFields.h"
 
 /// The camera rig: keeps its starting placement relative to the player, gliding after it
-/// with speed-dependent smoothing and aiming at it; offers a one-time overview shot.
+/// with speed-dependent smoothing and aiming at it; offers a one-time overview shot, during
+/// which the rig holds its place but keeps aiming at the player.
 class CameraFollower final : public engine::Component {
 public:
     // One per thread: several games may play side by side on their own threads (simulate).
-    inline static thread_local engine::Handle<CameraFollower> instance;
+    inline static thread_local engine::Handle<CameraFollower> Instance;
 
     /// Smoothing rate per second.
     float followSpeed = 5.0f;
@@ -23,13 +24,13 @@ public:
 
     /// The overview shot: 3 s later the view widens to 90 degrees, holds `t` seconds, then
     /// returns and following resumes.
-    engine::Task ChnageTarget(float t);
+    engine::Task ChangeTarget(float t);
     void ChangePlayer();
 
     static void DescribeFields(engine::FieldTable<CameraFollower>& fields);
 
 protected:
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { Instance = this; }
     void OnFirstActive() override;
     void AfterUpdate() override;
 };

@@ -1,43 +1,79 @@
 #pragma once
-#include <glm/vec3.hpp>
-
+#include "engine/core/Handle.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/World.h"
-#include "engine/tween/Ease.h"
-#include "game/core/PrefabHolder.h"
-#include "game/ui/UIManager.h"
+#include "engine/scene/Component.h"
 
-// What the player's and the waiters' carried stacks have in common: how an item joins the
-// top of a stack, and the full-stack warning label over the carrier's head.
+/// How one character's stack differs from another's.
+struct StackSettings {
+    /// Height of each item above the one below it, metres.
+    float pizzaStep = 0.05f;
+    float boxStep = 0.1f;
+    /// A joining item is turned straight at once (the player's); otherwise it keeps its turn.
+    bool resetRotation = false;
+    /// Every item that joins or leaves plays the PUT sound, vibrates and counts one
+    /// interstitial opportunity (the player's).
+    bool feedback = false;
+};
 
-/// Makes `item` the new top of the stack under `holder`, keeping its world position, and
-/// jumps it to local (0, height, 0): power 1, one jump, 0.3 s, linear.
-inline void JumpOntoStack(engine::World& world, engine::Node& item, engine::Node& holder, float height) {
-    item.SetParent(&holder, true);
-    // The item is ours now: a tween its last holder left running would pull it back off the stack.
-    world.Tweens().Kill(item);
-    world.Tweens().LocalJump(item, {0.0f, height, 0.0f}, 1.0f, 1, 0.3f).SetEase(engine::Ease::Linear);
-}
+/// The pile of pizzas or boxes a character carries, and its full-stack warning label over
+/// the character's head. The player and the waiters are carried stacks with their own
+/// settings, so that machines, tables and the counter hand items to and take them from
+/// either through this one type. The items are the children of `_pizzaHolder`, bottom
+/// first; the last child is the top, the next to leave.
+class CarriedStack : public engine::Component {
+public:
+    /// Anchor above the head where the warning label is drawn.
+    engine::Handle<engine::Node> MaxTransform;
+    /// The warning label is showing.
+    bool MaxWarning = false;
+    /// Capacity of the stack, in items; follows the character's capacity level.
+    int MaxPizzaLimit;
+    /// The stack node; its children are the carried items, bottom first.
+    engine::Handle<engine::Node> _pizzaHolder;
+    /// This character's warning label under the screens' label parent, destroyed with the
+    /// character.
+    engine::Handle<engine::Node> MaxText;
+    /// The main camera, taken at first activation, through which the label is placed.
+    engine::Handle<engine::Camera> camera;
 
-/// A new warning label from the MaxText template under the screens manager's
-/// MaxTextParent, shown only when `shown`. Nullptr without the screens manager, its parent
-/// node or the template. The label outlives the level unless its carrier destroys it.
-inline engine::Node* MakeWarningLabel(engine::World& world, bool shown) {
-    const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
-    const UIManager* ui = UIManager::Instance.Get();
-    engine::Node* parent = ui ? ui->MaxTextParent.Get() : nullptr;
-    if (!prefabs || !prefabs->MaxText || !parent) return nullptr;
-    engine::Node* label = world.Instantiate(*prefabs->MaxText, parent);
-    label->SetActive(shown);
-    return label;
-}
+    /// Number of items on the stack.
+    int HolderPizza() const;
+    /// The stack holds at least MaxPizzaLimit items.
+    bool HasMaxPizza() const;
+    /// The stack is not empty and its top item is tagged "pizza". Refreshes the warning as
+    /// GetLastPizza does.
+    bool IsHoldPizza();
+    /// The stack is not empty and its top item is not tagged "pizza". Refreshes the warning
+    /// as GetLastPizza does.
+    bool IsHoldBox();
+    /// The top item, or nullptr for an empty stack. On a non-empty stack the warning is
+    /// first set to whether the stack is full. The item stays on the stack until a taker
+    /// re-parents it; the pointer is valid for the current frame.
+    engine::Node* GetLastPizza();
+    /// Named from the character's side, the character gets a pizza: a giver calls it to
+    /// offer one item (`isBox` for a pizza box). Below capacity the item joins the top of
+    /// the stack, keeping its world position, and jumps to (0, n × step, 0) in 0.3 s (n: the
+    /// count with it), with the feedback of the settings. On a full stack it is refused,
+    /// left where it was, and the warning shows. A null item is ignored.
+    void GetPizza(engine::Node* pizza, bool isBox = false);
+    /// The feedback of one item joining or leaving, if the settings ask for it.
+    void HandOverFeedback() const;
 
-/// Puts `label` at the screen position of `anchor` as `camera` sees it. Nothing when any
-/// of them is missing.
-inline void PlaceWarningLabel(engine::Node* label, const engine::Node* anchor, const engine::Camera* camera) {
-    if (!label || !anchor || !camera) return;
-    // Under a canvas, world x and y are screen pixels; the label stays in its own plane.
-    const glm::vec3 screen = camera->WorldToScreenPoint(anchor->Position());
-    label->SetPosition({screen.x, screen.y, label->Position().z});
-}
+    const StackSettings& Settings() const { return settings_; }
+
+protected:
+    CarriedStack(StackSettings settings, int capacity) : MaxPizzaLimit(capacity), settings_(settings) {}
+
+    /// Makes this character's warning label from the MaxText template, shown only while
+    /// MaxWarning is set. None without the template or the screens' label parent.
+    void MakeWarningLabel();
+    /// Puts the showing label at the screen position of the head anchor.
+    void PlaceWarningLabel();
+    /// The label lives under the screens, which outlive the level: it goes with its character.
+    void OnDestroyed() override;
+
+private:
+    void SetMaxWarning(bool warning);
+
+    StackSettings settings_;
+};

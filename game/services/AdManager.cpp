@@ -45,11 +45,11 @@ double AdManager::BannerRetryDelay(int failures) {
 }
 
 void AdManager::OnCreate() {
-    if (instance && instance.Get() != this) {
+    if (Instance && Instance.Get() != this) {
         GetWorld().DestroyImmediate(GetNode());
         return;
     }
-    instance = this;
+    Instance = this;
     // Level objects and the surviving screens manager call it from every scene.
     // The whole tree it sits in goes along (a screen manager lives inside its canvas).
     GetNode()->Root()->KeepAcrossLoads();
@@ -57,12 +57,12 @@ void AdManager::OnCreate() {
 
 void AdManager::OnFirstActive() {
     Platform(GetWorld()).Ads().Initialize([] {});
-    if (RemoteData* remote = RemoteData::instance.Get())
+    if (RemoteData* remote = RemoteData::Instance.Get())
         remote->OnRemoteDataInitializedEvent.Add(*this, [this] { OnRemoteDataInitialized(); });
 }
 
 void AdManager::OnDestroyed() {
-    if (instance.Get() == this) instance.Reset();
+    if (Instance.Get() == this) Instance.Reset();
     if (bannerView) bannerView->Destroy();
     if (interstitial) interstitial->Destroy();
     if (rewardedAd) rewardedAd->Destroy();
@@ -78,7 +78,7 @@ void AdManager::OnRemoteDataInitialized() {
     rewardedId = prefs.GetString("REWARD", "");
     ADX_ANDROID_VIDEO = prefs.GetString("ADX_REWARD", "");
     appId = prefs.GetString("APP", "");
-    if (RemoteData* remote = RemoteData::instance.Get()) IntCounter = remote->InterstitialCounter();
+    if (RemoteData* remote = RemoteData::Instance.Get()) IntCounter = remote->InterstitialCounter();
 
     ShowBanner(bannerId);
     LoadOpenAd();
@@ -208,7 +208,7 @@ void AdManager::ShowVideo(const engine::Object& owner, std::function<void()> act
     ShowVideo();
 }
 
-bool AdManager::isVideoAdLoded() {
+bool AdManager::isVideoAdLoaded() {
     if (rewardedAd && rewardedAd->IsLoaded()) return true;
     RequestVideo({});
     return rewardedAd && rewardedAd->IsLoaded();

@@ -19,7 +19,7 @@
 class AdManager final : public engine::Component {
 public:
     // One per thread: several games may play side by side on their own threads (simulate).
-    inline static thread_local engine::Handle<AdManager> instance;
+    inline static thread_local engine::Handle<AdManager> Instance;
 
     AdManager();
 
@@ -55,7 +55,7 @@ public:
     /// destroyed, so a spot or dialog gone with its scene is never touched.
     void ShowVideo(const engine::Object& owner, std::function<void()> action);
     /// Whether a rewarded ad is ready; when not, starts loading one.
-    bool isVideoAdLoded();
+    bool isVideoAdLoaded();
 
     /// Seconds before the next banner retry after `failures` failed loads in a row.
     static double BannerRetryDelay(int failures);

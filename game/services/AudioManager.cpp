@@ -1,13 +1,14 @@
 #include "game/services/AudioManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/platform/AudioSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
+#include "game/core/Screens.h"
 #include "game/core/Services.h"
 #include "game/services/SoundClips.h"
-#include "game/ui/UIManager.h"
 
 void Sound::AddToSource() {
     source->SetClip(FindSoundClip(clip));
@@ -20,11 +21,19 @@ void Sound::DescribeRecord(engine::RecordTable<Sound>& members) {
     members.Add("soundName", &Sound::soundName)
         .Add("clip", &Sound::clip)
         .Add("Volume", &Sound::Volume)
+        .Range(0, 1)
         .Add("Pitch", &Sound::Pitch)
+        .Range(0.1, 10)
         .Add("Loop", &Sound::Loop);
 }
 
-void AudioManager::DescribeFields(engine::FieldTable<AudioManager>& fields) { fields.Add("sounds", &AudioManager::sounds); }
+void AudioManager::DescribeFields(engine::FieldTable<AudioManager>& fields) {
+    fields.Add("sounds", &AudioManager::sounds)
+        .Add("music", &AudioManager::music)
+        .Add("MusicVolume", &AudioManager::MusicVolume)
+        .Add("DuckedVolume", &AudioManager::DuckedVolume)
+        .Add("DuckSeconds", &AudioManager::DuckSeconds);
+}
 
 void AudioManager::OnCreate() {
     if (Instance && Instance.Get() != this) {
@@ -52,26 +61,54 @@ void AudioManager::OnFirstActive() {
         sound.source = audio.CreateChannel();
         sound.AddToSource();
     }
+    if (!music.empty()) {
+        musicChannel_ = audio.CreateChannel();
+        musicChannel_->SetClip(FindSoundClip(music));
+        musicChannel_->SetLoop(true);
+        musicVolume_ = MusicVolume;
+        musicChannel_->SetVolume(musicVolume_);
+    }
+}
+
+void AudioManager::Update() {
+    if (!musicChannel_) return;
+    const Screens* screens = Screens::Current();
+    const bool wanted = screens && screens->SoundOn();
+    if (wanted != musicChannel_->IsPlaying()) {
+        if (wanted) musicChannel_->Play();
+        else musicChannel_->Stop();
+    }
+    // Real time: the music ducks the same whatever the game's time scale.
+    const auto delta = static_cast<float>(GetWorld().GetTime().unscaledDeltaTime);
+    duckLeft_ = std::max(0.0f, duckLeft_ - delta);
+    const float target = duckLeft_ > 0.0f ? DuckedVolume : MusicVolume;
+    // Down quickly under an effect, back up gently after it.
+    const float rate = target < musicVolume_ ? 4.0f : 0.8f;
+    const float step = rate * delta;
+    musicVolume_ = target < musicVolume_ ? std::max(target, musicVolume_ - step) : std::min(target, musicVolume_ + step);
+    if (musicChannel_->Volume() != musicVolume_) musicChannel_->SetVolume(musicVolume_);
 }
 
 void AudioManager::OnDestroyed() {
     // Channels belong to the audio system, which outlives the game; let them go now.
     for (Sound& sound : sounds) sound.source.reset();
+    musicChannel_.reset();
 }
 
 void AudioManager::Play(SoundName name) {
-    const UIManager* ui = UIManager::Instance.Get();
-    if (!ui || !ui->Sound) return;
+    const Screens* screens = Screens::Current();
+    if (!screens || !screens->SoundOn()) return;
     for (Sound& sound : sounds) {
         if (sound.soundName != name) continue;
         if (sound.source) sound.source->Play();
+        duckLeft_ = DuckSeconds;
         return;
     }
 }
 
 void AudioManager::Vibrate() {
-    const UIManager* ui = UIManager::Instance.Get();
-    if (!ui || !ui->Vibrate) return;
+    const Screens* screens = Screens::Current();
+    if (!screens || !screens->VibrationOn()) return;
     Platform(GetWorld()).Haptic().LightImpact();
 }
 

@@ -42,10 +42,19 @@ public:
 
     /// The sound table; when a scene leaves it empty, the game's three sounds are used.
     std::vector<Sound> sounds;
+    /// The background loop's clip ("Music"); empty for none. It plays while the Sound
+    /// switch is on, at `MusicVolume`, dipping to `DuckedVolume` for `DuckSeconds` after
+    /// each effect so that the effects stay clear.
+    std::string music;
+    float MusicVolume = 0.35f;
+    float DuckedVolume = 0.12f;
+    float DuckSeconds = 0.4f;
 
     void Play(SoundName name);
     void Vibrate();
     void PlayAndVibrate(SoundName name);
+    /// The background loop's channel; null without `music` or before the first activation.
+    const engine::AudioChannel* MusicChannel() const { return musicChannel_.get(); }
 
     static void DescribeFields(engine::FieldTable<AudioManager>& fields);
 
@@ -53,4 +62,10 @@ protected:
     void OnCreate() override;
     void OnFirstActive() override;
     void OnDestroyed() override;
+    void Update() override;
+
+private:
+    std::shared_ptr<engine::AudioChannel> musicChannel_;
+    float duckLeft_ = 0.0f;
+    float musicVolume_ = 0.0f;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -21,7 +22,7 @@ auto Guarded(RemoteData* owner, Call call) {
 
 }  // namespace
 
-void RemoteData::OnCreate() { instance = this; }
+void RemoteData::OnCreate() { Instance = this; }
 
 void RemoteData::OnFirstActive() {
     Platform(GetWorld()).Config().CheckAndFixDependencies(
@@ -42,8 +43,11 @@ engine::Task RemoteData::InitializeRemoteConfig() {
         {ADX_INTERSTITIAL, "0"}, {INTERSTITIAL, "0"}, {ADX_REWARD, "0"}, {REWARD, "0"},
         {INTERSTITIALCOUNTER, 0},
     };
-    Platform(GetWorld()).Config().SetDefaults(std::move(defaults),
-                                              Guarded<>(this, [](RemoteData& self) { self.isInitialized = true; }));
+    engine::RemoteConfig& config = Platform(GetWorld()).Config();
+    config.SetDefaults(std::move(defaults), Guarded<>(this, [](RemoteData& self) { self.isInitialized = true; }));
+    // A counter below 1 would show an interstitial at every opportunity (every number
+    // divides by -1) or never pace at all; the value the game had stays instead.
+    config.SetRanges({{INTERSTITIALCOUNTER, {1.0, static_cast<double>(std::numeric_limits<std::int64_t>::max())}}});
     FetchDataAsync();
     // The only synchronisation with the fetch: whatever is active two seconds in is copied.
     co_await engine::WaitSeconds{2.0};
@@ -103,7 +107,7 @@ std::int64_t RemoteData::InterstitialCounter() const {
     return Platform(GetWorld()).Config().GetValue(INTERSTITIALCOUNTER).LongValue();
 }
 
-int RemoteData::IntertitialCounter() const {
+int RemoteData::InterstitialCounterFromDouble() const {
     // A remote value is outside input: an out-of-range double must not reach the cast.
     const double value = Platform(GetWorld()).Config().GetValue(INTERSTITIALCOUNTER).DoubleValue();
     if (!(value == value)) return 0;

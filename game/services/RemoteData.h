@@ -15,7 +15,7 @@ class RemoteData final : public engine::Component {
 public:
     /// The latest created instance (no duplicate check).
     // One per thread: several games may play side by side on their own threads (simulate).
-    inline static thread_local engine::Handle<RemoteData> instance;
+    inline static thread_local engine::Handle<RemoteData> Instance;
 
     // Remote configuration keys.
     std::string APP = "app";
@@ -37,7 +37,7 @@ public:
     /// The remote "InterstitialCounter" as a 64-bit integer (0 when missing).
     std::int64_t InterstitialCounter() const;
     /// The same value read as a double and narrowed to 32 bits.
-    int IntertitialCounter() const;
+    int InterstitialCounterFromDouble() const;
     /// Copies the eight identifier values into the preference store.
     void DisplayData();
     /// Starts a fetch that always goes to the source (cache expiry 0).

@@ -4,6 +4,7 @@
 
 #include "engine/platform/AudioClip.h"
 
-/// The game's clips by the names the sound table uses ("Thump", "Chime", "Arpeggio"),
-/// synthesised once on first use and shared. nullptr for an unknown name.
+/// The game's clips by the names the sound table uses ("Thump", "Chime", "Arpeggio", and
+/// "Music" for the background loop), synthesised once on first use and shared. nullptr
+/// for an unknown name.
 std::shared_ptr<const engine::AudioClip> FindSoundClip(const std::string& name);

@@ -49,10 +49,10 @@ void OfficeManager::OnStart() {
 
 void OfficeManager::ManageWaiterCount() {
     if (office_For == Office_For::Owner || hiring_) return;
-    StartTask(_AddWaiters());
+    StartTask(AddWaiters());
 }
 
-engine::Task OfficeManager::_AddWaiters() {
+engine::Task OfficeManager::AddWaiters() {
     hiring_ = true;
     int RemainWaiters = TargetWaiters() - WaiterCount();
     for (int i = 0; i < RemainWaiters; ++i) {
@@ -67,7 +67,7 @@ engine::Task OfficeManager::_AddWaiters() {
 
 void OfficeManager::AddWaiter() {
     if (office_For != Office_For::Waiter) return;
-    engine::Node* spawner = WaiterSpwner.Get();
+    engine::Node* spawner = WaiterSpawner.Get();
     const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
     if (!spawner || !prefabs || !prefabs->WaiterPrefab) {
         engine::Log::Error("OfficeManager '" + GetNode()->Name() +
@@ -79,7 +79,7 @@ void OfficeManager::AddWaiter() {
 }
 
 int OfficeManager::WaiterCount() const {
-    const engine::Node* spawner = WaiterSpwner.Get();
+    const engine::Node* spawner = WaiterSpawner.Get();
     return spawner ? spawner->ChildCount() : 0;
 }
 
@@ -109,5 +109,5 @@ void OfficeManager::OnTriggerLeave(engine::Node& other) {
 
 void OfficeManager::DescribeFields(engine::FieldTable<OfficeManager>& fields) {
     fields.Add("office_For", &OfficeManager::office_For)
-        .Add("WaiterSpwner", &OfficeManager::WaiterSpwner);
+        .Add("WaiterSpwner", &OfficeManager::WaiterSpawner);
 }

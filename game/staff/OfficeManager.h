@@ -11,7 +11,7 @@ class Dialog;
 enum class Office_For : std::int32_t { Waiter = 0, Owner = 1 };
 
 /// An office, a room with a trigger zone. The waiters' office shows the waiter dialog while
-/// the player stands in it and, from the start of play, hires waiters under `WaiterSpwner`
+/// the player stands in it and, from the start of play, hires waiters under `WaiterSpawner`
 /// up to 2 x the dialog's CountLevel, 3 s apart. The player's office shows the player
 /// dialog and hires nobody. An office unlocked during play misses the start of play and
 /// hires only from the next start.
@@ -19,7 +19,7 @@ class OfficeManager final : public engine::Component {
 public:
     Office_For office_For = Office_For::Waiter;
     /// Hired waiters are made as its children; nothing else is placed under it.
-    engine::Handle<engine::Node> WaiterSpwner;
+    engine::Handle<engine::Node> WaiterSpawner;
     /// The player is inside the office's zone.
     bool isTriggered = false;
 
@@ -43,7 +43,7 @@ protected:
     void OnTriggerLeave(engine::Node& other) override;
 
 private:
-    engine::Task _AddWaiters();
+    engine::Task AddWaiters();
     int WaiterCount() const;
     int TargetWaiters() const;
     /// The dialog this office shows: the player dialog for Owner, the waiter dialog else.

@@ -6,57 +6,27 @@
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "game/core/Screens.h"
+#include "game/core/Upgrades.h"
 #include "game/core/point.h"
 #include "game/delivery/DeliveryHandler.h"
 #include "game/dining/TableController.h"
 #include "game/kitchen/PizzaMaker.h"
-#include "game/player/CarriedStack.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/WaiterDialog.h"
 
 namespace {
 
-// Stack height per pizza, metres.
-constexpr float PizzaHeight = 0.05f;
 // With nowhere to go, a waiter looks again this often rather than stopping for good.
 constexpr double LookAgainSeconds = 1.0;
 
-WaiterDialog* CurrentWaiterDialog() {
-    UIManager* ui = UIManager::Instance.Get();
-    return ui ? ui->waiterDialog.Get() : nullptr;
-}
-
 }  // namespace
 
-int Waiter::HolderPizza() const {
-    const engine::Node* holder = _pizzaHolder.Get();
-    return holder ? holder->ChildCount() : 0;
-}
-
-void Waiter::GetPizza(engine::Node* pizza) {
-    engine::Node* holder = _pizzaHolder.Get();
-    if (!pizza || !holder) return;
-    if (HolderPizza() >= MaxPizzaLimit) {
-        SetMaxWarning(true);
-        return;
-    }
-    JumpOntoStack(GetWorld(), *pizza, *holder, static_cast<float>(HolderPizza() + 1) * PizzaHeight);
-}
-
-bool Waiter::HasMaxPizza() const { return HolderPizza() >= MaxPizzaLimit; }
-
-engine::Node* Waiter::GetLastPizza() {
-    const int count = HolderPizza();
-    if (count == 0) return nullptr;
-    // Judged before the taker removes the pizza: a full stack keeps the warning for one more take.
-    SetMaxWarning(count >= MaxPizzaLimit);
-    return _pizzaHolder->Child(count - 1);
-}
+// The waiter carries no boxes: every item stands 0.05 m above the one below.
+Waiter::Waiter() : CarriedStack({.pizzaStep = 0.05f, .boxStep = 0.05f, .resetRotation = false, .feedback = false}, 8) {}
 
 void Waiter::UpdateVars() {
-    const WaiterDialog* dialog = CurrentWaiterDialog();
-    const int speedLevel = dialog ? dialog->SpeedLevel() : 0;
-    const int capacityLevel = dialog ? dialog->CapacityLevel() : 0;
+    const Upgrades upgrades(GetWorld());
+    const int speedLevel = upgrades.Level(Upgrade::WaiterSpeed);
+    const int capacityLevel = upgrades.Level(Upgrade::WaiterCapacity);
     MaxPizzaLimit = 4 * capacityLevel + 8;
     if (engine::NavAgent* agent = PathBot.Get()) agent->maxSpeed = static_cast<float>(speedLevel) + 3.0f;
     AnimationSpeed = 0.1f * static_cast<float>(speedLevel) + 0.5f;
@@ -88,11 +58,6 @@ engine::Node* Waiter::GetTablePoint() const {
     return points.empty() ? nullptr : points.front().target.Get();
 }
 
-void Waiter::SetMaxWarning(bool warning) {
-    MaxWarning = warning;
-    if (engine::Node* label = MaxText.Get()) label->SetActive(warning);
-}
-
 void Waiter::OnFirstActive() {
     PathBot = GetComponent<engine::NavAgent>();
     camera = engine::Camera::Main(GetWorld());
@@ -104,10 +69,10 @@ engine::Task Waiter::StartUp() {
     UpdateVars();
     // Bound to this waiter: the dialog outlives the level, and must never call a waiter
     // that went with it.
-    if (WaiterDialog* dialog = CurrentWaiterDialog()) dialog->OnUpdateVars.Add(*this, [this] { UpdateVars(); });
+    if (engine::Event* updates = Screens::UpgradeUpdatesOf(UpgradeGroup::Waiters)) updates->Add(*this, [this] { UpdateVars(); });
     SetPlayerState(WAITERSTATE::Idle);
     StartTask(TakeAPizza());
-    MaxText = MakeWarningLabel(GetWorld(), MaxWarning);
+    MakeWarningLabel();
 }
 
 engine::Task Waiter::TakeAPizza() {
@@ -130,7 +95,6 @@ engine::Task Waiter::ServePizza() {
     }
     co_await WalkAndWait(stop);
     StartTask(TakeAPizza());
-    co_await engine::NextFrame{};
 }
 
 engine::Task Waiter::WalkAndWait(engine::Handle<engine::Node> destination) {
@@ -153,12 +117,7 @@ engine::Task Waiter::WalkAndWait(engine::Handle<engine::Node> destination) {
 void Waiter::FixedStep() {
     if (const engine::NavAgent* agent = PathBot.Get())
         SetPlayerState(agent->ReachedEndOfPath() ? WAITERSTATE::Idle : WAITERSTATE::Run);
-    if (MaxWarning) PlaceWarningLabel(MaxText.Get(), MaxTransform.Get(), camera.Get());
-}
-
-void Waiter::OnDestroyed() {
-    // The label lives under the screens manager, which outlives the level.
-    GetWorld().DestroyImmediate(MaxText.Get());
+    PlaceWarningLabel();
 }
 
 void Waiter::DescribeFields(engine::FieldTable<Waiter>& fields) {

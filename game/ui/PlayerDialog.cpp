@@ -2,30 +2,30 @@
 
 #include <string>
 
-#include "game/ui/UIManager.h"
+#include "game/core/MoneyText.h"
 #include "game/ui/UpgradePrice.h"
 
 namespace {
 
-std::string AbbreviatedPrice(int price) { return "$" + UIManager::ScoreShow(price); }
+std::string AbbreviatedPrice(int price) { return "$" + AbbreviatedMoney(price); }
 
 }  // namespace
 
-int PlayerDialog::SpeedLevel() const { return StoredLevel("PSpeedLevel"); }
+int PlayerDialog::SpeedLevel() const { return StoredLevel(Upgrade::PlayerSpeed); }
 
-void PlayerDialog::SetSpeedLevel(int level) { StoreLevel("PSpeedLevel", level); }
+void PlayerDialog::SetSpeedLevel(int level) { StoreLevel(Upgrade::PlayerSpeed, level); }
 
-int PlayerDialog::CapacityLevel() const { return StoredLevel("PCapacityLevel"); }
+int PlayerDialog::CapacityLevel() const { return StoredLevel(Upgrade::PlayerCapacity); }
 
-void PlayerDialog::SetCapacityLevel(int level) { StoreLevel("PCapacityLevel", level); }
+void PlayerDialog::SetCapacityLevel(int level) { StoreLevel(Upgrade::PlayerCapacity, level); }
 
-int PlayerDialog::EatSpeed() const { return StoredLevel("PEatSpeed"); }
+int PlayerDialog::EatSpeed() const { return StoredLevel(Upgrade::EatSpeed); }
 
-void PlayerDialog::SetEatSpeed(int level) { StoreLevel("PEatSpeed", level); }
+void PlayerDialog::SetEatSpeed(int level) { StoreLevel(Upgrade::EatSpeed, level); }
 
 void PlayerDialog::OnFirstActive() {
     // Replaces the base dialog's wiring: this dialog closes with its own closeBTN.
-    ShowPanel.Add(*this, [this] { _ShowPanel(); });
+    ShowPanel.Add(*this, [this] { OnShowPanel(); });
     WireClose(closeBTN);
     WirePaid(Speed, [this] { return SpeedUpgradePrice(SpeedLevel()); }, [this] { OnClickSpeedBTN(); });
     WirePaid(Capacity, [this] { return OtherUpgradePrice(CapacityLevel()); }, [this] { OnClickCapacityBTN(); });

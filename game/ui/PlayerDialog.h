@@ -29,7 +29,7 @@ public:
     int EatSpeed() const;
     void SetEatSpeed(int level);
 
-    void _ShowPanel() { SetPanel(); }
+    void OnShowPanel() { SetPanel(); }
     /// Refreshes prices, bars and buttons, then raises OnUpdateVars.
     void SetPanel();
     void OnClickSpeedBTN();

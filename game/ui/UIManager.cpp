@@ -1,20 +1,19 @@
 #include "game/ui/UIManager.h"
 
-#include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "game/core/GameManager.h"
-#include "game/core/PlayLedger.h"
+#include "game/core/MoneyText.h"
 #include "game/core/Services.h"
-#include "game/economy/MoneySpwner.h"
+#include "game/core/Wallet.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/PlayerDialog.h"
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 #include "game/ui/WaiterDialog.h"
 
 namespace {
@@ -24,33 +23,11 @@ constexpr int Level2Price = 10000;
 constexpr int Level2PressableTotal = 10300;
 constexpr int HomeSceneIndex = 0;
 
-const char* const Suffixes[] = {
-    "",   "k",  "M",  "B",  "T",  "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "aj", "ak", "al", "am", "an",
-    "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw", "ax", "ay", "az", "ba", "bb", "bc", "bd", "be", "bf", "bg",
-    "bh", "bi", "bj", "bk", "bl", "bm", "bn", "bo", "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz",
-};
-constexpr int SuffixCount = static_cast<int>(sizeof(Suffixes) / sizeof(Suffixes[0]));
-static_assert(SuffixCount == 57);
-
 engine::SceneLoader* Loader(const engine::World& world) { return world.GetSystem<engine::SceneLoader>(); }
 
 }  // namespace
 
-std::string UIManager::ScoreShow(int Score) {
-    float value = static_cast<float>(Score);
-    int suffix = 0;
-    if (Score >= 900) {
-        do {
-            ++suffix;
-            value = std::floor(value / 100.0f) / 10.0f;
-        } while (suffix < SuffixCount - 1 && value >= 900.0f);
-    }
-    char text[64];
-    // %.1f follows the device's number format (LC_NUMERIC) for the decimal separator.
-    if (value == std::floor(value)) std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
-    else std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    return std::string(text) + Suffixes[suffix];
-}
+std::string UIManager::ScoreShow(int Score) { return AbbreviatedMoney(Score); }
 
 void UIManager::OnCreate() {
     if (Instance && Instance.Get() != this) {
@@ -59,6 +36,7 @@ void UIManager::OnCreate() {
         return;
     }
     Instance = this;
+    Screens::SetCurrent(*this);
     // The whole tree it sits in goes along (a screen manager lives inside its canvas).
     GetNode()->Root()->KeepAcrossLoads();
 }
@@ -69,7 +47,7 @@ void UIManager::OnDestroyed() {
 
 void UIManager::OnFirstActive() {
     AddMoney(TotalMoney());
-    SetClickListner();
+    SetClickListener();
     const engine::SceneLoader* loader = Loader(GetWorld());
     if (loader && loader->ActiveSceneBuildIndex() == HomeSceneIndex) {
         ShowScreen(LevelSelectionScreen.Get(), 0.5f);
@@ -77,11 +55,14 @@ void UIManager::OnFirstActive() {
     }
 }
 
-int UIManager::TotalMoney() const { return Prefs(GetWorld()).GetInt("TotalMoney", 0); }
+int UIManager::TotalMoney() const { return Wallet(GetWorld()).Total(); }
 
-void UIManager::SetTotalMoney(int total) {
-    Prefs(GetWorld()).SetInt("TotalMoney", total);
-    AddMoney(total);
+void UIManager::SetTotalMoney(int total) { Wallet(GetWorld()).Reset(total); }
+
+engine::Event* UIManager::UpgradeUpdates(UpgradeGroup group) {
+    UpgradeDialog* dialog = group == UpgradeGroup::Player ? static_cast<UpgradeDialog*>(playerDialog.Get())
+                                                          : static_cast<UpgradeDialog*>(waiterDialog.Get());
+    return dialog ? &dialog->OnUpdateVars : nullptr;
 }
 
 void UIManager::AddMoney(int value) {
@@ -104,8 +85,8 @@ void UIManager::ShowToggle(engine::Button* button, bool on) const {
     if (engine::Image* image = button->TargetImage()) image->picture = on ? ToggleON : ToggleOFF;
 }
 
-void UIManager::SetClickListner() {
-    if (AdManager* ads = AdManager::instance.Get()) {
+void UIManager::SetClickListener() {
+    if (AdManager* ads = AdManager::Instance.Get()) {
         ads->OnRewardAdsLoad.Add(*this, [this] { EnableWithRewardAds(); });
         ads->OnRewardAdsFail.Add(*this, [this] { DisableWithRewardAds(); });
     }
@@ -123,16 +104,16 @@ void UIManager::SetClickListner() {
     wire(VibBTN, [this] { OnClickVibrate(); });
     wire(MeterScreenBTN, [this] {
         ShowScreen(MeterScreen.Get(), 0.5f);
-        if (auto* meter = rewardMiter.Get()) meter->TurnOnMovement();
+        if (auto* meter = rewardMeter.Get()) meter->TurnOnMovement();
     });
     wire(BackToMeterBTN, [this] {
         HideScreen(MeterScreen.Get());
-        if (auto* meter = rewardMiter.Get()) meter->TurnOffMovement();
+        if (auto* meter = rewardMeter.Get()) meter->TurnOffMovement();
     });
     wire(RewardXBTN, [this] { OnClickRewardX(); });
     wire(SettingGamePlayBTN, [this] { ShowScreen(SettingScreen.Get(), 0.5f); });
     wire(SettingBTN, [this] { ShowScreen(SettingScreen.Get(), 0.5f); });
-    wire(HomeBTN, [this] { StartTask(_LoadHomeScreen()); });
+    wire(HomeBTN, [this] { StartTask(LoadHomeScreenTask()); });
     wire(LevelSelectBTN, [this] {
         ShowScreen(LevelSelectionScreen.Get(), 0.5f);
         HideScreen(StartScreen.Get());
@@ -149,8 +130,7 @@ void UIManager::SetClickListner() {
             return;
         }
         // A purchase only unlocks; the next press loads.
-        SetTotalMoney(TotalMoney() - Level2Price);
-        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneySpent(Level2Price);
+        Wallet(GetWorld()).Spend(Level2Price);
         Prefs(GetWorld()).SetInt("Lvl2Select", 1);
         OnLoadingScreenEnable();
     });
@@ -188,7 +168,7 @@ engine::Task UIManager::LoadScene(int buildIndex) {
     ShowScreen(StartScreen.Get(), 0.5f);
 }
 
-engine::Task UIManager::_LoadHomeScreen() {
+engine::Task UIManager::LoadHomeScreenTask() {
     ShowScreen(LoadingScreen.Get(), 0.01f);
     HideScreen(GamePlayScreen.Get());
     co_await FollowLoad(HomeSceneIndex);
@@ -197,7 +177,7 @@ engine::Task UIManager::_LoadHomeScreen() {
     OnLoadingScreenEnable();
 }
 
-void UIManager::LoadHomeScreen() { StartTask(_LoadHomeScreen()); }
+void UIManager::LoadHomeScreen() { StartTask(LoadHomeScreenTask()); }
 
 void UIManager::OnClickTapToPlay() {
     // The home scene's start screen has no game to start (its close button leads there):
@@ -233,18 +213,15 @@ void UIManager::OnClickVibrate() {
 }
 
 void UIManager::OnClickRewardX() {
-    RewardMiter* meter = rewardMiter.Get();
+    RewardMeter* meter = rewardMeter.Get();
     // The amount comes from the angle at this very press, whichever of the claim and the
     // meter's own button handler runs first.
     if (meter) meter->OnClickReward();
-    const int amount = meter ? meter->RecivedReward() : 0;
-    if (AdManager* ads = AdManager::instance.Get()) {
+    const int amount = meter ? meter->ReceivedReward() : 0;
+    if (AdManager* ads = AdManager::Instance.Get()) {
         ads->ShowVideo(*this, [this, amount] {
-            auto pay = [this, amount] {
-                SetTotalMoney(TotalMoney() + amount);
-                if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneyEarned(amount);
-            };
-            if (MoneySpwner* spawner = moneySpwner.Get()) spawner->ShowAddMoney(pay);
+            auto pay = [this, amount] { Wallet(GetWorld()).Earn(amount); };
+            if (MoneySpawner* spawner = moneySpawner.Get()) spawner->ShowAddMoney(pay);
             else pay();
         });
     }
@@ -277,7 +254,7 @@ void UIManager::DescribeFields(engine::FieldTable<UIManager>& fields) {
         .Add("HomeBTN", &UIManager::HomeBTN)
         .Add("SettingGamePlayBTN", &UIManager::SettingGamePlayBTN)
         .Add("MeterScreenBTN", &UIManager::MeterScreenBTN)
-        .Add("moneySpwner", &UIManager::moneySpwner)
+        .Add("moneySpwner", &UIManager::moneySpawner)
         .Add("NextLevelScreen", &UIManager::NextLevelScreen)
         .Add("NextLevel", &UIManager::NextLevel)
         .Add("NextWith10K", &UIManager::NextWith10K)
@@ -291,7 +268,7 @@ void UIManager::DescribeFields(engine::FieldTable<UIManager>& fields) {
         .Add("MeterScreen", &UIManager::MeterScreen)
         .Add("RewardXBTN", &UIManager::RewardXBTN)
         .Add("BackToMeterBTN", &UIManager::BackToMeterBTN)
-        .Add("rewardMiter", &UIManager::rewardMiter)
+        .Add("rewardMiter", &UIManager::rewardMeter)
         .Method("OnClickTapToPlay", &UIManager::OnClickTapToPlay)
         .Method("LoadHomeScreen", &UIManager::LoadHomeScreen)
         .Method("OnLoadingScreenEnable", &UIManager::OnLoadingScreenEnable)

@@ -9,18 +9,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenGroup.h"
 #include "engine/ui/Text.h"
+#include "game/core/Screens.h"
 
-class MoneySpwner;
+class MoneySpawner;
 class PlayerDialog;
-class RewardMiter;
+class RewardMeter;
 class WaiterDialog;
 
 /// The screens manager: every full-screen group (loading, level selection, start,
 /// gameplay, settings, reward meter), the money total with its labels and abbreviated
 /// format, the sound and vibration switches, the level-2 unlock and scene loading. Made by
 /// the home scene and kept across every load; a duplicate made by a later load removes
-/// itself.
-class UIManager final : public engine::Component {
+/// itself. It is the game's Screens: the money, the upgrade dialogs' refreshes, the warning
+/// labels' parent and the switches, as the level's objects see them.
+class UIManager final : public engine::Component, public Screens {
 public:
     // One per thread: several games may play side by side on their own threads (simulate).
     inline static thread_local engine::Handle<UIManager> Instance;
@@ -45,7 +47,7 @@ public:
     engine::Handle<engine::Button> SettingGamePlayBTN;
     /// Its node is active only while a rewarded ad is ready.
     engine::Handle<engine::Button> MeterScreenBTN;
-    engine::Handle<MoneySpwner> moneySpwner;
+    engine::Handle<MoneySpawner> moneySpawner;
     engine::Handle<engine::ScreenGroup> NextLevelScreen;
     engine::Handle<engine::Button> NextLevel;
     engine::Handle<engine::Button> NextWith10K;
@@ -62,16 +64,25 @@ public:
     engine::Handle<engine::ScreenGroup> MeterScreen;
     engine::Handle<engine::Button> RewardXBTN;
     engine::Handle<engine::Button> BackToMeterBTN;
-    engine::Handle<RewardMiter> rewardMiter;
+    engine::Handle<RewardMeter> rewardMeter;
     bool Lvl2Unlock = false;
 
-    /// The money total, stored under "TotalMoney"; writing it refreshes every label.
+    /// The wallet's money total (game/core/Wallet.h).
     int TotalMoney() const;
+    /// Sets the wallet's total as a starting balance, neither earned nor spent; every
+    /// label shows it.
     void SetTotalMoney(int total);
-    /// Shows `value` on every money label (it adds nothing).
+    /// Shows `value` on every money label. Despite the name it adds nothing: the wallet
+    /// earns and spends, this only displays.
     void AddMoney(int value);
-    /// The abbreviated money text: 899, 0.9k, 1.9k, 1M, 2.1B...
+    /// The abbreviated money text (AbbreviatedMoney): 899, 0.9k, 1.9k, 1M, 2.1B...
     static std::string ScoreShow(int Score);
+
+    void ShowMoney(int total) override { AddMoney(total); }
+    engine::Node* WarningLabelParent() const override { return MaxTextParent.Get(); }
+    engine::Event* UpgradeUpdates(UpgradeGroup group) override;
+    bool SoundOn() const override { return Sound; }
+    bool VibrationOn() const override { return Vibrate; }
 
     void ShowScreen(engine::ScreenGroup* group, float timeToShow);
     void HideScreen(engine::ScreenGroup* group);
@@ -86,7 +97,7 @@ public:
     void OnClickRewardX();
     void EnableWithRewardAds();
     void DisableWithRewardAds();
-    void SetClickListner();
+    void SetClickListener();
 
     static void DescribeFields(engine::FieldTable<UIManager>& fields);
 
@@ -97,7 +108,7 @@ protected:
 
 private:
     engine::Task LoadScene(int buildIndex);
-    engine::Task _LoadHomeScreen();
+    engine::Task LoadHomeScreenTask();
     /// Shows the load's progress on the loading bar (and in the log) until it is done.
     engine::Task FollowLoad(int buildIndex);
     void ShowToggle(engine::Button* button, bool on) const;

@@ -4,20 +4,10 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManager.h"
-#include "game/core/PlayLedger.h"
-#include "game/core/Services.h"
+#include "game/core/Wallet.h"
 #include "game/services/AdManager.h"
-#include "game/ui/UIManager.h"
 
 namespace {
-
-// Each read and write builds the key anew from the current game level.
-std::string LevelKey(const engine::World& world, const char* base) {
-    const GameManager* game = GameManager::Instance.Get();
-    const int level = game ? game->Level() : Prefs(world).GetInt("Level", 1);
-    return base + std::to_string(level);
-}
 
 void SetInteractable(engine::Button* button, bool interactable) {
     if (button) button->SetInteractable(interactable);
@@ -25,17 +15,13 @@ void SetInteractable(engine::Button* button, bool interactable) {
 
 }  // namespace
 
-int UpgradeDialog::StoredLevel(const char* base) const { return Prefs(GetWorld()).GetInt(LevelKey(GetWorld(), base), 0); }
+int UpgradeDialog::StoredLevel(Upgrade upgrade) const { return Upgrades(GetWorld()).Level(upgrade); }
 
-void UpgradeDialog::StoreLevel(const char* base, int level) {
-    Prefs(GetWorld()).SetInt(LevelKey(GetWorld(), base), level);
-    if (PlayLedger* ledger = Ledger(GetWorld())) ledger->Upgraded(base, level);
-}
+void UpgradeDialog::StoreLevel(Upgrade upgrade, int level) { Upgrades(GetWorld()).SetLevel(upgrade, level); }
 
 void UpgradeDialog::ShowRows(std::initializer_list<Row> rows, std::initializer_list<engine::Button*> freeButtons,
                              PriceLabel label) {
-    const UIManager* ui = UIManager::Instance.Get();
-    const int total = ui ? ui->TotalMoney() : 0;
+    const int total = Wallet(GetWorld()).Total();
     for (const Row& row : rows) {
         if (engine::Image* bar = row.bar) {
             GetWorld().Tweens().Float(*bar, [bar] { return bar->FillAmount(); },
@@ -47,8 +33,8 @@ void UpgradeDialog::ShowRows(std::initializer_list<Row> rows, std::initializer_l
         }
         SetInteractable(row.paid, total > row.price);
     }
-    AdManager* ads = AdManager::instance.Get();
-    const bool videoReady = ads && ads->isVideoAdLoded();
+    AdManager* ads = AdManager::Instance.Get();
+    const bool videoReady = ads && ads->isVideoAdLoaded();
     for (engine::Button* button : freeButtons) SetInteractable(button, videoReady);
     if (OnUpdateVars.HasListeners()) OnUpdateVars.Raise();
 }
@@ -64,14 +50,13 @@ void UpgradeDialog::WirePaid(const engine::Handle<engine::Button>& button, std::
     target->onClick.Add(*this, [this, price = std::move(price), step = std::move(step)] {
         // The player pays what the button shows; the button should not have been pressable
         // otherwise, so a short total makes no step.
-        UIManager* ui = UIManager::Instance.Get();
+        Wallet wallet(GetWorld());
         const int cost = price();
-        if (ui && ui->TotalMoney() > cost) {
-            ui->SetTotalMoney(ui->TotalMoney() - cost);
-            if (PlayLedger* ledger = Ledger(GetWorld())) ledger->MoneySpent(cost);
+        if (wallet.Total() > cost) {
+            wallet.Spend(cost);
             step();
         }
-        if (AdManager* ads = AdManager::instance.Get()) ads->ShowInterstitial();
+        if (AdManager* ads = AdManager::Instance.Get()) ads->ShowInterstitial();
     });
 }
 
@@ -79,6 +64,6 @@ void UpgradeDialog::WireFree(const engine::Handle<engine::Button>& button, std::
     engine::Button* target = button.Get();
     if (!target) return;
     target->onClick.Add(*this, [this, grant = std::move(grant)] {
-        if (AdManager* ads = AdManager::instance.Get()) ads->ShowVideo(*this, grant);
+        if (AdManager* ads = AdManager::Instance.Get()) ads->ShowVideo(*this, grant);
     });
 }

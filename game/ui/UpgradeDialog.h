@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/Upgrades.h"
 #include "game/ui/Dialog.h"
 
 /// What the two upgrade dialogs share: three rows of a paid button (its price label as
@@ -28,9 +29,9 @@ protected:
     };
     using PriceLabel = std::string (*)(int price);
 
-    /// The level stored under `base` followed by the current game level (0 when missing).
-    int StoredLevel(const char* base) const;
-    void StoreLevel(const char* base, int level);
+    /// The world's stored level of `upgrade` (game/core/Upgrades.h).
+    int StoredLevel(Upgrade upgrade) const;
+    void StoreLevel(Upgrade upgrade, int level);
 
     /// Tweens each row's bar to 0.2 per level, writes its price label and lets its paid
     /// button be pressed only while the total exceeds the price; the free buttons only while

@@ -11,21 +11,21 @@ std::string FullPrice(int price) { return "$" + std::to_string(price); }
 
 }  // namespace
 
-int WaiterDialog::SpeedLevel() const { return StoredLevel("WSpeedLevel"); }
+int WaiterDialog::SpeedLevel() const { return StoredLevel(Upgrade::WaiterSpeed); }
 
-void WaiterDialog::SetSpeedLevel(int level) { StoreLevel("WSpeedLevel", level); }
+void WaiterDialog::SetSpeedLevel(int level) { StoreLevel(Upgrade::WaiterSpeed, level); }
 
-int WaiterDialog::CapacityLevel() const { return StoredLevel("WCapacityLevel"); }
+int WaiterDialog::CapacityLevel() const { return StoredLevel(Upgrade::WaiterCapacity); }
 
-void WaiterDialog::SetCapacityLevel(int level) { StoreLevel("WCapacityLevel", level); }
+void WaiterDialog::SetCapacityLevel(int level) { StoreLevel(Upgrade::WaiterCapacity, level); }
 
-int WaiterDialog::CountLevel() const { return StoredLevel("WCountLevel"); }
+int WaiterDialog::CountLevel() const { return StoredLevel(Upgrade::WaiterCount); }
 
-void WaiterDialog::SetCountLevel(int level) { StoreLevel("WCountLevel", level); }
+void WaiterDialog::SetCountLevel(int level) { StoreLevel(Upgrade::WaiterCount, level); }
 
 void WaiterDialog::OnFirstActive() {
     // Replaces the base dialog's wiring: this dialog closes with its own closeBTN.
-    ShowPanel.Add(*this, [this] { _ShowPanel(); });
+    ShowPanel.Add(*this, [this] { OnShowPanel(); });
     WireClose(closeBTN);
     WirePaid(Speed, [this] { return SpeedUpgradePrice(SpeedLevel()); }, [this] { OnClickSpeedBTN(); });
     WirePaid(Capacity, [this] { return OtherUpgradePrice(CapacityLevel()); }, [this] { OnClickCapacityBTN(); });

@@ -30,7 +30,7 @@ public:
     int CountLevel() const;
     void SetCountLevel(int level);
 
-    void _ShowPanel() { SetPanel(); }
+    void OnShowPanel() { SetPanel(); }
     /// Refreshes prices (in full digits: "$19000"), bars and buttons, then raises
     /// OnUpdateVars.
     void SetPanel();

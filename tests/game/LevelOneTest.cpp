@@ -162,8 +162,8 @@ TEST(LevelOne, TheTablesSeatCustomersFacingThemWithTheirPileClearOfTheirZone) {
         engine::Node* root = world.Instantiate(*item, glm::vec3(3.0f, 0.0f, -2.0f), turned);
         const auto* table = root->GetComponent<TableController>();
         ASSERT_TRUE(table && table->PizzaHolder && table->WaiterStopPoint) << name;
-        EXPECT_EQ(table->chiars.size(), std::string(name) == "Table1" ? 1u : 4u);
-        for (const auto& chair : table->chiars) {
+        EXPECT_EQ(table->chairs.size(), std::string(name) == "Table1" ? 1u : 4u);
+        for (const auto& chair : table->chairs) {
             ASSERT_TRUE(chair) << name;
             EXPECT_EQ(chair->ChildCount(), 0) << name << ": a chair with a child is taken";
             // A seated customer faces its node's backward axis, which is the chair's.

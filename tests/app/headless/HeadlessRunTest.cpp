@@ -6,7 +6,9 @@
 
 #include "app/play/AssetFolder.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/GameComponents.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -17,7 +19,8 @@ class HeadlessRunTest : public ::testing::Test {
 protected:
     HeadlessRunTest() { RegisterGameComponents(registry); }
 
-    HeadlessSettings LevelOne(const TempFolder& profile, double seconds) const {
+    template <typename Folder>
+    HeadlessSettings LevelOne(const Folder& profile, double seconds) const {
         HeadlessSettings settings;
         settings.assetsFolder = FindAssetFolder("");
         settings.prefsPath = profile / "prefs.sqlite3";
@@ -52,6 +55,7 @@ TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport
     EXPECT_EQ(report.startTotal + report.totals.moneyEarned - report.totals.moneySpent, report.finalTotal);
     EXPECT_GE(report.finalTotal, 0);
     EXPECT_EQ(report.logErrors, 0);
+    EXPECT_TRUE(played.progressSaved);
     EXPECT_FALSE(recording.input.empty());
 
     HeadlessSettings replay;
@@ -68,6 +72,28 @@ TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport
     EXPECT_EQ(second.report.ToJson(false), report.ToJson(false));
 }
 
+// Every way money moves (notes collected from piles, spots paid unit by unit, upgrade
+// steps bought in the dialogs) goes through the wallet, which tells the ledger: the books
+// balance exactly whatever was bought.
+TEST_F(HeadlessRunTest, TheBooksBalanceOverPilesPurchasesAndUpgrades) {
+    TempFolder profile;
+    HeadlessSettings settings = LevelOne(profile, 300.0);
+    settings.seed = 11;
+    engine::PreferenceValue savings;
+    savings.kind = engine::PreferenceValue::Kind::Int;
+    savings.intValue = 6000;
+    settings.startProfile.emplace_back("TotalMoney", savings);
+    const HeadlessResult played = PlayHeadless(settings, registry);
+    ASSERT_TRUE(played.ok) << played.failure;
+    const RunReport& report = played.report;
+
+    EXPECT_EQ(report.startTotal, 6000);
+    EXPECT_GT(report.totals.notesCollected, 0);
+    EXPECT_FALSE(report.totals.unlocks.empty());
+    EXPECT_FALSE(report.totals.upgrades.empty()) << "nothing bought in an upgrade dialog";
+    EXPECT_EQ(report.startTotal + report.totals.moneyEarned - report.totals.moneySpent, report.finalTotal);
+}
+
 TEST_F(HeadlessRunTest, LockedLevelThatCannotBeBoughtFailsWithAReason) {
     TempFolder profile;
     HeadlessSettings settings = LevelOne(profile, 60.0);
@@ -75,6 +101,21 @@ TEST_F(HeadlessRunTest, LockedLevelThatCannotBeBoughtFailsWithAReason) {
     const HeadlessResult result = PlayHeadless(settings, registry);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.failure.find("level 2"), std::string::npos) << result.failure;
+}
+
+// A run whose store sits on a full disk plays on, but does not pass for one whose
+// progress was kept.
+TEST_F(HeadlessRunTest, RunWhoseProgressCannotBeSavedSaysSo) {
+    testing_support::SmallDisk disk(256);
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << disk.Why();
+    HeadlessSettings settings = LevelOne(disk, 60.0);
+    engine::PreferenceStore::OpenFile(settings.prefsPath)->SetInt("TotalMoney", 900);
+    disk.Fill();
+    const HeadlessResult result = PlayHeadless(settings, registry);
+    ASSERT_TRUE(result.ok) << result.failure;
+    EXPECT_EQ(result.report.startTotal, 900) << "a store on a full disk loads";
+    EXPECT_NE(result.report.finalTotal, 900) << "nothing happened in the run, so nothing was put to the test";
+    EXPECT_FALSE(result.progressSaved);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST(MoneyPlot, DrawsTheTotalOverTimeWithEachUnlockMarkedAndNamed) {
     report.scene = "Level <1> & co";
     report.gameSeconds = 120.0;
     for (int second = 0; second <= 120; ++second) report.samples.push_back({static_cast<double>(second), second * 3, 0, 0, 0});
-    report.totals.unlocks = {{"Table1", 40.0}, {"PizzaMaker", 95.5}};
+    report.totals.unlocks = {{"Table1", 40.0, "Spot Table1"}, {"PizzaMaker", 95.5, "Spot PizzaMaker"}};
 
     const std::string svg = MoneyPlotSvg(report);
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);

@@ -55,7 +55,7 @@ struct Topping {
     int slices = 8;
     engine::Handle<engine::Node> spot;
     static void DescribeRecord(engine::RecordTable<Topping>& members) {
-        members.Add("name", &Topping::name).Add("slices", &Topping::slices).Add("spot", &Topping::spot);
+        members.Add("name", &Topping::name).Add("slices", &Topping::slices).Range(1, 16).Add("spot", &Topping::spot);
     }
 };
 
@@ -64,6 +64,7 @@ class Everything final : public engine::Component {
 public:
     static void DescribeFields(engine::FieldTable<Everything>& fields) {
         fields.Add("count", &Everything::count)
+            .Range(0, 1000)
             .Add("speed", &Everything::SetSpeed)
             .Add("enabledFlag", &Everything::flag)
             .Add("title", &Everything::title)
@@ -116,15 +117,15 @@ protected:
 /// Keeps the first of its kind across loads; a later one removes its own node at creation.
 class Keeper final : public engine::Component {
 public:
-    static inline engine::Handle<Keeper> instance;
+    static inline engine::Handle<Keeper> Instance;
 
 protected:
     void OnCreate() override {
-        if (instance && instance.Get() != this) {
+        if (Instance && Instance.Get() != this) {
             GetWorld().DestroyImmediate(GetNode());
             return;
         }
-        instance = this;
+        Instance = this;
         GetNode()->KeepAcrossLoads();
     }
 };

@@ -35,10 +35,10 @@ struct Game {
         engine::GameData data = engine::GameData::Load(folder.Path(), TestRegistry(), errors);
         EXPECT_TRUE(errors.empty()) << engine::JoinErrors(errors);
         loader = &world.AddSystem<engine::SceneLoader>(std::move(data), TestRegistry());
-        Keeper::instance.Reset();
+        Keeper::Instance.Reset();
     }
     ~Game() {
-        Keeper::instance.Reset();
+        Keeper::Instance.Reset();
         engine::Log::SetEchoToStandardError(true);
     }
 

@@ -70,4 +70,35 @@ TEST(TemplateLibrary, ABadTemplateIsLeftOutWithWhatUsesItAndTheRestLoads) {
                                                "user.json /root/children/0/instance", "namer.json /root/components/0/fields/pizza"}));
 }
 
+// Each template instances the next, so the nesting only shows across files: it must be a
+// data error naming the limit, never a stack overflow in the checker or the builder.
+TEST(TemplateLibrary, InstancingNestsNoDeeperAcrossFilesThanInOneFile) {
+    constexpr int Chain = 4000;
+    for (const char* shape : {R"({"children": [{"instance": "T%"}]})", R"({"instance": "T%"})"}) {
+        std::vector<TemplateLibrary::Source> sources;
+        for (int i = 0; i < Chain; ++i) {
+            std::string root = i + 1 < Chain ? shape : R"({"name": "Leaf"})";
+            if (const auto mark = root.find('%'); mark != std::string::npos) root.replace(mark, 1, std::to_string(i + 1));
+            sources.push_back({"t" + std::to_string(i) + ".json", Template("T" + std::to_string(i), root)});
+        }
+        std::vector<engine::LoadError> errors;
+        auto library = TemplateLibrary::Load(sources, TestRegistry(), errors);
+        EXPECT_FALSE(library->Find("T0")) << shape;
+        ASSERT_TRUE(library->Find("T3990")) << shape;
+        EXPECT_NE(engine::JoinErrors(errors).find("levels deep, more than 100"), std::string::npos) << shape;
+        std::size_t good = library->Size();
+        EXPECT_GT(good, 30u) << shape;
+        EXPECT_LE(good, 100u) << shape;
+        // The deepest template that loaded builds, and its tree is as deep as it said.
+        std::shared_ptr<const engine::DataTemplate> deepest;
+        for (const std::string& name : library->Names()) {
+            auto candidate = library->Find(name);
+            if (!deepest || candidate->Depth() > deepest->Depth()) deepest = candidate;
+        }
+        EXPECT_LE(deepest->Depth(), 100) << shape;
+        engine::World world;
+        EXPECT_NE(world.Instantiate(*deepest), nullptr) << shape;
+    }
+}
+
 }  // namespace

@@ -87,42 +87,53 @@ TEST_F(DesktopGameTest, TheHomeScreenAndLevelOneShowTheirFloorAndTheMoneyCounter
     const Screenshot level = Play("level1", "--level 1 --frames 20");
     ASSERT_NE(level.pixels, nullptr);
     EXPECT_FALSE(IsBlank(level));
-    for (const auto& [x, y] : {std::pair{0.2f, 0.7f}, std::pair{0.8f, 0.6f}, std::pair{0.5f, 0.8f}}) {
+    for (const auto& [x, y] : {std::pair{0.2f, 0.7f}, std::pair{0.8f, 0.6f}, std::pair{0.5f, 0.58f}}) {
         const glm::vec3 floor = level.At(x, y);
         EXPECT_TRUE(IsFloor(floor)) << x << ", " << y << ": " << floor.r << " " << floor.g << " " << floor.b;
     }
     EXPECT_TRUE(IsMoneyPanel(level.At(0.65f, 0.065f)));
 }
 
-TEST_F(DesktopGameTest, ADragToTheRightWalksTheChefToTheRightOfThePicture) {
+TEST_F(DesktopGameTest, ADragToTheRightWalksTheChefRightWithTheCameraKeepingItInTheMiddle) {
     const std::string play = "--level 1 --frames 60";
     const Screenshot still = Play("still", play);
     const Screenshot walked = Play("walked", play + " --pointer '0 press 0.5 0.45; 1-40 move 0.85 0.45; 41 release 0.85 0.45'");
     ASSERT_NE(still.pixels, nullptr);
     ASSERT_NE(walked.pixels, nullptr);
-    // The chef is the white figure: what is white in one picture and not in the other is
-    // where it stood and where it went; everything else stayed put.
+    // The chef wears white; the walls are brick, from dark in shade to warm in the light
+    // (the oven's red is brighter and its grey metal is not red at all).
     auto white = [](const glm::vec3& c) { return c.r > 225.0f && c.g > 225.0f && c.b > 220.0f; };
-    double left = 0.0;
-    double right = 0.0;
-    int leftCount = 0;
-    int rightCount = 0;
-    for (int y = still.height / 8; y < still.height; ++y) {
-        for (int x = 0; x < still.width; ++x) {
-            const bool before = white(still.Pixel(x, y));
-            const bool after = white(walked.Pixel(x, y));
-            if (before && !after) {
-                left += x;
-                ++leftCount;
-            } else if (after && !before) {
-                right += x;
-                ++rightCount;
+    auto wall = [](const glm::vec3& c) { return c.r > 110.0f && c.r < 200.0f && c.r - c.g > 50.0f && c.g > c.b; };
+    struct Seen {
+        double chefX = 0.0;
+        int chef = 0;
+        int wallOnTheRight = 0;
+    };
+    auto look = [&](const Screenshot& shot) {
+        Seen seen;
+        // Below the top bar and above the banner, where the level shows; the chef is looked
+        // for around the middle only, where no plate, table top or price is white, and above
+        // the first play's hand, which points up at the chef from below. The right wall is
+        // counted below the back wall's height, which shows on both pictures.
+        for (int y = shot.height / 8; y < shot.height * 7 / 8; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const glm::vec3 colour = shot.Pixel(x, y);
+                const bool middle = x > shot.width * 0.35 && x < shot.width * 0.65 && y > shot.height * 0.38 &&
+                                    y < shot.height * 0.49;
+                if (middle && white(colour)) seen.chefX += x, ++seen.chef;
+                if (x > shot.width / 2 && y > shot.height / 4 && wall(colour)) ++seen.wallOnTheRight;
             }
         }
-    }
-    ASSERT_GT(leftCount, 200) << "the chef where it started";
-    ASSERT_GT(rightCount, 200) << "the chef where it walked";
-    EXPECT_GT(right / rightCount - left / leftCount, 60.0) << "pixels to the right";
+        if (seen.chef > 0) seen.chefX /= seen.chef;
+        return seen;
+    };
+    const Seen before = look(still);
+    const Seen after = look(walked);
+    ASSERT_GT(before.chef, 200) << "the chef before the walk";
+    ASSERT_GT(after.chef, 200) << "the chef after the walk";
+    EXPECT_NEAR(before.chefX, still.width / 2.0, 20.0);
+    EXPECT_NEAR(after.chefX, walked.width / 2.0, 20.0) << "the camera followed";
+    EXPECT_GT(after.wallOnTheRight, before.wallOnTheRight + 5000) << "the chef came nearer the right wall";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "engine/core/Rotation.h"
 #include "engine/gfx/ParticleBurst.h"
-#include "engine/gfx/ProceduralMotion.h"
+#include "engine/gfx/ModelLibrary.h"
 #include "engine/gfx/SceneCollector.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -98,21 +98,68 @@ TEST_F(SceneCollectorTest, HiddenShapesAreNotDrawn) {
     EXPECT_EQ(Collect().ShapeCount(), 0u);
 }
 
-TEST_F(SceneCollectorTest, AnAnimatedNodeCarriesItsPoseToEverythingUnderIt) {
+const engine::ModelLibrary& ShippedModels() {
+    static const engine::ModelLibrary library =
+        engine::ModelLibrary::LoadFolder(std::string(PIZZERIA_SOURCE_DIR) + "/assets/models");
+    return library;
+}
+
+TEST_F(SceneCollectorTest, AModelIsFittedIntoItsBoxAndListedWithItsKindElseDrawnAsThatBox) {
+    const engine::ModelLibrary& models = ShippedModels();
+    engine::Renderable* pizza = Shape("pizza", PrimitiveShape::Model, {1.0f, 0.1f, 1.0f}, {1, 2, 3});
+    pizza->model = "pizza";
+    pizza->center = {0, 0.05f, 0};
+    Shape("unknown", PrimitiveShape::Model, {1, 1, 1}, {0, 0, 0})->model = "no such model";
+    engine::SceneDrawList list;
+    collector.Collect(world, list, &models);
+    const auto index = static_cast<std::size_t>(models.Find("pizza"));
+    ASSERT_EQ(list.models.size(), models.Count());
+    ASSERT_EQ(list.models[index].size(), 1u);
+    EXPECT_EQ(list.ModelCount(), 1u);
+    EXPECT_EQ(list.opaque[BoxIndex].size(), 1u) << "a model the library lacks shows as its box";
+    const engine::Model& model = models.At(index);
+    const glm::mat4& placed = list.models[index][0].model;
+    const glm::vec3 low(placed * glm::vec4(model.boundsMin, 1.0f));
+    const glm::vec3 high(placed * glm::vec4(model.boundsMax, 1.0f));
+    EXPECT_NEAR(glm::distance(low, glm::vec3(0.5f, 2.0f, 2.5f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(high, glm::vec3(1.5f, 2.1f, 3.5f)), 0.0f, 1e-4f);
+
+    engine::SceneDrawList bare;
+    collector.Collect(world, bare);
+    EXPECT_EQ(bare.opaque[BoxIndex].size(), 2u) << "without a library every model is its box";
+}
+
+TEST_F(SceneCollectorTest, ACharacterIsPosedByTheClipOfTheAnimatorAboveIt) {
+    const engine::ModelLibrary& models = ShippedModels();
     engine::Node* chef = world.CreateNode("chef");
     auto* animator = chef->AddComponent<engine::Animator>();
-    animator->controller = "Character";
-    Shape("body", PrimitiveShape::Box, {1, 1, 1}, {0, 1, 0}, chef);
+    animator->clips = {"idle", "run"};
+    engine::Renderable* body = Shape("body", PrimitiveShape::Model, {0.7f, 2.0f, 0.6f}, {0, 0, 0}, chef);
+    body->model = "chef";
+    body->center = {0, 1.0f, 0};
+    body->SetColour({0.2f, 0.4f, 0.6f, 1.0f});
+    const auto joints = models.At(static_cast<std::size_t>(models.Find("chef"))).joints.size();
+
+    engine::SceneDrawList list;
+    const auto posed = [&] {
+        collector.Collect(world, list, &models);
+        EXPECT_EQ(list.skinned.size(), 1u);
+        EXPECT_EQ(list.jointMatrices.size(), joints);
+        return list.jointMatrices;
+    };
+    // Before the animator first runs, the rest pose: every skin matrix is the identity.
+    for (const glm::mat4& m : posed())
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(glm::distance(m[c], glm::mat4(1.0f)[c]), 0.0f, 1e-4f);
+    EXPECT_EQ(list.skinned[0].instance.tint, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+
     animator->SetInteger("state", 1);
-    for (int i = 0; i < 20; ++i) world.Step(1.0 / 60.0);
-    const engine::Pose pose = engine::PoseOf(*animator);
-    ASSERT_GT(pose.offset.y, 0.01f);
-    const glm::mat4 posed = glm::translate(glm::mat4(1.0f), pose.offset) * glm::mat4_cast(pose.rotation) *
-                            glm::scale(glm::mat4(1.0f), pose.scale) * glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0));
-    const engine::SceneDrawList& list = Collect();
-    ASSERT_EQ(list.opaque[BoxIndex].size(), 1u);
-    const glm::vec3 centre(list.opaque[BoxIndex][0].model[3]);
-    EXPECT_NEAR(glm::distance(centre, glm::vec3(posed[3])), 0.0f, 1e-5f);
+    world.Step(0.1);
+    const std::vector<glm::mat4> early = posed();
+    world.Step(0.1);
+    const std::vector<glm::mat4> later = posed();
+    float moved = 0.0f;
+    for (std::size_t j = 0; j < joints; ++j) moved = std::max(moved, glm::distance(early[j][3], later[j][3]));
+    EXPECT_GT(moved, 0.01f) << "running limbs move from frame to frame";
 }
 
 TEST_F(SceneCollectorTest, CharactersAndItemsCastOneShadowOnTheFloorBelowThem) {

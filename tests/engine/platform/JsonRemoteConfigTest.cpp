@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "engine/platform/LocalAdNetwork.h"
 #include "tests/engine/platform/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -119,7 +121,7 @@ TEST_F(JsonRemoteConfigTest, AFailedFetchKeepsTheDefaultsAndTheValuesActivatedBe
     };
     for (const Case& c : std::initializer_list<Case>{
              {R"({"AD_Banner": "bad", )", "the document is not valid JSON"},
-             {R"({"AD_Banner": "bad", "InterstitialCounter": "many"})", "\"InterstitialCounter\" is string, expected integer"},
+             {R"([{"AD_Banner": "bad"}])", "the document is array, not an object"},
              {nullptr, "cannot open"},
          }) {
         if (c.document) {
@@ -138,11 +140,70 @@ TEST_F(JsonRemoteConfigTest, AFailedFetchKeepsTheDefaultsAndTheValuesActivatedBe
     }
 }
 
+// One bad field must not turn every ad off: the good identifiers beside it apply, and the
+// refused key keeps what it had (the previous fetch's value, else its default).
+TEST_F(JsonRemoteConfigTest, ARefusedValueKeepsItsPreviousValueWhileTheRestApply) {
+    auto config = Make("file://" + folder_.File("config.json"));
+    config->SetRanges({{"InterstitialCounter", {1.0, 1e9}}});
+    struct Case {
+        const char* counter;
+        const char* logged;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {R"("60")", "\"InterstitialCounter\" is string, expected integer; keeping its previous value"},
+             {"-1", "\"InterstitialCounter\" is -1, below the least accepted, 1; keeping its previous value"},
+             {"0", "\"InterstitialCounter\" is 0, below the least accepted, 1; keeping its previous value"},
+             {"null", "\"InterstitialCounter\" is null, not a single value; keeping its previous value"},
+             {R"({"every": 3})", "\"InterstitialCounter\" is object, not a single value; keeping its previous value"},
+         }) {
+        folder_.Write("config.json", R"({"AD_Banner": "b1", "InterstitialCounter": 60})");
+        FetchNow(*config);
+        ActivateNow(*config);
+        folder_.Write("config.json", std::string(R"({"AD_Banner": "b2", "Extra": null, "InterstitialCounter": )") +
+                                         c.counter + "}");
+        EXPECT_EQ(FetchNow(*config), FetchOutcome::Completed) << c.counter;
+        ActivateNow(*config);
+        EXPECT_EQ(config->GetValue("AD_Banner").StringValue(), "b2") << c.counter;
+        EXPECT_EQ(config->GetValue("InterstitialCounter").LongValue(), 60) << c.counter;
+        EXPECT_EQ(log_.Count(c.logged), 1) << c.counter;
+    }
+    auto fresh = Make("file://" + folder_.Write("fresh.json", R"({"AD_Banner": "b3", "InterstitialCounter": -1})"));
+    fresh->SetRanges({{"InterstitialCounter", {1.0, 1e9}}});
+    FetchNow(*fresh);
+    ActivateNow(*fresh);
+    EXPECT_EQ(fresh->GetValue("AD_Banner").StringValue(), "b3");
+    EXPECT_EQ(fresh->GetValue("InterstitialCounter").LongValue(), 0) << "nothing before it: the default";
+}
+
+TEST_F(JsonRemoteConfigTest, ACachedValueOutsideItsRangeIsDropped) {
+    settings_.cachePath = folder_.File("remote_config_cache.json");
+    {
+        auto older = Make("file://" + folder_.Write("config.json", R"({"AD_Banner": "b1", "InterstitialCounter": -1})"));
+        FetchNow(*older);
+        ActivateNow(*older);
+    }
+    auto config = Make("file://" + folder_.File("unreachable.json"));
+    config->SetRanges({{"InterstitialCounter", {1.0, 1e9}}});
+    EXPECT_EQ(config->GetValue("AD_Banner").StringValue(), "b1");
+    EXPECT_EQ(config->GetValue("InterstitialCounter").LongValue(), 0);
+    EXPECT_EQ(log_.Count("\"InterstitialCounter\" is -1, below the least accepted, 1; the cached value is dropped"), 1);
+}
+
 TEST_F(JsonRemoteConfigTest, ADocumentOverTheSizeLimitFails) {
     settings_.sizeLimit = 64;
     auto config = Make("file://" + folder_.Write("config.json", R"({"AD_Banner": ")" + std::string(100, 'x') + "\"}"));
     EXPECT_EQ(FetchNow(*config), FetchOutcome::Faulted);
     EXPECT_EQ(log_.Count("is larger than 64 bytes"), 1);
+}
+
+TEST_F(JsonRemoteConfigTest, AFileThatIsNoRegularFileFailsTheFetchAtOnce) {
+    const std::string fifo = folder_.File("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        auto config = Make("file://" + path);
+        EXPECT_EQ(FetchNow(*config), FetchOutcome::Faulted) << path;
+        EXPECT_EQ(log_.Count(path + " is not a regular file"), 1) << path;
+    }
 }
 
 TEST_F(JsonRemoteConfigTest, FetchesCloserThanTheMinimumIntervalAreThrottled) {

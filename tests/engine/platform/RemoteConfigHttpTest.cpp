@@ -85,7 +85,6 @@ TEST_F(RemoteConfigHttpTest, EveryBrokenResponseIsAFailedFetchThatKeepsTheDefaul
              {"/error", 5.0, "HTTP status 500"},
              {"/missing", 5.0, "HTTP status 404"},
              {"/malformed", 5.0, "the document is not valid JSON"},
-             {"/wrongtype", 5.0, "\"InterstitialCounter\" is string, expected integer"},
              {"/oversize", 5.0, "the response is larger than 65536 bytes"},
          }) {
         settings_.fetchTimeout = c.timeout;
@@ -120,6 +119,15 @@ TEST_F(RemoteConfigHttpTest, LogLinesLeaveOutCredentialsAndQueries) {
         EXPECT_EQ(line.find("password"), std::string::npos) << line;
     }
     EXPECT_EQ(log_.Count("fetch from http://127.0.0.1:"), 1);
+}
+
+TEST_F(RemoteConfigHttpTest, AServedValueOfTheWrongTypeIsLoggedAndKeepsItsDefault) {
+    auto config = Make("/wrongtype");
+    EXPECT_EQ(FetchAndWait(*config), FetchOutcome::Completed);
+    config->Activate({});
+    queue_.RunPending(0.0, 0.0);
+    EXPECT_EQ(config->GetValue("InterstitialCounter").LongValue(), 0);
+    EXPECT_EQ(log_.Count("\"InterstitialCounter\" is string, expected integer; keeping its previous value"), 1);
 }
 
 }  // namespace

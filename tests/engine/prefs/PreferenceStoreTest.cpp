@@ -61,7 +61,8 @@ TEST(PreferenceStore, IntegersAndTextsShareOneKeySpace) {
         {"int", [](PreferenceStore& s) { s.SetInt("k", 5); }, true, 5, "none"},
         {"text", [](PreferenceStore& s) { s.SetString("k", "Enble"); }, true, -7, "Enble"},
         {"empty text", [](PreferenceStore& s) { s.SetString("k", ""); }, true, -7, ""},
-        {"text that looks like a number", [](PreferenceStore& s) { s.SetString("k", "12"); }, true, -7, "12"},
+        // An edited store's "410" where a number belongs still reads as the number.
+        {"text that spells a number", [](PreferenceStore& s) { s.SetString("k", "12"); }, true, 12, "12"},
         {"int over text", [](PreferenceStore& s) { s.SetString("k", "a"); s.SetInt("k", 3); }, true, 3, "none"},
         {"text over int", [](PreferenceStore& s) { s.SetInt("k", 3); s.SetString("k", "b"); }, true, -7, "b"},
         {"deleted", [](PreferenceStore& s) { s.SetInt("k", 3); s.DeleteKey("k"); }, false, -7, "none"},
@@ -198,12 +199,12 @@ TEST(PreferenceStore, HostileKeysAndTextsAreStoredVerbatim) {
     EXPECT_EQ(RawDatabase(path).Query("SELECT count(*) FROM prefs"), std::to_string(keys.size()));
 }
 
-// The store files moved aside in the folder, without their -wal and -shm companions.
+// The store files moved aside in the folder, without their -wal, -shm and -journal companions.
 std::vector<std::filesystem::path> FilesMovedAside(const TempFolder& folder) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         const std::string name = entry.path().filename().string();
-        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
         if (name.starts_with("prefs.sqlite3.corrupt-") && !companion) found.push_back(entry.path());
     }
     return found;
@@ -219,17 +220,27 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideWithOneLogLineAndAFreshStoreStar
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> spoil;
-        bool withCompanions;  // a -wal and -shm that must move along, unchanged
     };
     const std::vector<Case> cases = {
-        {"garbage bytes", [](const std::string& path) { prefs_test::WriteBytes(path, Garbage(8192, 1)); }, {}},
+        {"garbage bytes", [](const std::string& path) { prefs_test::WriteBytes(path, Garbage(8192, 1)); }},
         {"garbage with its -wal and -shm",
          [](const std::string& path) {
              prefs_test::WriteBytes(path, Garbage(8192, 1));
              prefs_test::WriteBytes(path + "-wal", Garbage(4000, 2));
              prefs_test::WriteBytes(path + "-shm", Garbage(32768, 3));
-         },
-         true},
+         }},
+        // SQLite would take a -journal left beside the fresh store for a stale one and
+        // delete it; it may hold the last pages of the player's progress.
+        {"garbage with a hot -journal",
+         [](const std::string& path) {
+             prefs_test::WriteBytes(path, Garbage(8192, 1));
+             prefs_test::WriteBytes(path + "-journal", Garbage(4608, 4));
+         }},
+        {"negative schema version",
+         [](const std::string& path) {
+             RawDatabase(path).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+                                    "text_value TEXT) WITHOUT ROWID; PRAGMA user_version = -1;");
+         }},
         {"truncated store",
          [](const std::string& path) {
              {
@@ -237,31 +248,31 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideWithOneLogLineAndAFreshStoreStar
                  for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
              }
              std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
-         },
-         false},
+         }},
         {"another program's database",
-         [](const std::string& path) { RawDatabase(path).Exec("CREATE TABLE other(x);"); }, false},
+         [](const std::string& path) { RawDatabase(path).Exec("CREATE TABLE other(x);"); }},
         {"store without its table",
-         [](const std::string& path) { RawDatabase(path).Exec("CREATE TABLE other(x); PRAGMA user_version = 1;"); },
-         false},
+         [](const std::string& path) { RawDatabase(path).Exec("CREATE TABLE other(x); PRAGMA user_version = 1;"); }},
         {"directory",
          [](const std::string& path) {
              std::filesystem::create_directory(path);
              prefs_test::WriteBytes(std::filesystem::path(path) / "inside", "kept");
-         },
-         false},
+         }},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         const std::string path = folder / "prefs.sqlite3";
         c.spoil(path);
         const std::string before = std::filesystem::is_regular_file(path) ? prefs_test::ReadBytes(path) : "";
-        const std::string walBefore = prefs_test::ReadBytes(path + "-wal");
+        const std::vector<std::string> companions = {"-wal", "-shm", "-journal"};
+        std::vector<std::string> companionsBefore;
+        for (const auto& suffix : companions) companionsBefore.push_back(prefs_test::ReadBytes(path + suffix));
         {
             LogCapture log;
             auto store = PreferenceStore::OpenFile(path);
             ASSERT_EQ(log.lines.size(), 1u) << c.name;
             EXPECT_NE(log.lines[0].find(path), std::string::npos) << c.name << ": " << log.lines[0];
+            EXPECT_EQ(log.lines[0].find("newer"), std::string::npos) << c.name << ": " << log.lines[0];
             EXPECT_TRUE(store->IsPersistent()) << c.name;
             EXPECT_FALSE(store->HasKey("key1")) << c.name;
             store->SetInt("TotalMoney", 25);
@@ -271,10 +282,13 @@ TEST(PreferenceStore, UnreadableFileIsMovedAsideWithOneLogLineAndAFreshStoreStar
         if (!before.empty()) {
             EXPECT_TRUE(prefs_test::ReadBytes(moved[0]) == before) << c.name << ": changed when moved";
         }
-        if (c.withCompanions) {
-            EXPECT_TRUE(prefs_test::ReadBytes(moved[0].string() + "-wal") == walBefore) << c.name << ": -wal changed";
-            EXPECT_TRUE(std::filesystem::exists(moved[0].string() + "-shm")) << c.name;
+        // Every companion that was there moved along unchanged; none was left behind.
+        for (std::size_t i = 0; i < companions.size(); ++i) {
+            if (companionsBefore[i].empty()) continue;
+            EXPECT_TRUE(prefs_test::ReadBytes(moved[0].string() + companions[i]) == companionsBefore[i])
+                << c.name << ": " << companions[i] << " was not moved along unchanged";
         }
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << c.name;
         LogCapture log;
         EXPECT_EQ(PreferenceStore::OpenFile(path)->GetInt("TotalMoney", 0), 25) << c.name;
         EXPECT_TRUE(log.lines.empty()) << c.name << ": " << log.lines.front();

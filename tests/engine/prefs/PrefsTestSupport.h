@@ -38,6 +38,8 @@ public:
     RawDatabase(const RawDatabase&) = delete;
     RawDatabase& operator=(const RawDatabase&) = delete;
 
+    /// Closing will leave the -wal and -shm as they are, as a killed program would.
+    void LeaveWalOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
     /// Runs statements; returns SQLite's error text, empty on success.
     std::string Exec(const std::string& sql) {
         char* error = nullptr;

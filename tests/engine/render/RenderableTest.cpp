@@ -75,4 +75,44 @@ TEST(Animator, IntegerParametersRestartThePlaybackWhichRunsAtThePlaybackSpeed) {
     EXPECT_EQ(animator->PlaybackTime(), 0.0f);
 }
 
+TEST(Animator, TheStateAndTheCarriedStackChooseTheClipWhichCrossFades) {
+    engine::World world;
+    engine::Node* chef = world.CreateNode("Player");
+    engine::Node* holder = world.CreateNode("PizzaHolder", chef);
+    auto* animator = chef->AddComponent<engine::Animator>();
+    animator->clips = {"idle", "run", "sit"};
+    animator->carryClips = {"carry_idle", "carry_run"};
+    animator->carrying = holder;
+    animator->blendSeconds = 0.2f;
+    animator->SetSpeed(0.5f);
+    world.Step(0.1);
+    EXPECT_EQ(animator->Current().clip, "idle");
+    EXPECT_EQ(animator->Fade(), 1.0f) << "the first clip shows at once";
+    EXPECT_NEAR(animator->Current().seconds, 0.05f, 1e-5f) << "clips play at the playback speed";
+
+    struct Case {
+        int state;
+        bool carrying;
+        const char* clip;
+    };
+    const Case cases[] = {{1, false, "run"}, {1, true, "carry_run"}, {0, true, "carry_idle"},
+                          {2, true, "carry_idle"}, {2, false, "sit"},     {7, false, "idle"}};
+    for (const Case& c : cases) {
+        animator->SetInteger("state", c.state);
+        if (c.carrying && holder->Children().empty()) world.CreateNode("pizza", holder);
+        if (!c.carrying)
+            while (!holder->Children().empty()) world.DestroyImmediate(holder->Children().front());
+        EXPECT_EQ(animator->WantedClip(), c.clip) << c.state << " " << c.carrying;
+    }
+    // A value past the end of its list plays the list's first clip (state 2 while carrying).
+    // Only updates change the clip: the last one showed idle, which the run now fades from.
+    animator->SetInteger("state", 1);
+    world.Step(0.1);
+    EXPECT_EQ(animator->Current().clip, "run");
+    EXPECT_EQ(animator->Previous().clip, "idle");
+    EXPECT_NEAR(animator->Fade(), 0.5f, 1e-4f);
+    world.Step(0.1);
+    EXPECT_EQ(animator->Fade(), 1.0f);
+}
+
 }  // namespace

@@ -158,4 +158,18 @@ TEST(ScrambleText, RevealsInOrderAndKeepsTagsWhole) {
     EXPECT_EQ(engine::ScrambledReveal(mixed, 1.0f), mixed);
 }
 
+// A text reveal is only seen: however long it runs, the game's sequence goes on as if it had
+// not, so a visual duration cannot change play. Yet the scrambled letters still follow the seed.
+TEST(ScrambleText, DrawsNothingFromTheGamesGeneratorAndFollowsTheSeed) {
+    engine::Random::Seed(5);
+    const std::uint32_t untouched = engine::Random::Next();
+    engine::Random::Seed(5);
+    const std::string first = engine::ScrambledReveal("abcdefgh", 0.25f);
+    for (int frame = 0; frame < 30; ++frame) engine::ScrambledReveal("abcdefgh", 0.5f);
+    EXPECT_EQ(engine::Random::Next(), untouched);
+
+    engine::Random::Seed(5);
+    EXPECT_EQ(engine::ScrambledReveal("abcdefgh", 0.25f), first);
+}
+
 }  // namespace

@@ -39,6 +39,35 @@ TEST(UiRect, AnchorsPivotAndSizePlaceTheRectangleOnScreen) {
     ExpectRect(icon->ScreenRect(), {10, 20}, {40, 50});
 }
 
+TEST(UiRect, AChildGivenOnlyAnchorsSitsAtItsAnchorPointWhateverItsFramesPivot) {
+    // Set up as a scene file does: a new node, then anchors and size, no anchored position.
+    for (const glm::vec2 framePivot :
+         {glm::vec2(0.5f), glm::vec2(0, 0.5f), glm::vec2(1, 0.5f), glm::vec2(0, 0), glm::vec2(1, 1)}) {
+        engine::World world;
+        world.AddSystem<engine::UiInput>();
+        engine::Node* canvas = MakeCanvas(world)->GetNode();
+        engine::UiRect* track = MakeRect(world, canvas, "Track", {400, 40}, {100, 0});
+        track->SetPivot(framePivot);
+        const engine::Rect frame = track->ScreenRect();
+
+        auto* fill = world.CreateNode("Fill", track->GetNode())->AddComponent<engine::UiRect>();
+        fill->SetAnchors({0, 0}, {1, 1});
+        fill->SetSizeDelta({0, 0});
+        auto* knob = world.CreateNode("Knob", track->GetNode())->AddComponent<engine::UiRect>();
+        knob->SetAnchors({1, 0.5f}, {1, 0.5f});
+        knob->SetPivot({1, 0.5f});
+        knob->SetSizeDelta({40, 40});
+        for (int laidOut = 0; laidOut < 2; ++laidOut) {
+            SCOPED_TRACE(testing::Message() << "frame pivot " << framePivot.x << ", " << framePivot.y
+                                            << (laidOut ? " after a frame" : ""));
+            ExpectRect(fill->ScreenRect(), frame.min, frame.max);
+            EXPECT_NEAR(fill->AnchoredPosition().x, 0.0f, 1e-3f);
+            ExpectRect(knob->ScreenRect(), {frame.max.x - 40, frame.min.y}, frame.max);
+            world.Step(0.02);
+        }
+    }
+}
+
 TEST(UiRect, ScalesWithTheScreenAndKeepsItsAnchoredPlace) {
     engine::World world;
     world.AddSystem<engine::UiInput>();

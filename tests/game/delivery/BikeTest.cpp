@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "DeliveryScene.h"
-#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/BikeSpawner.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST(Bike, ASecondVisitPaysOnlyForTheItemsItHandsOver) {
     EXPECT_EQ(scene.Notes(), 5);
 }
 
-TEST(BikeSpwner, ASecondCallWhileABikeRidesInOrWaitsMakesNone) {
+TEST(BikeSpawner, ASecondCallWhileABikeRidesInOrWaitsMakesNone) {
     DeliveryScene scene;
     scene.spawner->LoadBike();
     const engine::Handle<Bike> first = scene.spawner->Bike;

@@ -68,7 +68,7 @@ TEST(DeliveryHandler, BoxingTakesAboutTwoPointEightFourSecondsAPizzaAndStacksThe
     scene.Run(0.4);
     StepIn(scene);
     scene.RunUntil([&] { return scene.Pizzas() == 3; });
-    engine::Node* spawn = scene.counter->BoxSpwner.Get();
+    engine::Node* spawn = scene.counter->BoxSpawner.Get();
     const double afterLastDrop = scene.RunUntil([&] { return spawn->ChildCount() > 0; });
     EXPECT_NEAR(afterLastDrop, 0.41, 2 * Frame) << "no box while pizzas are being dropped";
     ASSERT_EQ(spawn->ChildCount(), 1);
@@ -232,7 +232,7 @@ TEST(DeliveryHandler, TheDeliveryTemplateBoxesAPizzaThatItsBikeTakesAndPaysFor) 
     scene.manager->OnGameStartEvent();
     scene.world.Step(Frame);
     auto* counter = delivery->GetComponent<DeliveryHandler>();
-    auto* spawner = delivery->GetComponentInChildren<BikeSpwner>();
+    auto* spawner = delivery->GetComponentInChildren<BikeSpawner>();
     ASSERT_TRUE(counter && spawner && spawner->moneyController);
     const engine::Node* notes = spawner->moneyController->PrefabParent.Get();
     const glm::vec3 front = delivery->TransformPoint({0.0f, 0.0f, -1.2f});

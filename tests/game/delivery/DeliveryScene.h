@@ -10,7 +10,7 @@
 #include "engine/render/Renderable.h"
 #include "engine/scene/Template.h"
 #include "game/delivery/Bike.h"
-#include "game/delivery/BikeSpwner.h"
+#include "game/delivery/BikeSpawner.h"
 #include "game/delivery/DeliveryHandler.h"
 #include "game/economy/MoneyController.h"
 
@@ -86,7 +86,7 @@ struct DeliveryScene : player_test::PlayerScene {
         counter = counterNode->AddComponent<DeliveryHandler>();
         counter->WaiterHoldPoint = Point("WaiterHoldPoint", counterNode, {-1.5f, 0.0f, 0.0f});
         counter->PizzaHolder = Point("PizzaHolder", counterNode, {0.3f, CounterTop, 0.4f});
-        counter->BoxSpwner = Point("BoxSpwner", counterNode, {0.0f, CounterTop, -0.2f});
+        counter->BoxSpawner = Point("BoxSpwner", counterNode, {0.0f, CounterTop, -0.2f});
         counter->BoxHolder = Point("BoxHolder", counterNode, {-0.3f, CounterTop, -0.4f});
 
         engine::Node* pileNode = world.CreateNode("BikeMoney");
@@ -96,8 +96,8 @@ struct DeliveryScene : player_test::PlayerScene {
         pile = pileNode->AddComponent<MoneyController>();
 
         engine::Node* spawnerNode = world.CreateNode("Bikes");
-        spawner = spawnerNode->AddComponent<BikeSpwner>();
-        spawner->SpwnerPoint = Point("SpwnerPoint", spawnerNode, SpawnAt);
+        spawner = spawnerNode->AddComponent<BikeSpawner>();
+        spawner->SpawnerPoint = Point("SpwnerPoint", spawnerNode, SpawnAt);
         spawner->StopPoint = Point("StopPoint", spawnerNode, StopAt);
         spawner->EndPoint = Point("EndPoint", spawnerNode, EndAt);
         spawner->moneyController = pile;
@@ -128,7 +128,7 @@ struct DeliveryScene : player_test::PlayerScene {
     int Notes() const { return pile->PrefabParent->ChildCount(); }
     /// The bike at the spawner (riding in or waiting), or nullptr.
     engine::Node* WaitingBike() const {
-        const engine::Node* spawn = spawner->SpwnerPoint.Get();
+        const engine::Node* spawn = spawner->SpawnerPoint.Get();
         return spawn->ChildCount() > 0 ? spawn->Child(0) : nullptr;
     }
     /// Sounds played so far.
@@ -142,7 +142,7 @@ struct DeliveryScene : player_test::PlayerScene {
 
     DeliveryHandler* counter = nullptr;
     MoneyController* pile = nullptr;
-    BikeSpwner* spawner = nullptr;
+    BikeSpawner* spawner = nullptr;
 };
 
 }  // namespace delivery_test

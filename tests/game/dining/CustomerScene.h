@@ -20,7 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
 #include "game/dining/Customer.h"
-#include "game/dining/CustomerSpwner.h"
+#include "game/dining/CustomerSpawner.h"
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"
 #include "game/player/CameraFollower.h"
@@ -95,7 +95,7 @@ struct CustomerScene {
         exitPoint->SetPosition({-6.0f, 0.0f, 0.0f});
         exit = world.CreateNode("Exit", spawnerNode);
         exit->SetPosition({-12.0f, 0.0f, 0.0f});
-        spawner = spawnerNode->AddComponent<CustomerSpwner>();
+        spawner = spawnerNode->AddComponent<CustomerSpawner>();
         spawner->LinePoint = line;
         spawner->ExitPoint = exitPoint;
         spawner->Exit = exit;
@@ -124,7 +124,7 @@ struct CustomerScene {
             chair->SetLocalPosition({side * (1.0f + static_cast<float>(i / 2)), 0.0f, 0.0f});
             chair->SetLocalEulerAngles({0.0f, side * 90.0f, 0.0f});
             if (i < occupied) world.CreateNode("Guest", chair);
-            table->chiars.emplace_back(chair);
+            table->chairs.emplace_back(chair);
         }
         tables.push_back(table);
         return table;
@@ -203,7 +203,7 @@ struct CustomerScene {
     engine::Node* line = nullptr;
     engine::Node* exitPoint = nullptr;
     engine::Node* exit = nullptr;
-    CustomerSpwner* spawner = nullptr;
+    CustomerSpawner* spawner = nullptr;
     std::vector<TableController*> tables;
     struct Served {
         engine::Handle<engine::Node> pizza;

@@ -31,7 +31,7 @@ TEST(Customer, WalksToTheWaitingAreaSitsEatsItsMealAndLeavesPastBothExits) {
     engine::Random::Seed(8);
     CustomerScene scene;
     TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
-    engine::Node* chair = table->chiars[0].Get();
+    engine::Node* chair = table->chairs[0].Get();
     const int listeners = scene.dialog->OnUpdateVars.ListenerCount();
 
     Customer* customer = FirstCustomer(scene);
@@ -155,7 +155,7 @@ TEST(Customer, AWalkEndingWithinATenthNeverWalksAndWithoutAFreeChairItWaitsToBeS
     EXPECT_EQ(customer->GetNode()->Position(), start);
     EXPECT_EQ(customer->Customer_State, CUSTOMER_STATE::Waiting);
 
-    engine::Node* chair = table->chiars[0].Get();
+    engine::Node* chair = table->chairs[0].Get();
     scene.FreeChair(*chair);
     scene.spawner->SendNextCustomer();
     EXPECT_EQ(customer->Customer_State, CUSTOMER_STATE::Walk) << "the spawner counted it among the waiting";
@@ -169,7 +169,7 @@ TEST(Customer, CustomersSentInTheSameFrameNeverShareAChair) {
         TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 2, 2);
         scene.RunUntil(5.0);  // the ticks at 1 s and 4 s
         ASSERT_EQ(scene.CountInState(CUSTOMER_STATE::Waiting), 2);
-        for (int i = 0; i < freeChairs; ++i) scene.FreeChair(*table->chiars[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < freeChairs; ++i) scene.FreeChair(*table->chairs[static_cast<std::size_t>(i)]);
 
         scene.spawner->SendNextCustomer();
         EXPECT_EQ(scene.CountInState(CUSTOMER_STATE::Walk), 1) << "one customer per call, however many chairs are free";
@@ -177,7 +177,7 @@ TEST(Customer, CustomersSentInTheSameFrameNeverShareAChair) {
         EXPECT_EQ(scene.CountInState(CUSTOMER_STATE::Walk), freeChairs);
         EXPECT_EQ(scene.CountInState(CUSTOMER_STATE::Waiting), 2 - freeChairs);
         for (int i = 0; i < freeChairs; ++i) {
-            const engine::Node* chair = table->chiars[static_cast<std::size_t>(i)].Get();
+            const engine::Node* chair = table->chairs[static_cast<std::size_t>(i)].Get();
             ASSERT_EQ(chair->ChildCount(), 1) << freeChairs << " free, chair " << i;
             EXPECT_NE(chair->Child(0)->GetComponent<Customer>(), nullptr);
         }
@@ -190,7 +190,7 @@ TEST(Customer, AFinishedCustomerFreesItsChairForTheNextInTheSameFrame) {
     engine::Random::Seed(3);
     CustomerScene scene({.stored = {{"PEatSpeed1", 9}}});
     TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
-    engine::Node* chair = table->chiars[0].Get();
+    engine::Node* chair = table->chairs[0].Get();
     ASSERT_TRUE(scene.RunUntil(
         [&] {
             return scene.CountInState(CUSTOMER_STATE::Eat) == 1 && scene.CountInState(CUSTOMER_STATE::Waiting) == 1;
@@ -225,7 +225,7 @@ TEST(Customer, AnEatSpeedUpgradeDuringTheMealCountsFromTheNextPizzaAndLevelNineW
     engine::Random::Seed(5);
     CustomerScene scene;
     TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
-    engine::Node* chair = table->chiars[0].Get();
+    engine::Node* chair = table->chairs[0].Get();
     ASSERT_TRUE(scene.RunUntil(
         [&] { return chair->ChildCount() == 1 && scene.CountInState(CUSTOMER_STATE::Eat) == 1; }, 10.0));
     Customer* customer = chair->Child(0)->GetComponent<Customer>();

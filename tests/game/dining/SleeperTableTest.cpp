@@ -128,11 +128,11 @@ TEST(SleeperTable, ABoughtTableEatsItsMealFromTheNearestMachineSleepsAndAFreeSpo
     SleeperTable* table = scene.Table(3, true);
     scene.world.Step(Frame);  // bought while play runs: the customer starts eating at once
     EXPECT_TRUE(machine->isAutoServe);
-    EXPECT_EQ(table->customerState, SpleeperCustomerState::Eat);
+    EXPECT_EQ(table->customerState, SleeperCustomerState::Eat);
 
     scene.Run(0.7);
     EXPECT_EQ(SleeperScene::Notes(*table), 3) << "a note per pizza, 0.2 s apart";
-    const double slept = scene.RunUntil([&] { return table->customerState == SpleeperCustomerState::Sleep; });
+    const double slept = scene.RunUntil([&] { return table->customerState == SleeperCustomerState::Sleep; });
     EXPECT_NEAR(slept, 2.1 - 0.7, 0.1) << "the machine ends its service 1.5 s after the last pizza";
     EXPECT_EQ(SleeperScene::State(*table), 1);
     EXPECT_FALSE(machine->isAutoServe);
@@ -147,18 +147,18 @@ TEST(SleeperTable, ABoughtTableEatsItsMealFromTheNearestMachineSleepsAndAFreeSpo
     EXPECT_EQ(spot->CostTxt->text, "Free");
     EXPECT_NEAR(glm::distance(spot->GetNode()->Position(), TableAt + SpotOffset), 0.0f, 1e-4f);
     scene.Run(5.0);
-    EXPECT_EQ(table->customerState, SpleeperCustomerState::Sleep) << "asleep until the spot's reward";
+    EXPECT_EQ(table->customerState, SleeperCustomerState::Sleep) << "asleep until the spot's reward";
 
     walking::WalkTo(scene, spot->GetNode()->Position());
     scene.RunUntil([&] { return scene.game.platform.AdScreen().IsShowing(); }, 3.0);
     ASSERT_TRUE(scene.game.platform.AdScreen().IsShowing()) << "the full spot asks for a rewarded ad";
-    EXPECT_EQ(table->customerState, SpleeperCustomerState::Sleep);
-    scene.RunUntil([&] { return table->customerState == SpleeperCustomerState::Eat; });
+    EXPECT_EQ(table->customerState, SleeperCustomerState::Sleep);
+    scene.RunUntil([&] { return table->customerState == SleeperCustomerState::Eat; });
     EXPECT_EQ(SleeperScene::State(*table), 0);
     EXPECT_TRUE(machine->isAutoServe);
     scene.Run(3.0);
     EXPECT_EQ(SleeperScene::Notes(*table), 6);
-    EXPECT_EQ(table->customerState, SpleeperCustomerState::Sleep);
+    EXPECT_EQ(table->customerState, SleeperCustomerState::Sleep);
     EXPECT_FALSE(SleeperScene::Spot(*table)) << "the used spot has gone";
 }
 
@@ -214,7 +214,7 @@ TEST(SleeperTable, ListedPizzasOnTheTableTopAreEatenFirstAndTheMachineSendsTheRe
         EXPECT_EQ(asked, c.machineAsked) << c.listed << " " << c.remain;
         EXPECT_EQ(table->remainPizza, c.remainAfter) << "kept lowered for later meals";
         EXPECT_EQ(SleeperScene::Notes(*table), c.remain) << "every pizza of the meal pays";
-        EXPECT_EQ(table->customerState, SpleeperCustomerState::Sleep);
+        EXPECT_EQ(table->customerState, SleeperCustomerState::Sleep);
     }
 }
 
@@ -267,7 +267,7 @@ TEST(SleeperTable, WithNoMachineAWokenCustomerStaysAwakeAndNothingFollows) {
     table->WakeUpAndEat();
     EXPECT_EQ(SleeperScene::State(*table), 0);
     scene.Run(20.0);
-    EXPECT_EQ(table->customerState, SpleeperCustomerState::Eat);
+    EXPECT_EQ(table->customerState, SleeperCustomerState::Eat);
     EXPECT_EQ(SleeperScene::Notes(*table), 0);
     // The spot from the sleep before: still there, unused.
     EXPECT_TRUE(SleeperScene::Spot(*table));
@@ -285,7 +285,7 @@ TEST(SleeperTable, TheTableSlipTemplateWakesWhenBoughtPaysItsMealAndOffersTheFre
     const auto* table = node->GetComponent<SleeperTable>();
     ASSERT_TRUE(table && table->moneyController && table->animator);
     EXPECT_EQ(SleeperScene::Notes(*table), table->remainPizza);
-    EXPECT_EQ(table->customerState, SpleeperCustomerState::Sleep);
+    EXPECT_EQ(table->customerState, SleeperCustomerState::Sleep);
     scene.Run(15.0);
     const SpaceController* spot = SleeperScene::Spot(*table);
     ASSERT_TRUE(spot);

@@ -96,7 +96,7 @@ TEST(TableController, EachPizzaEatenFliesToTheCustomerAndPaysOneNoteIntoThePile)
     MoneyController* pile = table->moneyController.Get();
     ASSERT_TRUE(pile);
     Serve(scene, *table, 3);
-    const glm::vec3 seat = table->chiars[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 seat = table->chairs[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
     for (int eaten = 1; eaten <= 3; ++eaten) {
         const engine::Handle<engine::Node> pizza = table->LastPizza();
         table->EatPizza(seat);
@@ -137,6 +137,36 @@ TEST(TableController, AServerWhoStepsOutAndBackWithinATenthOfASecondPutsEachPizz
     EXPECT_EQ(PutSounds(scene), 3);
 }
 
+TEST(TableController, NobodyEatsUntilTheLastOfTwoOverlappingUnloadsHasEnded) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    TableController* table = scene.AddTable(TableAt);
+    scene.Step();
+    Carry(scene, 3);
+    // Steps out and back in while the first pizza flies. Both unloads then take turns with
+    // the stack, and each ends 0.41 s after it found the stack empty: the second one later.
+    scene.body->SetPosition(TableAt);
+    while (!table->isTriggered) scene.Step();
+    const double firstEntry = scene.world.GetTime().gameTime;
+    scene.body->SetPosition(Aisle);
+    while (table->isTriggered) scene.Step();
+    scene.body->SetPosition(TableAt);
+    while (!table->isTriggered) scene.Step();
+    const double secondEntry = scene.world.GetTime().gameTime;
+    ASSERT_GT(secondEntry - firstEntry, 0.02) << "the two unloads must not end in the same frame";
+
+    // The second unload takes nothing until the first pizza lands, then finds the stack
+    // empty 0.3 s after it began at the latest: it ends 0.71 s after its start.
+    while (scene.world.GetTime().gameTime < secondEntry + 0.69) {
+        ASSERT_TRUE(table->isServedPizza) << "customers could eat " << scene.world.GetTime().gameTime - secondEntry
+                                          << " s after the second unload began, while it still runs";
+        scene.Step();
+    }
+    scene.Run(0.2);
+    EXPECT_EQ(scene.player->HolderPizza(), 0);
+    EXPECT_FALSE(table->isServedPizza) << "the flag clears once both unloads have ended";
+}
+
 TEST(TableController, APizzaIsEatenOnceYetCountsForTheNextLandingWhileItIsEaten) {
     FreshRestaurant fresh;
     Restaurant& scene = fresh.scene;
@@ -145,8 +175,8 @@ TEST(TableController, APizzaIsEatenOnceYetCountsForTheNextLandingWhileItIsEaten)
     MoneyController* pile = table->moneyController.Get();
     Serve(scene, *table, 1);
     Carry(scene, 1);
-    const glm::vec3 first = table->chiars[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
-    const glm::vec3 second = table->chiars[1]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 first = table->chairs[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 second = table->chairs[1]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
     const engine::Handle<engine::Node> eaten = table->LastPizza();
 
     table->EatPizza(first);

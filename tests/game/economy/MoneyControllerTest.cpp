@@ -40,7 +40,7 @@ int Earnings(Restaurant& scene) {
 TEST(MoneyController, LaysNotesInRowsOfRawAlongMinusZRowsOfColumnAlongMinusXThenALayerUp) {
     FreshRestaurant fresh;
     Restaurant& scene = fresh.scene;
-    MoneyController* pile = scene.AddPile(PileAt);  // Raw 3, Column 2, Spacing (0.02, 0.01, 0.03)
+    MoneyController* pile = scene.AddPile(PileAt);  // Row 3, Column 2, Spacing (0.02, 0.01, 0.03)
     scene.Step();
     EXPECT_EQ(pile->PrefabScale, NoteSize) << "measured from the Money template's drawn box";
     for (int i = 0; i < 7; ++i) Pay(scene, *pile);

@@ -117,7 +117,7 @@ struct Session {
         spot->rewardType = options.reward;
         spot->Cost = options.cost;
         spot->MoneyPrefab = Bare("Note");
-        spot->SpwenVFX = Bare("SpwenVFX");
+        spot->SpawnVFX = Bare("SpwenVFX");
         engine::Node* label = world.CreateNode("CostTxt", node);
         label->AddComponent<engine::UiRect>();
         spot->CostTxt = label->AddComponent<engine::Text>();
@@ -237,7 +237,8 @@ TEST(SpaceController, APriceIsPaidInTwentyFramesWithOneNoteFlyingEachFrame) {
     EXPECT_NEAR(run.Fill(), 1.0f, 1e-5f);
     run.RunFor(0.25);
     EXPECT_EQ(run.Notes(), 20) << "the notes stay until the 0.3 s settle is over";
-    EXPECT_FALSE(device.store->HasKey(run.spot->PositionKey()));
+    EXPECT_TRUE(device.store->HasKey(run.spot->PositionKey())) << "stored with the last unit paid";
+    EXPECT_EQ(run.Items("Table1"), 0);
 
     run.RunFor(0.07);  // settling over: the notes go and the spot completes
     EXPECT_EQ(run.Notes(), 0);
@@ -291,7 +292,8 @@ TEST(SpaceController, WhatOneStayPaysFollowsThePriceAndTheMoney) {
             EXPECT_EQ(run.spot->Cost, costAfter) << "paid within the entry frame: " << cost;
         }
         run.RunFor(0.25);
-        EXPECT_FALSE(device.store->HasKey(run.spot->PositionKey())) << "not before the 0.3 s settle: " << cost;
+        // Stored with the last unit paid; a price of 0 pays no unit and is stored at completion.
+        EXPECT_EQ(device.store->HasKey(run.spot->PositionKey()), unlocked && cost > 0) << "before the settle: " << cost;
         run.RunFor(0.1);
         EXPECT_EQ(run.spot->Cost, costAfter) << cost;
         EXPECT_EQ(run.Money(), moneyAfter) << cost;
@@ -359,6 +361,23 @@ TEST(SpaceController, APartialPaymentIsForgottenAtTheNextStartAndStaysSpent) {
     EXPECT_EQ(next.Label(), "$1k");
     EXPECT_EQ(next.Fill(), 0.0f);
     EXPECT_EQ(next.Money(), 0);
+}
+
+// A run that ends (a crash, a kill, a quit) right after the frame that paid the last unit
+// finds the item at the next start: the price is never paid for nothing.
+TEST(SpaceController, TheUnlockIsStoredInTheFrameThatPaysTheLastUnit) {
+    for (const int cost : {1000, 12}) {
+        Device device({.cost = cost, .money = cost});
+        device.run->Enter();
+        for (int frame = 0; frame < 60 && device.run->spot->Cost > 0; ++frame) device.run->Step();
+        ASSERT_EQ(device.run->spot->Cost, 0) << cost;
+        EXPECT_TRUE(device.store->HasKey(device.run->spot->PositionKey())) << cost << ": paid, but no unlock stored";
+        EXPECT_EQ(device.run->Items("Table1"), 0) << cost << ": the item grows after the settle, as before";
+
+        Session& next = device.Start();
+        EXPECT_EQ(next.Items("Table1"), 1) << cost;
+        EXPECT_EQ(next.Money(), 0) << cost;
+    }
 }
 
 TEST(SpaceController, AnEventSpotWithAnUnlockStaysAtStartWithoutFiring) {
@@ -478,7 +497,7 @@ TEST(SpaceController, TheSpaceTemplateIsAPaidFloorZoneWithItsLabelFillAndIcon) {
     engine::Handle<engine::Node> node = run.world.Instantiate(*space, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     run.Step();
     auto* spot = node->GetComponent<SpaceController>();
-    ASSERT_TRUE(spot && spot->CostTxt && spot->CostProgress && spot->RewardImg && spot->MoneyPrefab && spot->SpwenVFX);
+    ASSERT_TRUE(spot && spot->CostTxt && spot->CostProgress && spot->RewardImg && spot->MoneyPrefab && spot->SpawnVFX);
     EXPECT_EQ(spot->earnType, EarnType::Paid);
     EXPECT_EQ(spot->CostTxt->text, "$100");
     EXPECT_EQ(spot->CostProgress->FillAmount(), 0.0f);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "RestaurantScene.h"
+#include "engine/render/Renderable.h"
+#include "game/kitchen/OvenGlow.h"
 #include "game/kitchen/PizzaMaker.h"
 
 namespace {
@@ -160,6 +162,35 @@ TEST(PizzaMaker, ServesAWaiterInItsZoneLikeThePlayerFromTheLinesThenFromTheOven)
     waiter->GetNode()->SetPosition(WaiterAt);
     scene.Run(1.0);
     EXPECT_EQ(Total(*machine), 1) << "gone: back to the lines";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OvenGlow, TheOvenMouthWarmsUpWhileTheMachineBakesAndCoolsWhenItIsFullOrWaiting) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    // One pizza a line: two bakes fill the machine.
+    PizzaMaker* machine = scene.AddMachine(MachineAt, 1, 2.0f);
+    engine::Node* body = scene.world.CreateNode("Body", machine->GetNode());
+    auto* look = body->AddComponent<engine::Renderable>();
+    auto* glow = body->AddComponent<OvenGlow>();
+    const auto heat = [&] { return glm::distance(look->Colour(), glow->idle) / glm::distance(glow->baking, glow->idle); };
+    scene.Run(1.0);
+    EXPECT_LT(heat(), 0.01f) << "before play the oven waits, dim";
+    scene.Start();
+    scene.Run(1.0);
+    const float hot = heat();
+    EXPECT_GT(hot, 0.7f) << "baking, it glows (flickering a little)";
+    for (int i = 0; i < 600 && !machine->isMax; ++i) scene.Step();
+    ASSERT_TRUE(machine->isMax);
+    scene.Run(0.25);
+    const float cooling = heat();
+    EXPECT_LT(cooling, hot - 0.2f);
+    EXPECT_GT(cooling, 0.15f) << "the heat dies down, not at once";
+    scene.Run(1.0);
+    EXPECT_LT(heat(), 0.01f);
 }
 
 }  // namespace

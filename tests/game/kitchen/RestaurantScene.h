@@ -153,7 +153,7 @@ struct Restaurant {
         zone->center = {0.0f, 0.5f, 0.0f};
         zone->isTrigger = true;
         auto* pile = node->AddComponent<MoneyController>();
-        pile->Raw = 3;
+        pile->Row = 3;
         pile->Column = 2;
         pile->Spacing = {0.02f, 0.01f, 0.03f};
         pile->MoneyPrefab = prefabs->Money;
@@ -176,7 +176,7 @@ struct Restaurant {
         for (float side : {-1.0f, 1.0f}) {
             engine::Node* chair = world.CreateNode("Chair", node);
             chair->SetLocalPosition({side, 0.0f, 0.0f});
-            table->chiars.emplace_back(chair);
+            table->chairs.emplace_back(chair);
         }
         AddPile({0.0f, 0.0f, -3.0f}, node);
         return table;

@@ -57,7 +57,7 @@ struct RigScene {
 
 TEST(CameraFollower, KeepsItsStartingPlacementAndFieldOfView) {
     RigScene scene;
-    EXPECT_EQ(CameraFollower::instance.Get(), scene.follower);
+    EXPECT_EQ(CameraFollower::Instance.Get(), scene.follower);
     EXPECT_EQ(scene.follower->Offset, -RigStart);
     EXPECT_TRUE(scene.follower->isFollow);
     EXPECT_EQ(scene.follower->camera.Get(), scene.camera);
@@ -131,6 +131,30 @@ TEST(CameraFollower, TheOverviewWidensHoldsAndReturnsWhileTheRigWaitsWhereItStop
     scene.RunUntil(start, 10.0);
     EXPECT_LT(glm::distance(scene.rig->Position(), followPoint), behind * 0.01f);
     EXPECT_LT(scene.AimError(), 1e-5f);
+}
+
+TEST(CameraFollower, DuringTheOverviewTheHeldRigKeepsTheCharacterInSightWhereverItWalks) {
+    RigScene scene;
+    scene.world.SetScreenSize({1080.0f, 1920.0f});
+    const double start = scene.world.GetTime().gameTime;
+    scene.follower->ChangePlayer();
+    scene.RunUntil(start, 3.0);
+    ASSERT_FALSE(scene.follower->isFollow);
+    const glm::vec3 held = scene.rig->Position();
+    // Towards the camera, under it and past it (the rig stands 8 m behind, 10 m up), then
+    // off to the side, while the view is wide and while it narrows again.
+    const glm::vec3 walk{0.01f, 0.0f, -0.1f};
+    int framesOutOfSight = 0;
+    while (scene.world.GetTime().gameTime < start + 8.9 - 2 * Frame) {
+        scene.RunUntil(scene.world.GetTime().gameTime, Frame, walk);
+        const glm::vec3 seen = scene.camera->WorldToScreenPoint(scene.player->Position());
+        const bool inSight = seen.z > 0 && seen.x >= 0 && seen.x <= 1080 && seen.y >= 0 && seen.y <= 1920;
+        framesOutOfSight += inSight ? 0 : 1;
+    }
+    EXPECT_LT(scene.player->Position().z, RigStart.z - 5.0f) << "the character went past the rig";
+    EXPECT_EQ(framesOutOfSight, 0);
+    EXPECT_EQ(scene.rig->Position(), held) << "the rig held its place";
+    EXPECT_FALSE(scene.follower->isFollow);
 }
 
 TEST(CameraFollower, SceneFilesSetItsSpeedAndItsPlayerAndWireItsOverview) {

@@ -242,7 +242,7 @@ TEST(Player, SceneFilesSetItsFieldsAndItsFloorLayersByNumber) {
     const Player* player = result.scene->Instantiate(world)[0]->GetComponent<Player>();
     engine::Log::RemoveListener(listener);
     ASSERT_TRUE(player);
-    EXPECT_FLOAT_EQ(player->speed, 6.0f);
+    EXPECT_FLOAT_EQ(player->lookAheadDistance, 6.0f);
     EXPECT_EQ(player->_walkLayerMask, engine::LayerBit(3) | engine::LayerBit(5));
     EXPECT_EQ(errors, (std::vector<std::string>{"Player: _walkLayerMask lists layer 40, which is not a layer (0..31); skipped"}));
     EXPECT_EQ(player->MaxTransform->Name(), "Head");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "../GameAssets.h"
@@ -22,14 +23,17 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
-#include "game/economy/MoneySpwner.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/RemoteData.h"
+#include "game/economy/SpaceController.h"
+#include "game/kitchen/PizzaMaker.h"
+#include "game/ui/FirstPlayHint.h"
 #include "game/ui/MoreApps.h"
 #include "game/ui/PlayerDialog.h"
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -112,8 +116,10 @@ struct Game {
 TEST(Scenes, EveryAssetFilePassesTheSceneCheck) {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(Assets)) {
-        // The remote configuration's bundled defaults are not a scene file.
-        if (entry.path().extension() == ".json" && entry.path().filename() != "remote_config.json") {
+        // The remote configuration's bundled defaults and the screens' picture data
+        // (assets/ui, checked by the renderer's tests) are not scene files.
+        if (entry.path().extension() == ".json" && entry.path().filename() != "remote_config.json" &&
+            entry.path().parent_path().filename() != "ui") {
             files.push_back(entry.path().string());
         }
     }
@@ -155,18 +161,18 @@ TEST(Scenes, TheHomeSceneOpensOnTheLevelSelectionWithEveryScreenWired) {
         {"LevelSelectBTN", bool(ui.LevelSelectBTN)},   {"GamePlayScreen", bool(ui.GamePlayScreen)},
         {"playerDialog", bool(ui.playerDialog)},       {"MaxTextParent", bool(ui.MaxTextParent)},
         {"HomeBTN", bool(ui.HomeBTN)},                 {"SettingGamePlayBTN", bool(ui.SettingGamePlayBTN)},
-        {"MeterScreenBTN", bool(ui.MeterScreenBTN)},   {"moneySpwner", bool(ui.moneySpwner)},
+        {"MeterScreenBTN", bool(ui.MeterScreenBTN)},   {"moneySpwner", bool(ui.moneySpawner)},
         {"NextLevelScreen", bool(ui.NextLevelScreen)}, {"NextLevel", bool(ui.NextLevel)},
         {"NextWith10K", bool(ui.NextWith10K)},         {"CloseNextScreen", bool(ui.CloseNextScreen)},
         {"SettingScreen", bool(ui.SettingScreen)},     {"SettingCloseBTN", bool(ui.SettingCloseBTN)},
         {"MusicBTN", bool(ui.MusicBTN)},               {"VibBTN", bool(ui.VibBTN)},
         {"MeterScreen", bool(ui.MeterScreen)},         {"RewardXBTN", bool(ui.RewardXBTN)},
-        {"BackToMeterBTN", bool(ui.BackToMeterBTN)},   {"rewardMiter", bool(ui.rewardMiter)}};
+        {"BackToMeterBTN", bool(ui.BackToMeterBTN)},   {"rewardMiter", bool(ui.rewardMeter)}};
     for (const auto& [field, set] : references) EXPECT_TRUE(set) << field;
-    EXPECT_TRUE(ui.moneySpwner->targetPoint && ui.moneySpwner->MoneyPrefab);
-    EXPECT_TRUE(ui.rewardMiter->Sui);
+    EXPECT_TRUE(ui.moneySpawner->targetPoint && ui.moneySpawner->MoneyPrefab);
+    EXPECT_TRUE(ui.rewardMeter->Sui);
     EXPECT_EQ(ui.MusicBTN->TargetImage()->picture, ui.ToggleON);
-    EXPECT_EQ(ui.rewardMiter->RewardBTN.Get(), ui.RewardXBTN.Get()) << "one press samples the needle and claims";
+    EXPECT_EQ(ui.rewardMeter->RewardBTN.Get(), ui.RewardXBTN.Get()) << "one press samples the needle and claims";
 
     const PlayerDialog& dialog = *ui.playerDialog;
     for (const auto* button : {dialog.Speed.Get(), dialog.Capacity.Get(), dialog.Price.Get()}) {
@@ -175,10 +181,30 @@ TEST(Scenes, TheHomeSceneOpensOnTheLevelSelectionWithEveryScreenWired) {
     }
     EXPECT_TRUE(dialog.FSpeed && dialog.FCapacity && dialog.FPrice && dialog.closeBTN);
     EXPECT_TRUE(dialog.SpeedProgress && dialog.CapacityProgress && dialog.PriceProgress);
-    EXPECT_TRUE(AudioManager::Instance && AdManager::instance && RemoteData::instance);
+    EXPECT_TRUE(AudioManager::Instance && AdManager::Instance && RemoteData::Instance);
     const MoreApps* more = game.world.FindObjectOfType<MoreApps>();
     ASSERT_TRUE(more);
     EXPECT_EQ(more->AppURL.rfind("https://", 0), 0u);
+}
+
+TEST(Scenes, EveryScreenNodeStretchedOverItsFrameFillsItWhateverTheFramesPivot) {
+    // The dialogs' price labels over their buttons and bars over their tracks, among others.
+    Game game;
+    int stretched = 0;
+    for (const engine::UiRect* rect : game.world.FindObjectsOfType<engine::UiRect>(true)) {
+        const engine::Node* parent = rect->GetNode()->Parent();
+        const engine::UiRect* frame = parent ? parent->GetComponent<engine::UiRect>() : nullptr;
+        if (!frame || rect->AnchorMin() != glm::vec2(0.0f) || rect->AnchorMax() != glm::vec2(1.0f) ||
+            rect->SizeDelta() != glm::vec2(0.0f)) {
+            continue;
+        }
+        ++stretched;
+        const engine::Rect inner = rect->ScreenRect();
+        const engine::Rect outer = frame->ScreenRect();
+        EXPECT_LT(glm::distance(inner.min, outer.min) + glm::distance(inner.max, outer.max), 1e-2f)
+            << parent->Name() << "/" << rect->GetNode()->Name();
+    }
+    EXPECT_GT(stretched, 20);
 }
 
 TEST(Scenes, ChoosingLevelOneLoadsItBehindTheLoadingScreenAndTapToPlayStartsIt) {
@@ -228,7 +254,7 @@ TEST(Scenes, TheChefOfLevelOneWalksOverItsFloorInViewOfTheCamera) {
     const glm::vec3 end = chef->GetNode()->Position();
     EXPECT_GT(end.z - start.z, 3.0f);
     EXPECT_NEAR(end.x, start.x, 0.1f);
-    EXPECT_TRUE(onScreen()) << "the chef is still in view (the camera does not follow yet)";
+    EXPECT_TRUE(onScreen()) << "the camera follows the chef";
 
     // Held toward the back wall, the chef stops short of it on the floor.
     game.world.GetPointer().Press(game.ScreenCentre());
@@ -239,15 +265,73 @@ TEST(Scenes, TheChefOfLevelOneWalksOverItsFloorInViewOfTheCamera) {
     EXPECT_GT(chef->GetNode()->Position().z, 7.0f);
 }
 
+TEST(Scenes, ANewPlayerIsShownToDragThenToTheMachineThenToASpotAndOnlyOnce) {
+    Game game;
+    ASSERT_TRUE(game.Tap(game.Ui().Lvl1Select.Get()));
+    ASSERT_TRUE(game.WaitForLevel(1));
+    FirstPlayHint* hint = game.world.FindObjectOfType<FirstPlayHint>();
+    ASSERT_TRUE(hint && hint->hand && hint->arrow);
+    EXPECT_FALSE(hint->hand->ActiveSelf()) << "nothing before play starts";
+    game.TapAt(game.ScreenCentre());
+    game.world.Step(Frame);
+    EXPECT_EQ(hint->CurrentStep(), FirstPlayHint::Step::Drag);
+    EXPECT_TRUE(hint->hand->ActiveSelf());
+    EXPECT_FALSE(hint->arrow->ActiveSelf());
+
+    // The first drag: the hand goes, the arrow floats over the first pizza machine.
+    game.world.GetPointer().Press(game.ScreenCentre());
+    game.world.Step(Frame);
+    game.world.GetPointer().Move(game.ScreenCentre() + glm::vec2(0, 200));
+    game.world.Step(Frame);
+    game.world.GetPointer().Release(game.ScreenCentre() + glm::vec2(0, 200));
+    game.world.Step(Frame);
+    EXPECT_FALSE(hint->hand->ActiveSelf());
+    EXPECT_EQ(hint->CurrentStep(), FirstPlayHint::Step::Machine);
+    ASSERT_TRUE(hint->arrow->ActiveSelf());
+    const glm::vec3 machine = game.world.FindObjectOfType<PizzaMaker>()->GetNode()->Position();
+    EXPECT_NEAR(hint->arrow->Position().x, machine.x, 1e-4f);
+    EXPECT_NEAR(hint->arrow->Position().z, machine.z, 1e-4f);
+    EXPECT_GT(hint->arrow->Position().y, 2.0f);
+
+    // Carrying something: next, the cheapest spot the money affords (none at 0).
+    Player* chef = game.world.FindObjectOfType<Player>();
+    game.world.CreateNode("pizza", chef->_pizzaHolder.Get());
+    game.world.Step(Frame);
+    EXPECT_EQ(hint->CurrentStep(), FirstPlayHint::Step::Spot);
+    EXPECT_FALSE(hint->arrow->ActiveSelf()) << "no spot is affordable with no money";
+    game.Ui().SetTotalMoney(250);
+    game.world.Step(Frame);
+    ASSERT_TRUE(hint->arrow->ActiveSelf());
+    SpaceController* cheapest = nullptr;
+    for (SpaceController* spot : game.world.FindObjectsOfType<SpaceController>())
+        if (spot->earnType == EarnType::Paid && spot->Cost > 0 && spot->Cost <= 250 && (!cheapest || spot->Cost < cheapest->Cost))
+            cheapest = spot;
+    ASSERT_TRUE(cheapest);
+    EXPECT_NEAR(hint->arrow->Position().x, cheapest->GetNode()->Position().x, 1e-4f);
+
+    // The spot paid: done and stored; the next start shows nothing.
+    cheapest->Cost = 0;
+    game.world.Step(Frame);
+    EXPECT_EQ(hint->CurrentStep(), FirstPlayHint::Step::Done);
+    EXPECT_FALSE(hint->arrow->ActiveSelf());
+    EXPECT_TRUE(game.game.prefs->HasKey(FirstPlayHint::StoredKey));
+    ASSERT_TRUE(game.loader->LoadScene(game.world, 1));
+    game.game.Run(0.2);
+    FirstPlayHint* again = game.world.FindObjectOfType<FirstPlayHint>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CurrentStep(), FirstPlayHint::Step::Done);
+    EXPECT_FALSE(again->hand->ActiveSelf());
+}
+
 TEST(Scenes, GoingHomeAgainLeavesOneOfEachServiceAndTheLevelSelection) {
     Game game;
-    const AdManager* ads = AdManager::instance.Get();
+    const AdManager* ads = AdManager::Instance.Get();
     const AudioManager* audio = AudioManager::Instance.Get();
     const UIManager* ui = UIManager::Instance.Get();
     ASSERT_TRUE(game.Tap(game.Ui().Lvl1Select.Get()));
     ASSERT_TRUE(game.WaitForLevel(1));
     game.TapAt(game.ScreenCentre());
-    EXPECT_EQ(AdManager::instance.Get(), ads) << "the ad manager is kept across loads";
+    EXPECT_EQ(AdManager::Instance.Get(), ads) << "the ad manager is kept across loads";
 
     ASSERT_TRUE(game.Tap(game.Ui().HomeBTN.Get()));
     for (int frame = 0; frame < 60 && game.loader->ActiveSceneBuildIndex() != 0; ++frame) game.world.Step(Frame);
@@ -261,7 +345,7 @@ TEST(Scenes, GoingHomeAgainLeavesOneOfEachServiceAndTheLevelSelection) {
     EXPECT_EQ(game.Count<Player>(), 0u);
     EXPECT_EQ(UIManager::Instance.Get(), ui);
     EXPECT_EQ(AudioManager::Instance.Get(), audio);
-    EXPECT_EQ(AdManager::instance.Get(), ads);
+    EXPECT_EQ(AdManager::Instance.Get(), ads);
     EXPECT_EQ(game.ShownGroups(), std::vector<std::string>{"LevelSelectionScreen"});
     EXPECT_TRUE(game.Ui().MaxTextParent->ChildCount() == 0) << "the chef's warning label went with the chef";
 }
@@ -272,8 +356,8 @@ TEST(Scenes, AdsStartEvenWhenALevelIsChosenBeforeRemoteDataIsReady) {
     ASSERT_TRUE(game.WaitForLevel(1));
     ASSERT_LT(game.world.GetTime().gameTime, 2.0);
     game.game.Run(4.0);
-    ASSERT_TRUE(AdManager::instance);
-    EXPECT_TRUE(AdManager::instance->bannerView) << "remote data went along with the ad manager and announced itself";
+    ASSERT_TRUE(AdManager::Instance);
+    EXPECT_TRUE(AdManager::Instance->bannerView) << "remote data went along with the ad manager and announced itself";
     EXPECT_TRUE(game.Ui().MeterScreenBTN->GetNode()->ActiveSelf()) << "a rewarded ad loaded: the meter is offered";
 }
 

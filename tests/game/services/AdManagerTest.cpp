@@ -60,7 +60,7 @@ TEST(AdManager, FailedRewardedAndBannerLoadsFallBackToTheSecondaryUnits) {
     AdsFixture fixture(testing_support::TestUnitsConfig("\"AD_Rewarded\":\"0\",\"AD_Banner\":\"0\","));
     ASSERT_TRUE(fixture.ads->rewardedAd);
     EXPECT_EQ(fixture.ads->rewardedAd->UnitId(), engine::LocalAdNetwork::kTestRewarded);
-    EXPECT_TRUE(fixture.ads->isVideoAdLoded());
+    EXPECT_TRUE(fixture.ads->isVideoAdLoaded());
     EXPECT_EQ(fixture.rewardedFailures, 1);
     EXPECT_EQ(fixture.rewardedLoads, 1);
     fixture.game.Run(1.0);  // the banner retries after a second, then loads

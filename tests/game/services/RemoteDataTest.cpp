@@ -47,6 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
     FetchOutcomes, RemoteDataCopies,
     ::testing::Values(Scenario{"Fetched", testing_support::WriteRemoteConfig("fetched", testing_support::TestUnitsConfig()),
                                "local-test-banner"},
+                      // A refused counter and an unknown null must not cost the units beside them.
+                      Scenario{"OneFieldBad",
+                               testing_support::WriteRemoteConfig(
+                                   "one-field-bad", testing_support::TestUnitsConfig("\"Extra\":null,", -1)),
+                               "local-test-banner"},
                       Scenario{"FetchFailed", "", "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -55,14 +60,16 @@ TEST(RemoteData, CounterReadsTheRemoteValueAndRefusesHostileNumbers) {
         std::string json;
         int expected;
     };
-    // A double where the default is an integer fails the whole fetch: the default 0 stays.
+    // A double where the default is an integer, or a counter below 1, is refused: on a first
+    // launch the default 0 stays.
     for (const Case& c : {Case{"{\"InterstitialCounter\": 3}", 3}, Case{"{\"InterstitialCounter\": 1e300}", 0},
-                          Case{"{}", 0}}) {
+                          Case{"{\"InterstitialCounter\": -1}", 0}, Case{"{\"InterstitialCounter\": 0}", 0},
+                          Case{"{\"InterstitialCounter\": \"60\"}", 0}, Case{"{}", 0}}) {
         GameWorld game(GameWorld::HeadlessSettings(testing_support::WriteRemoteConfig("counter", c.json)));
         auto* remote = game.world.CreateNode()->AddComponent<RemoteData>();
         game.Run(3.0);
         EXPECT_EQ(remote->InterstitialCounter(), c.expected) << c.json;
-        EXPECT_EQ(remote->IntertitialCounter(), c.expected) << c.json;
+        EXPECT_EQ(remote->InterstitialCounterFromDouble(), c.expected) << c.json;
     }
 }
 

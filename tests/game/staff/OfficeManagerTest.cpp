@@ -18,7 +18,7 @@ using staff_test::StaffScene;
 
 /// Watches an office's spawn node frame by frame and notes when each waiter was hired.
 struct HireLog {
-    explicit HireLog(OfficeManager& office) : spawner(office.WaiterSpwner.Get()) {}
+    explicit HireLog(OfficeManager& office) : spawner(office.WaiterSpawner.Get()) {}
     void Run(StaffScene& scene, double seconds, int limit = -1) {
         const double end = scene.Now() + seconds - 1e-9;
         while (scene.Now() < end) {
@@ -60,8 +60,8 @@ TEST(OfficeManager, HiresTwoWaitersPerCountLevelThreeSecondsApartFromTheStartOfP
         log.Note(scene, -1);
         log.Run(scene, 15.0);
         ExpectTimes(log.Since(started), hires);
-        for (int i = 0; i < office->WaiterSpwner->ChildCount(); ++i) {
-            const engine::Node* waiter = office->WaiterSpwner->Child(i);
+        for (int i = 0; i < office->WaiterSpawner->ChildCount(); ++i) {
+            const engine::Node* waiter = office->WaiterSpawner->Child(i);
             EXPECT_TRUE(waiter->GetComponent<Waiter>());
             EXPECT_TRUE(waiter->CompareTag("waiter"));
         }
@@ -76,12 +76,12 @@ TEST(OfficeManager, BuyingACountStepAtTheTargetHiresTwoMoreThreeSecondsApart) {
     HireLog log(*office);
     log.Note(scene, -1);
     log.Run(scene, 8.0);
-    ASSERT_EQ(office->WaiterSpwner->ChildCount(), 2);
+    ASSERT_EQ(office->WaiterSpawner->ChildCount(), 2);
 
     scene.ui->SetTotalMoney(5000);
     scene.waiterDialog->Show();  // the dialog refreshes as it opens: the office is at its target
     scene.Run(0.4);
-    EXPECT_EQ(office->WaiterSpwner->ChildCount(), 2);
+    EXPECT_EQ(office->WaiterSpawner->ChildCount(), 2);
     const double bought = scene.Now();
     ASSERT_TRUE(scene.waiterDialog->Counter->Press());
     EXPECT_EQ(scene.ui->TotalMoney(), 2000) << "the count step costs $3000 at level 1";
@@ -141,7 +141,7 @@ TEST(OfficeManager, AFreeCountStepHiresTwoWaitersOnceItLandsTwoRealSecondsAfterT
     const double rewardedGame = scene.Now();
 
     HireLog log(*office);
-    while (office->WaiterSpwner->ChildCount() == 0 && scene.world.GetTime().realTime < rewardedReal + 3.0) {
+    while (office->WaiterSpawner->ChildCount() == 0 && scene.world.GetTime().realTime < rewardedReal + 3.0) {
         EXPECT_EQ(scene.waiterDialog->CountLevel(), 0);
         scene.Step();
     }
@@ -198,7 +198,7 @@ TEST(OfficeManager, EachOfficeShowsItsOwnDialogWhileThePlayerStandsInIt) {
         EXPECT_FALSE(office->isTriggered);
         EXPECT_FALSE(StaffScene::Showing(own));
         scene.Run(12.0);
-        EXPECT_EQ(office->WaiterSpwner->ChildCount(), playerDialog ? 0 : 4) << "the player's office hires nobody";
+        EXPECT_EQ(office->WaiterSpawner->ChildCount(), playerDialog ? 0 : 4) << "the player's office hires nobody";
     }
 }
 
@@ -231,8 +231,8 @@ TEST(OfficeManager, TheOfficeTemplatesHireWaitersFromTheWaiterTemplateThatGoToWo
     scene.Step();
     scene.StartPlay();
     scene.Run(8.0);
-    EXPECT_EQ(own->GetComponent<OfficeManager>()->WaiterSpwner->ChildCount(), 0);
-    engine::Node* spawner = staff->GetComponent<OfficeManager>()->WaiterSpwner.Get();
+    EXPECT_EQ(own->GetComponent<OfficeManager>()->WaiterSpawner->ChildCount(), 0);
+    engine::Node* spawner = staff->GetComponent<OfficeManager>()->WaiterSpawner.Get();
     ASSERT_EQ(spawner->ChildCount(), 2);
     for (int i = 0; i < 2; ++i) {
         const Waiter* waiter = spawner->Child(i)->GetComponent<Waiter>();

@@ -232,7 +232,7 @@ struct StaffScene {
         zone->size = {4.0f, 2.0f, 4.0f};
         auto* office = node->AddComponent<OfficeManager>();
         office->office_For = kind;
-        office->WaiterSpwner = world.CreateNode("Spawn", node);
+        office->WaiterSpawner = world.CreateNode("Spawn", node);
         return office;
     }
 
@@ -300,7 +300,7 @@ struct StaffScene {
         auto* counter = node->AddComponent<DeliveryHandler>();
         counter->PizzaHolder = world.CreateNode("PizzaHolder", node);
         counter->BoxHolder = world.CreateNode("BoxHolder", node);
-        counter->BoxSpwner = world.CreateNode("BoxSpwner", node);
+        counter->BoxSpawner = world.CreateNode("BoxSpwner", node);
         engine::Node* hold = world.CreateNode("WaiterHoldPoint", node);
         hold->SetLocalPosition({0.0f, 0.0f, -1.0f});
         counter->WaiterHoldPoint = hold;

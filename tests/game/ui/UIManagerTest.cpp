@@ -9,11 +9,11 @@
 #include "engine/platform/RecordingAudioSystem.h"
 #include "engine/platform/RecordingHaptics.h"
 #include "game/core/GameManager.h"
-#include "game/economy/MoneySpwner.h"
+#include "game/economy/MoneySpawner.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/RemoteData.h"
-#include "game/ui/RewardMiter.h"
+#include "game/ui/RewardMeter.h"
 
 namespace {
 
@@ -102,6 +102,36 @@ TEST(UIManager, SettingsTogglesReadTheStoreAndPersistTheirChange) {
     EXPECT_EQ(haptics.Impulses().size(), 1u);
 }
 
+TEST(UIManager, TheMusicLoopsWhileSoundIsOnAndDipsUnderEveryEffect) {
+    ScreensFixture fixture;
+    auto* audio = fixture.game.world.CreateNode("audio")->AddComponent<AudioManager>();
+    audio->music = "Music";
+    fixture.game.world.Step(1.0 / 60.0);
+    auto& recorded = dynamic_cast<engine::RecordingAudioSystem&>(fixture.game.platform.Audio());
+    const engine::AudioChannel* music = audio->MusicChannel();
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(recorded.Entries().size(), 1u);
+    EXPECT_EQ(recorded.Entries()[0].clip, "music");
+    EXPECT_TRUE(recorded.Entries()[0].loop);
+    EXPECT_GT(music->Clip()->Duration(), 10.0);
+    EXPECT_FLOAT_EQ(music->Volume(), audio->MusicVolume);
+
+    audio->Play(SoundName::PUT);
+    for (int i = 0; i < 12; ++i) fixture.game.world.Step(1.0 / 60.0);
+    EXPECT_NEAR(music->Volume(), audio->DuckedVolume, 1e-4f) << "ducked a fifth of a second after the effect";
+    for (int i = 0; i < 120; ++i) fixture.game.world.Step(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(music->Volume(), audio->MusicVolume) << "back up once the effects are over";
+
+    fixture.Open(fixture.ui->SettingScreen.Get());
+    ASSERT_TRUE(fixture.ui->MusicBTN->Press());  // sound off
+    fixture.game.world.Step(1.0 / 60.0);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(recorded.Entries().back().action, engine::RecordingAudioSystem::Entry::Action::Stop);
+    const std::size_t entries = recorded.Entries().size();
+    for (int i = 0; i < 10; ++i) fixture.game.world.Step(1.0 / 60.0);
+    EXPECT_EQ(recorded.Entries().size(), entries) << "nothing plays while the switch is off";
+}
+
 TEST(UIManager, SoundOffStillVibratesAndARestartedSoundDoesNotLayer) {
     ScreensFixture fixture;
     auto* audio = fixture.game.world.CreateNode("audio")->AddComponent<AudioManager>();
@@ -146,19 +176,19 @@ TEST(UIManager, MeterRewardArrivesAfterTheRewardedAdAndTheFlyIn) {
     fixture.game.world.CreateNode("remote")->AddComponent<RemoteData>();
     fixture.game.world.CreateNode("ads")->AddComponent<AdManager>();
     engine::Node* needle = fixture.game.world.CreateNode("needle", fixture.ui->MeterScreen->GetNode());
-    auto* meter = fixture.ui->MeterScreen->GetNode()->AddComponent<RewardMiter>();
+    auto* meter = fixture.ui->MeterScreen->GetNode()->AddComponent<RewardMeter>();
     meter->Sui = needle;
-    fixture.ui->rewardMiter = meter;
+    fixture.ui->rewardMeter = meter;
     fixture.ui->RewardXBTN = fixture.MakeButton("claim", fixture.ui->MeterScreen->GetNode());
     meter->RewardBTN = fixture.ui->RewardXBTN.Get();
 
     engine::Node* spawnerNode = fixture.game.world.CreateNode("flyin", fixture.canvas);
     spawnerNode->AddComponent<engine::UiRect>();
-    auto* spawner = spawnerNode->AddComponent<MoneySpwner>();
+    auto* spawner = spawnerNode->AddComponent<MoneySpawner>();
     spawner->targetPoint = fixture.ui->MoneyTxts[0]->GetNode();
     spawner->MoneyPrefab = std::make_shared<engine::FunctionTemplate>(
         "note", [](engine::World& world, engine::Node* parent) { return world.CreateNode("note", parent); });
-    fixture.ui->moneySpwner = spawner;
+    fixture.ui->moneySpawner = spawner;
     fixture.game.Run(5.0);  // remote data, then the first rewarded ad loads
 
     fixture.Open(fixture.ui->MeterScreen.Get());
@@ -171,31 +201,31 @@ TEST(UIManager, MeterRewardArrivesAfterTheRewardedAdAndTheFlyIn) {
     EXPECT_EQ(fixture.ui->TotalMoney(), 300);
 }
 
-TEST(RewardMiter, RewardFollowsTheSampledAngle) {
+TEST(RewardMeter, RewardFollowsTheSampledAngle) {
     struct Case {
         float degrees;
         int reward;
     };
     GameWorld game;
     engine::Node* needle = game.world.CreateNode("needle");
-    auto* meter = game.world.CreateNode("meter")->AddComponent<RewardMiter>();
+    auto* meter = game.world.CreateNode("meter")->AddComponent<RewardMeter>();
     meter->Sui = needle;
-    EXPECT_EQ(meter->RecivedReward(), 500);  // no sample yet
+    EXPECT_EQ(meter->ReceivedReward(), 500);  // no sample yet
     for (auto [degrees, reward] : {Case{0, 500}, Case{9.9f, 500}, Case{-9.9f, 500}, Case{10, 300}, Case{-10, 300},
                                    Case{29.9f, 300}, Case{-29.9f, 300}, Case{30, 100}, Case{-30, 100}, Case{-20, 300}}) {
         needle->SetRotation(engine::EulerToRotation({0, 0, degrees}));
         meter->OnClickReward();
-        EXPECT_EQ(meter->RecivedReward(), reward) << degrees;
+        EXPECT_EQ(meter->ReceivedReward(), reward) << degrees;
     }
     needle->SetRotation(engine::EulerToRotation({0, 0, -20}));
     meter->OnClickReward();
     EXPECT_NEAR(meter->SuiAngle, 20.0f, 1e-3f);
 }
 
-TEST(RewardMiter, SwingsWithTheGameClockUntilTurnedOff) {
+TEST(RewardMeter, SwingsWithTheGameClockUntilTurnedOff) {
     GameWorld game;
     engine::Node* needle = game.world.CreateNode("needle");
-    auto* meter = game.world.CreateNode("meter")->AddComponent<RewardMiter>();
+    auto* meter = game.world.CreateNode("meter")->AddComponent<RewardMeter>();
     meter->Sui = needle;
     meter->AnglesMovement = 40.0f;
     meter->speed = 2.0f;

@@ -1,0 +1,2 @@
+// The engine reaching into the game.
+#include "game/core/Wallet.h"

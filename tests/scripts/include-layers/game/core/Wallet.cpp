@@ -1,0 +1,3 @@
+// Downward and within a layer: allowed.
+#include "engine/core/Random.h"
+#include "game/core/Wallet.h"
