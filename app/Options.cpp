@@ -23,8 +23,8 @@ namespace {
 constexpr double MaxSeconds = 1e7;
 // simulate: more runs than this say nothing the spread of fewer would not.
 constexpr std::uint64_t MaxRuns = 100000;
-// simulate: a thread per run at once; far more than any machine's cores gains nothing.
-constexpr std::uint64_t MaxJobs = 1024;
+// simulate: runs played at once; far past any machine's cores.
+constexpr std::uint64_t MaxJobs = 4096;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -105,15 +105,16 @@ const char* UsageText() {
            "  --autoplay        then play it by itself (fetch, serve, collect, buy)\n"
            "  --realtime        pace frames at the frame delta instead of full speed\n"
            "  --quiet           no progress bar and no story, for scripts\n"
+           "  --verbose         also log scene-load progress, ad loads and remote data\n"
            "  --report FILE     write the run's report as JSON\n"
            "  --plot FILE       draw the money total over time, unlocks marked, as SVG\n"
            "  --record FILE     write the seed, the starting profile and every frame's input\n"
            "  --replay FILE     play a recording back exactly (options come from it)\n"
            "  --reload-every S  go home and start the level again every S s of game time\n"
            "  --runs R          simulate: number of runs (default 10)\n"
+           "  --scene FILE      simulate: FILE in place of the level's scene (a tuned copy)\n"
            "  --jobs J          simulate: runs played at once (default $PIZZERIA_JOBS, else\n"
            "                    one per core); the results do not depend on it\n"
-           "  --scene FILE      simulate: FILE in place of the level's scene (a tuned copy)\n"
            "  --profile FILE    preference store file, or a folder to keep prefs.sqlite3 in\n"
            "                    (default $PIZZERIA_PREFS, else\n"
            "                    $XDG_DATA_HOME/pizzeria/prefs.sqlite3, else\n"
@@ -189,6 +190,8 @@ Options ParseOptions(int argc, char** argv) {
             options.realtime = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--report" && options.command == Command::Play) {
             if (auto text = value()) options.reportPath = *text;
         } else if (arg == "--plot" && options.command == Command::Play) {

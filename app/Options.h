@@ -32,6 +32,8 @@ struct Options {
     bool realtime = false;
     /// No progress bar, no story, no summary; warnings and errors still go to stderr.
     bool quiet = false;
+    /// Also the engine's and services' chatter: scene-load progress, ad loads, remote data.
+    bool verbose = false;
     /// Where the run's report (JSON), money plot (SVG) and input recording go; empty: none.
     std::string reportPath;
     std::string plotPath;

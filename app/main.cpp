@@ -3,6 +3,7 @@
 
 #include "Options.h"
 #include "desktop/DesktopGame.h"
+#include "engine/core/Log.h"
 #include "engine/data/CheckScene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s", UsageText(), DesktopUsageText());
         return 0;
     }
+    if (options.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
 
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     RegisterGameComponents(registry);

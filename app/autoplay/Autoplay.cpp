@@ -64,6 +64,10 @@ constexpr double HireWaitSeconds = 10.0;
 // Boxes that no bike the chef can reach will ever take: after this long the level is
 // started again, which empties the stack.
 constexpr double BoxesStuckSeconds = 30.0;
+// After this many stacks to the tables the next goes to the delivery counter, if it waits
+// for pizzas: while fewer than CounterQueue pizzas and boxes are on it.
+constexpr int StacksPerDelivery = 2;
+constexpr int CounterQueue = 5;
 // A pile this rich is worth the walk even when the money is not needed yet.
 constexpr int RichPile = 10;
 constexpr int NoteValue = 5;
@@ -148,7 +152,10 @@ void Autoplay::Plan(engine::World& world, Finger& finger) {
         Census(world);
         StartOfPlay(*game);
     }
-    if (now_ >= nextCensus_) Census(world);
+    // What the chef keeps out of on its way changes with what it carries.
+    if (const Player* chef = view_.Chef(); now_ >= nextCensus_ || (chef && (chef->HolderPizza() > 0) != carryingAtCensus_)) {
+        Census(world);
+    }
     intent_ = errand_.kind == Errand::Kind::None ? "waiting" : errand_.intent;
     const Player* chef = view_.Chef();
     if (!chef) return;
@@ -175,7 +182,16 @@ void Autoplay::StartOfPlay(const GameManager& game) {
 
 void Autoplay::Census(const engine::World& world) {
     view_.Refresh(world);
-    if (const engine::NavGrid* grid = view_.Grid()) map_.Update(*grid, view_.SpotZones());
+    const Player* chef = view_.Chef();
+    carryingAtCensus_ = chef && chef->HolderPizza() > 0;
+    if (const engine::NavGrid* grid = view_.Grid()) {
+        std::vector<engine::Bounds> keepOut = view_.SpotZones();
+        if (carryingAtCensus_) {
+            const std::vector<engine::Bounds> serving = view_.ServingZones();
+            keepOut.insert(keepOut.end(), serving.begin(), serving.end());
+        }
+        map_.Update(*grid, keepOut);
+    }
     nextCensus_ = now_ + CensusSeconds;
 }
 
@@ -310,7 +326,12 @@ bool Autoplay::Continue(engine::World& world, Finger& finger, const Player& chef
             // With nothing carried the next bake comes straight to the chef.
             return quiet < EmptyMachineWait;
         }
-        case Errand::Kind::Serve:
+        case Errand::Kind::Serve: {
+            // Enough on the table for every meal there: the rest of the stack goes elsewhere.
+            const TableWatch::Table* table = tables_.Find(target->GetComponent<TableController>());
+            if (table && table->wanted <= 0 && table->hungrySince < 0.0) return false;
+            return stack > 0 && quiet < QuietSeconds;
+        }
         case Errand::Kind::Deliver:
         case Errand::Kind::Bike: return stack > 0 && quiet < QuietSeconds;
         case Errand::Kind::TakeBoxes: {
@@ -388,18 +409,32 @@ void Autoplay::Choose(const Player& chef, double now) {
     }
 
     if (stack > 0 && !boxes) {
-        // Hungry customers first, then the bikes, then the tables that will soon want more.
+        // Hungry customers first, then the bikes, then the tables that will soon want more;
+        // but while the counter waits for pizzas every few stacks go to the bikes, else
+        // the tables, always short of pizzas, would take them all.
         auto serve = [&](const TableWatch::Table* table) {
-            return table && table->table &&
-                   Go(Errand::Kind::Serve, table->table->GetNode(), "serving table " + std::to_string(table->number), chef,
-                      now);
-        };
-        if (serve(tables_.Hungriest())) return;
-        if (BikesReachable(at)) {
-            for (const auto& counter : view_.Counters()) {
-                if (counter && Go(Errand::Kind::Deliver, counter->GetNode(), "delivering pizzas", chef, now)) return;
+            if (!table || !table->table ||
+                !Go(Errand::Kind::Serve, table->table->GetNode(), "serving table " + std::to_string(table->number), chef,
+                    now)) {
+                return false;
             }
-        }
+            ++stacksSinceDelivery_;
+            return true;
+        };
+        auto deliver = [&] {
+            if (!BikesReachable(at)) return false;
+            for (const auto& counter : view_.Counters()) {
+                if (!counter || !CounterWantsPizzas(*counter)) continue;
+                if (Go(Errand::Kind::Deliver, counter->GetNode(), "delivering pizzas", chef, now)) {
+                    stacksSinceDelivery_ = 0;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (stacksSinceDelivery_ >= StacksPerDelivery && deliver()) return;
+        if (serve(tables_.Hungriest())) return;
+        if (deliver()) return;
         if (serve(tables_.MostInNeed())) return;
     }
 
@@ -510,6 +545,10 @@ bool Autoplay::Understaffed(double now) {
         understaffedSince_ = now;
     }
     return shortOfWaiters && now - understaffedSince_ > HireWaitSeconds;
+}
+
+bool Autoplay::CounterWantsPizzas(const DeliveryHandler& counter) {
+    return Children(counter.PizzaHolder) + Children(counter.BoxHolder) < CounterQueue;
 }
 
 bool Autoplay::HoldsBoxes(const Player& chef) {

@@ -18,6 +18,7 @@ namespace engine {
 class World;
 }
 class Finger;
+class DeliveryHandler;
 class GameManager;
 class OfficeManager;
 class Player;
@@ -31,11 +32,14 @@ class Player;
 /// what Shopping says is next once it is affordable (standing on the spot, or tapping the
 /// office dialog's row and closing it), watch a rewarded ad for a free spot, serve the
 /// table whose customers have waited longest with nothing to eat (else the delivery
-/// counter, else a table that will soon want more), claim the reward meter now and then,
+/// counter, else the table whose seated customers' bubbles ask for the most beyond what
+/// lies on it; every second stack goes to a counter that waits for pizzas), leave a table
+/// once it holds what its customers will eat, claim the reward meter now and then,
 /// collect money when it buys the next thing or a pile is rich, take boxes to a bike,
 /// fetch pizzas from the fullest machine. Waiters paid for that do not come (an office
 /// that hires only from the next start of the level) make it leave the level and start it
-/// again. Between decisions it only steers. It gets unstuck when the chef stops moving
+/// again. Between decisions it only steers, and while it carries pizzas its way keeps out
+/// of the tables and counters it is not going to, which would take the whole stack. It gets unstuck when the chef stops moving
 /// (the finger comes up and goes down again, then a wiggle) or stops getting nearer (the
 /// errand is given up and its target shunned for a while), and leaves a place where
 /// nothing changes. Its choices depend only on the world and its own seeded generator, so
@@ -67,6 +71,8 @@ private:
     /// Fewer waiters than the waiters' dialog's count level pays for, for a while now (an
     /// office that came after the start of play may hire only from the next).
     bool Understaffed(double now);
+    /// The counter has few pizzas and boxes on it: the bikes would take more.
+    static bool CounterWantsPizzas(const DeliveryHandler& counter);
     /// The stack's top item is a box (read from the stack, as the player sees it).
     static bool HoldsBoxes(const Player& chef);
     /// The bike that can take boxes now and that the chef can reach, if any.
@@ -94,6 +100,11 @@ private:
     double understaffedSince_ = -1.0;
     double lastAd_ = -1e9;
     double holdingBoxesSince_ = -1.0;
+    /// The chef carried something at the last census (its kept-out zones include the
+    /// tables' and counters').
+    bool carryingAtCensus_ = false;
+    /// Stacks served to tables since the last one taken to the delivery counter.
+    int stacksSinceDelivery_ = 0;
     // Stuck watch: where the chef was when it last moved, when, and how often in a row the
     // way had to be planned again.
     glm::vec2 lastMovedAt_{0.0f};

@@ -52,3 +52,18 @@ std::vector<engine::Bounds> RestaurantView::SpotZones() const {
     }
     return zones;
 }
+
+std::vector<engine::Bounds> RestaurantView::ServingZones() const {
+    std::vector<engine::Bounds> zones;
+    for (const auto& handle : tables_) {
+        if (const TableController* table = handle.Get()) {
+            if (auto zone = ZoneOf(*table->GetNode())) zones.push_back(*zone);
+        }
+    }
+    for (const auto& handle : counters_) {
+        if (const DeliveryHandler* counter = handle.Get()) {
+            if (auto zone = ZoneOf(*counter->GetNode())) zones.push_back(*zone);
+        }
+    }
+    return zones;
+}

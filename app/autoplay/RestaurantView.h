@@ -39,6 +39,9 @@ public:
     static std::optional<engine::Bounds> ZoneOf(const engine::Node& node);
     /// The zones of the spots still for sale: the places the chef keeps out of on its way.
     std::vector<engine::Bounds> SpotZones() const;
+    /// The zones of the dining tables and delivery counters: a chef carrying pizzas keeps
+    /// out of them on its way, as each takes the whole stack from whoever walks through.
+    std::vector<engine::Bounds> ServingZones() const;
 
 private:
     engine::Handle<Player> chef_;

@@ -6,12 +6,8 @@
 
 namespace {
 
-// Customers eat 3 to 9 pizzas; a table keeps about this many a customer on hand.
-constexpr int PizzasPerCustomer = 4;
-
-int Shortfall(const TableWatch::Table& table) {
-    return (table.seated + table.coming) * PizzasPerCustomer - table.pizzas;
-}
+// Customers eat 3 to 9 pizzas: a customer still on the way is counted for an average meal.
+constexpr int AverageMeal = 6;
 
 }  // namespace
 
@@ -31,10 +27,17 @@ void TableWatch::Update(const RestaurantView& view, double now) {
             if (!seat || seat->ChildCount() == 0) continue;
             const Customer* customer = seat->Child(0)->GetComponent<Customer>();
             if (!customer) continue;
-            if (customer->Customer_State == CUSTOMER_STATE::Eat) ++table.seated;
-            if (customer->Customer_State == CUSTOMER_STATE::Walk) ++table.coming;
+            if (customer->Customer_State == CUSTOMER_STATE::Eat) {
+                ++table.seated;
+                table.wanted += customer->PizzasWanted();
+            }
+            if (customer->Customer_State == CUSTOMER_STATE::Walk) {
+                ++table.coming;
+                table.wanted += AverageMeal;
+            }
         }
         table.pizzas = controller->TotalPizza();
+        table.wanted -= table.pizzas;
         if (table.seated > 0 && !controller->CheckForPizza()) {
             table.hungrySince = now;
             for (const Table& before : previous) {
@@ -57,7 +60,14 @@ const TableWatch::Table* TableWatch::MostInNeed() const {
     const Table* best = Hungriest();
     if (best) return best;
     for (const Table& table : tables_) {
-        if (Shortfall(table) > 0 && (!best || Shortfall(table) > Shortfall(*best))) best = &table;
+        if (table.wanted > 0 && (!best || table.wanted > best->wanted)) best = &table;
     }
     return best;
+}
+
+const TableWatch::Table* TableWatch::Find(const TableController* controller) const {
+    for (const Table& table : tables_) {
+        if (table.table.Get() == controller) return &table;
+    }
+    return nullptr;
 }

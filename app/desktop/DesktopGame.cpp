@@ -21,7 +21,6 @@
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/gfx/Renderer.h"
-#include "game/core/GameManager.h"
 #include "game/services/SoundClips.h"
 
 namespace {
@@ -109,6 +108,17 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     LoopSettings loop;
     loop.fixedDelta = scripted ? options.frameDelta : 0.0;
     loop.screenshotPath = desktop.screenshotPath;
+    if (desktop.screenshots > 1) {
+        // The frames before the last, named after the screenshot: FILE-<frame>.png.
+        std::string stem = desktop.screenshotPath;
+        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+        loop.framePicture = [&playFrame, &desktop, stem]() -> std::string {
+            if (playFrame == 0 || playFrame >= desktop.frames || playFrame <= desktop.frames - desktop.screenshots) return {};
+            char number[24];
+            std::snprintf(number, sizeof number, "-%05d.png", playFrame);
+            return stem + number;
+        };
+    }
     loop.beforeFrame = [&](int /*frame*/) {
         // The last frame's save failed (a full disk): the player should know before quitting.
         if (const bool unsaved = session.Prefs().HasUnsavedChanges(); unsaved != showingUnsaved) {
@@ -125,7 +135,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
             if (!start.Done()) return FrameCall::Go;
         }
         script.Apply(playFrame, session.GetWorld().ScreenSize(), session.GetWorld().GetPointer());
-        if (autoplay && GameManager::Instance) {
+        if (autoplay) {
             engine::AdOverlay& ads = session.Platform().AdScreen();
             if (const auto shown = ads.FullScreen()) {
                 // In a window an ad waits for its close control, as a person would press

@@ -69,7 +69,7 @@ struct Arguments {
 
 TEST(DesktopOptions, TheWindowsOwnOptionsAreTakenAndTheRestStays) {
     Arguments args({"pizzeria", "--level", "1", "--screenshot", "a.png", "--frames", "40", "--size", "360x640",
-                    "--pointer", "0 press 0.5 0.5", "--no-vsync", "--seed", "3"});
+                    "--pointer", "0 press 0.5 0.5", "--no-vsync", "--screenshots", "12", "--seed", "3"});
     int count = args.Count();
     const DesktopOptions options = TakeDesktopOptions(count, args.pointers.data());
     EXPECT_TRUE(options.errors.empty());
@@ -83,6 +83,7 @@ TEST(DesktopOptions, TheWindowsOwnOptionsAreTakenAndTheRestStays) {
     EXPECT_EQ(options.height, 640);
     EXPECT_EQ(options.pointerScript, "0 press 0.5 0.5");
     EXPECT_FALSE(options.vsync);
+    EXPECT_EQ(options.screenshots, 12);
 }
 
 TEST(DesktopOptions, AWindowOpensByDefaultOnlyWithADisplay) {
@@ -113,7 +114,9 @@ TEST(DesktopOptions, BadValuesAreReported) {
              {"pizzeria", "--frames"},
              {"pizzeria", "--size", "big"},
              {"pizzeria", "--size", "20x20"},
-             {"pizzeria", "--headless", "--screenshot", "a.png"}}) {
+             {"pizzeria", "--headless", "--screenshot", "a.png"},
+             {"pizzeria", "--screenshot", "a.png", "--screenshots", "0"},
+             {"pizzeria", "--screenshots", "5"}}) {
         Arguments args(words);
         int count = args.Count();
         EXPECT_FALSE(TakeDesktopOptions(count, args.pointers.data()).errors.empty()) << words.back();

@@ -56,6 +56,10 @@ LoopReport RunDesktopLoop(DesktopWindow& window, engine::Renderer& renderer, eng
         submitMs.push_back(renderer.LastFrame().submitMilliseconds);
         ++report.frames;
 
+        if (settings.framePicture) {
+            if (const std::string path = settings.framePicture(); !path.empty() && !engine::WritePng(path, engine::ReadPixels(viewport)))
+                report.screenshotFailed = true;
+        }
         if (call == FrameCall::Last && !settings.screenshotPath.empty())
             report.screenshotFailed = !engine::WritePng(settings.screenshotPath, engine::ReadPixels(viewport));
         window.SwapBuffers();

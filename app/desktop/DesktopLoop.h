@@ -19,6 +19,8 @@ struct LoopSettings {
     double fixedDelta = 0.0;
     /// A PNG of the frame the hook called the last is written here when not empty.
     std::string screenshotPath;
+    /// Asked after each frame is drawn: where to keep a PNG of it as well (empty: nowhere).
+    std::function<std::string()> framePicture;
     /// Called before each frame's step with the frame number (from 0): scripted input,
     /// and when to stop (Last writes the screenshot after that frame). Without one the loop runs until the window is closed.
     std::function<FrameCall(int frame)> beforeFrame;

@@ -62,6 +62,13 @@ DesktopOptions TakeDesktopOptions(int& argc, char** argv) {
                 if (*end != '\0' || frames < 1 || frames > 1000000) options.errors.push_back("--frames: not a frame count: " + std::string(text));
                 else options.frames = static_cast<int>(frames);
             }
+        } else if (arg == "--screenshots") {
+            if (const char* text = value()) {
+                char* end = nullptr;
+                const long count = std::strtol(text, &end, 10);
+                if (*end != '\0' || count < 1 || count > 1000) options.errors.push_back("--screenshots: not a picture count (1..1000): " + std::string(text));
+                else options.screenshots = static_cast<int>(count);
+            }
         } else if (arg == "--pointer") {
             if (const char* text = value()) options.pointerScript = text;
         } else {
@@ -72,6 +79,7 @@ DesktopOptions TakeDesktopOptions(int& argc, char** argv) {
     argv[argc] = nullptr;
     if (headless && (windowAsked || !options.screenshotPath.empty()))
         options.errors.push_back("--headless cannot take a screenshot or open a window");
+    if (options.screenshots > 1 && options.screenshotPath.empty()) options.errors.push_back("--screenshots needs --screenshot FILE");
     options.windowRequired = windowAsked || !options.screenshotPath.empty();
     options.window = !headless && (options.window || options.windowRequired);
     if (!options.screenshotPath.empty() && options.frames == 0) options.frames = 3;
@@ -84,6 +92,7 @@ const char* DesktopUsageText() {
            "  --headless        never open a window\n"
            "  --size WxH        window size in screen coordinates (default 540x960)\n"
            "  --screenshot FILE write a PNG of the last frame and exit\n"
+           "  --screenshots N   and of the N - 1 frames before it, as FILE-<frame>.png\n"
            "  --frames N        stop after N frames at the fixed frame delta (default 3\n"
            "                    with --screenshot; else until the window is closed)\n"
            "  --pointer SCRIPT  scripted pointer, e.g. \"0 press 0.5 0.5; 1-30 move 0.5 0.8;\n"

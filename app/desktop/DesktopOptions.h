@@ -18,6 +18,10 @@ struct DesktopOptions {
     /// --frames N: stop after N frames, stepped at the fixed frame delta (default with a
     /// screenshot: 3; without one the window runs until it is closed).
     int frames = 0;
+    /// --screenshots N: with --screenshot FILE.png, the N - 1 frames before the last as
+    /// well, each as FILE-<frame>.png (frames counted from the start of play): the frames
+    /// of a short animated picture.
+    int screenshots = 1;
     /// --pointer SCRIPT: a scripted pointer (see PointerScript), started once the level
     /// of --level is playing, or at the first frame without one.
     std::string pointerScript;

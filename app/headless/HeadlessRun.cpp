@@ -30,7 +30,6 @@
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/Wallet.h"
 #include "game/ui/UIManager.h"
@@ -253,7 +252,8 @@ private:
             return true;
         }
         if (nextReload_ > 0.0 && start_ && session_.GetWorld().GetTime().gameTime >= nextReload_) return GoHome();
-        if (autoplay_ && GameManager::Instance) autoplay_->Plan(session_.GetWorld(), finger_);
+        // Also on the home screen, where a level it left to start again is chosen.
+        if (autoplay_) autoplay_->Plan(session_.GetWorld(), finger_);
         return true;
     }
 

@@ -19,6 +19,12 @@ int DefaultJobCount(std::string& error) {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+std::vector<HeadlessSettings> SeededRuns(const HeadlessSettings& settings, int count) {
+    std::vector<HeadlessSettings> runs(static_cast<std::size_t>(std::max(0, count)), settings);
+    for (std::size_t run = 0; run < runs.size(); ++run) runs[run].seed = settings.seed + run;
+    return runs;
+}
+
 std::vector<HeadlessResult> PlayHeadlessRuns(const std::vector<HeadlessSettings>& runs,
                                              const engine::ComponentRegistry& registry, int jobs,
                                              const RunFinished& onFinished) {

@@ -10,6 +10,9 @@
 /// is not a whole number of at least 1.
 int DefaultJobCount(std::string& error);
 
+/// `count` runs of `settings` with the seeds settings.seed, settings.seed + 1, ...
+std::vector<HeadlessSettings> SeededRuns(const HeadlessSettings& settings, int count);
+
 /// Called once per finished run with its index in the list and its result, from whichever
 /// thread played it; calls never overlap, so the callee needs no lock of its own.
 using RunFinished = std::function<void(std::size_t index, const HeadlessResult& result)>;

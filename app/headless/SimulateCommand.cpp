@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessRun.h"
@@ -73,9 +74,9 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
         std::fprintf(stderr, "pizzeria: %s\n", jobsError.c_str());
         return 1;
     }
-    std::vector<HeadlessSettings> runs(static_cast<std::size_t>(options.runs), settings);
-    for (std::size_t run = 0; run < runs.size(); ++run) runs[run].seed = options.seed + run;
-    if (!settings.levelScene.empty()) std::printf("simulate: %s in place of level %d's scene\n", settings.levelScene.c_str(), options.level);
+    const std::vector<HeadlessSettings> runs = SeededRuns(settings, options.runs);
+    if (!settings.levelScene.empty())
+        std::printf("simulate: %s in place of level %d's scene\n", settings.levelScene.c_str(), options.level);
     std::printf("simulate: level %d, %d runs of %.0f s of game time, seeds %llu to %llu, %d at once\n", options.level,
                 options.runs, options.seconds, static_cast<unsigned long long>(options.seed),
                 static_cast<unsigned long long>(runs.back().seed), std::min(jobs, options.runs));
@@ -104,6 +105,8 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     std::map<std::string, std::vector<double>> unlockTimes;
     std::vector<double> finals;
     std::vector<double> customers;
+    std::vector<double> deliveries;
+    std::vector<double> interstitials;
     bool failed = false;
     for (const HeadlessResult& result : results) {
         if (!result.ok) {
@@ -118,6 +121,8 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
         }
         finals.push_back(result.report.finalTotal);
         customers.push_back(result.report.totals.customersServed);
+        deliveries.push_back(result.report.totals.deliveriesPaid);
+        interstitials.push_back(result.report.totals.interstitialAdsShown);
     }
     if (failed) return 1;
 
@@ -139,5 +144,10 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     std::printf("\n%-16s %8s %9s %9s %9s\n", "per run", "", "lowest", "median", "highest");
     std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "final total", "", total.fastest, total.median, total.slowest);
     std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", "customers served", "", served.fastest, served.median, served.slowest);
+    for (const auto& [name, values] : {std::pair<const char*, const std::vector<double>&>{"deliveries paid", deliveries},
+                                       {"interstitials", interstitials}}) {
+        const Spread spread = SpreadOf(values);
+        std::printf("%-16s %8s %9.0f %9.0f %9.0f\n", name, "", spread.fastest, spread.median, spread.slowest);
+    }
     return 0;
 }

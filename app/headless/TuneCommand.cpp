@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "PriceTuner.h"
-#include "RunsProgressBar.h"
-#include "SeededRuns.h"
+#include "HeadlessRuns.h"
+#include "RunCountBar.h"
 #include "TunePlot.h"
 #include "app/play/AssetFolder.h"
 #include "app/tools/SceneFileWriter.h"
@@ -35,6 +35,7 @@ using Json = nlohmann::ordered_json;
 // A search seldom needs more trial prices a spot than this; the progress bar's estimate.
 constexpr int TrialsPerSpotEstimate = 8;
 constexpr int MostRuns = 1000;
+constexpr int MostJobs = 4096;
 // Each pass refits every spot from the last pass's prices; three settle the levels we have.
 constexpr int MostPasses = 3;
 constexpr double LongestRun = 24.0 * 3600.0;
@@ -48,6 +49,8 @@ struct TuneOptions {
     /// The scene to start from; empty: the level's own.
     std::string sceneFile;
     int runs = 10;
+    /// Runs played at once; 0: PIZZERIA_JOBS, else one per core.
+    int jobs = 0;
     double seconds = 1800.0;
     std::uint64_t seed = 1;
 };
@@ -85,6 +88,9 @@ std::vector<std::string> ParseTuneOptions(const std::vector<std::string>& args, 
         } else if (arg == "--runs") {
             if (ParseWhole(value, 1, MostRuns, whole)) options.runs = static_cast<int>(whole);
             else errors.push_back("--runs: a whole number of runs from 1 to " + std::to_string(MostRuns) + ", not \"" + value + "\"");
+        } else if (arg == "--jobs") {
+            if (ParseWhole(value, 1, MostJobs, whole)) options.jobs = static_cast<int>(whole);
+            else errors.push_back("--jobs: a whole number of runs at once from 1 to " + std::to_string(MostJobs) + ", not \"" + value + "\"");
         } else if (arg == "--seconds") {
             if (!ParseSeconds(value, options.seconds))
                 errors.push_back("--seconds: game seconds above 0 and at most a day, not \"" + value + "\"");
@@ -205,10 +211,10 @@ std::string Time(double seconds) {
 /// The tuning of one level: the scene as the designer wrote it, the runs and their bar.
 class Tuning {
 public:
-    Tuning(const TuneOptions& options, std::string assetsFolder, Json scene, std::string templateFolder,
+    Tuning(const TuneOptions& options, int jobs, std::string assetsFolder, Json scene, std::string templateFolder,
            const engine::ComponentRegistry& registry)
-        : options_(options), scene_(std::move(scene)), templateFolder_(std::move(templateFolder)), registry_(registry),
-          bar_("tune") {
+        : options_(options), jobs_(jobs), scene_(std::move(scene)), templateFolder_(std::move(templateFolder)),
+          registry_(registry), bar_(0) {
         settings_.assetsFolder = std::move(assetsFolder);
         settings_.level = options.level;
         settings_.autoplay = true;
@@ -231,7 +237,7 @@ public:
     }
 
     /// Lowers the bar's estimate as spots get fitted: the runs still to come.
-    void Expect(int trials) { bar_.SetNeeded(runsDone_ + trials * options_.runs); }
+    void Expect(int trials) { bar_.SetTotal(runsDone_ + trials * options_.runs); }
 
     Json SceneWith(const std::map<std::string, int>& prices) const {
         Json scene = scene_;
@@ -248,10 +254,10 @@ private:
         settings.levelScene = file;
         settings.seconds = seconds;
         settings.stopAfterSpot = stopSpot;
-        std::vector<HeadlessResult> results = PlaySeededRuns(settings, options_.runs, registry_, [this] {
-            ++runsDone_;
-            bar_.RunDone();
-        });
+        std::vector<HeadlessResult> results =
+            PlayHeadlessRuns(SeededRuns(settings, options_.runs), registry_, jobs_, [this](std::size_t, const HeadlessResult&) {
+                bar_.Show(++runsDone_);
+            });
         for (const HeadlessResult& result : results) {
             if (!result.ok) throw RunFailed{result.failure};
         }
@@ -259,12 +265,13 @@ private:
     }
 
     const TuneOptions& options_;
+    int jobs_;
     Json scene_;
     std::string templateFolder_;
     const engine::ComponentRegistry& registry_;
     HeadlessSettings settings_;
     TrialFolder trials_;
-    RunsProgressBar bar_;
+    RunCountBar bar_;
     int runsDone_ = 0;
 };
 
@@ -324,12 +331,18 @@ int Tune(const TuneOptions& options, const engine::ComponentRegistry& registry) 
         return 2;
     }
 
+    std::string jobsError;
+    const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount(jobsError);
+    if (jobs == 0) {
+        std::fprintf(stderr, "pizzeria: tune: %s\n", jobsError.c_str());
+        return 2;
+    }
     // A run's own story would drown the table; its warnings and errors still show.
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     std::printf("tune: level %d, %zu spots, %d runs of up to %.0f s of game time, seeds %llu to %llu\n", options.level,
                 targets.size(), options.runs, options.seconds, static_cast<unsigned long long>(options.seed),
                 static_cast<unsigned long long>(options.seed + static_cast<std::uint64_t>(options.runs) - 1));
-    Tuning tuning(options, assets, scene, list.templateFolder, registry);
+    Tuning tuning(options, jobs, assets, scene, list.templateFolder, registry);
     if (!tuning.Ready()) {
         std::fprintf(stderr, "pizzeria: tune: cannot make a folder for the trial scenes in %s\n", fs::temp_directory_path().c_str());
         return 1;
@@ -411,7 +424,7 @@ int Tune(const TuneOptions& options, const engine::ComponentRegistry& registry) 
 
 const char* TuneCommandUsage() {
     return "usage: pizzeria tune --level N --targets FILE --out SCENE.json [--runs R] [--seconds S]\n"
-           "                     [--seed K] [--plot FILE] [--scene FILE] [--assets DIR]\n"
+           "                     [--seed K] [--jobs J] [--plot FILE] [--scene FILE] [--assets DIR]\n"
            "\n"
            "Fits the prices of the spots named in FILE ({\"Spot Table1\": 90, ...}: spot node names\n"
            "and wanted median unlock times in game seconds) over R seeded autoplays of up to S\n"
@@ -419,7 +432,8 @@ const char* TuneCommandUsage() {
            "scene with the new prices to SCENE.json (checked like every scene edit). Prints each\n"
            "spot's target, old and new price and its unlock times before and after; a target that\n"
            "cannot be met is said so and keeps its price. --plot draws them as SVG; --scene tunes\n"
-           "FILE (a copy tuned before, say) in place of the level's own scene.\n";
+           "FILE (a copy tuned before, say) in place of the level's own scene. Runs play J at once\n"
+           "(default $PIZZERIA_JOBS, else one per core); the prices do not depend on it.\n";
 }
 
 std::optional<int> RunTuneCommand(int argc, char** argv) {

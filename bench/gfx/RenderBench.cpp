@@ -2,6 +2,11 @@
 // and customers seated. Gathering (our CPU work, no GL) runs anywhere; the frame itself
 // needs a display (xvfb-run) and reports the time of a whole 540 x 960 frame, finished.
 // BENCH_GFX_SCREENSHOT=FILE.png keeps a picture of the last frame.
+//
+// Budgets: the frame 7.6 ms on Mesa's software GL (what it took before the characters and
+// props became skinned and static models), our gathering 0.2 ms. Each benchmark reports
+// `ofBudget`, its mean time as a fraction of its budget: above 1 is over.
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -37,6 +42,10 @@ namespace {
 
 constexpr int Width = 540;
 constexpr int Height = 960;
+constexpr double FrameBudgetMs = 7.6;
+constexpr double GatherBudgetMs = 0.2;
+
+double Milliseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The game as the application runs it (app/GameSession), headless, with its systems in
 // the same order.
@@ -124,9 +133,22 @@ void GatherLevel1(benchmark::State& state) {
     const engine::ModelLibrary models = engine::ModelLibrary::LoadFolder(ModelFolder());
     const engine::PictureBook pictures = engine::PictureBook::Load(std::string(PIZZERIA_SOURCE_DIR) + "/assets/ui");
     engine::FrameContent content;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) content.Gather(level.world, &level.Platform().AdScreen(), font.get(), &models, &pictures);
+    const double meanMs = Milliseconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
+    state.counters["ofBudget"] = meanMs / GatherBudgetMs;
     state.counters["shapes"] = static_cast<double>(content.Scene().ShapeCount());
     state.counters["models"] = static_cast<double>(content.Scene().ModelCount());
+    // What the models hand the vertex stage each frame.
+    const engine::SceneDrawList& scene = content.Scene();
+    std::size_t triangles = 0;
+    std::size_t skinnedTriangles = 0;
+    for (std::size_t m = 0; m < scene.models.size() && m < models.Count(); ++m)
+        triangles += scene.models[m].size() * models.At(m).indices.size() / 3;
+    for (const engine::SkinnedDraw& draw : scene.skinned) skinnedTriangles += models.At(draw.model).indices.size() / 3;
+    state.counters["triangles"] = static_cast<double>(triangles + skinnedTriangles);
+    state.counters["skinnedTriangles"] = static_cast<double>(skinnedTriangles);
+    state.counters["characters"] = static_cast<double>(scene.skinned.size());
     state.counters["shadows"] = static_cast<double>(content.Scene().shadows.size());
     state.counters["screenQuads"] = static_cast<double>(content.Mesh().QuadCount());
 }
@@ -144,12 +166,15 @@ void RenderLevel1(benchmark::State& state) {
     renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});
     glFinish();
     double ourCpu = 0.0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});
         glFinish();
         ourCpu += renderer->LastFrame().submitMilliseconds + renderer->LastFrame().prepareMilliseconds;
     }
+    const double meanMs = Milliseconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
     state.counters["ourCpuMs"] = benchmark::Counter(ourCpu, benchmark::Counter::kAvgIterations);
+    state.counters["ofBudget"] = meanMs / FrameBudgetMs;
     if (const char* path = std::getenv("BENCH_GFX_SCREENSHOT"); path && *path)
         engine::WritePng(path, engine::ReadPixels({0, 0, Width, Height}));
 }

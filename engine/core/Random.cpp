@@ -17,14 +17,14 @@ Random::State Expand(std::uint64_t seed) {
     return state;
 }
 
-// An unseeded run is still reproducible: it starts from a fixed seed. One generator of each
-// kind per thread, so that games playing side by side on their own threads each replay
-// their seed.
+// An unseeded run is still reproducible: it starts from a fixed seed.
 constexpr std::uint64_t DefaultSeed = 0x5eed5eedULL;
 // The visual generator's seed differs from the game's so the two sequences do not repeat
 // each other.
 constexpr std::uint64_t VisualSeedOffset = 0x7669737561ULL;
 
+// One generator of each per thread, so that games playing side by side on their own threads
+// each replay their seed.
 Random::State& Generator() {
     static thread_local Random::State state = Expand(DefaultSeed);
     return state;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
@@ -25,6 +27,8 @@ constexpr float RadiansToDegrees = 57.29578f;
 constexpr float SitDownDelay = 0.7f;
 constexpr float SitTurnSeconds = 0.5f;
 constexpr float BubbleRevealSeconds = 2.0f;
+// Below this scale along any axis a chair's table is still growing out of the floor.
+constexpr float SmallestSeatScale = 0.1f;
 
 // One element drawn uniformly; `items` is not empty.
 template <class T>
@@ -50,6 +54,7 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
 }  // namespace
 
 void Customer::OnFirstActive() {
+    ownScale_ = GetNode()->LossyScale();
     engine::Node* parent = GetNode()->Parent();
     customerSpawner = parent ? parent->GetComponent<CustomerSpawner>() : nullptr;
     if (engine::Renderable* body = meshRenderer.Get()) {
@@ -65,6 +70,17 @@ void Customer::OnFirstActive() {
     // The dialog outlives the level; the owner overload drops this listener with the customer.
     if (engine::Event* updates = Screens::UpgradeUpdatesOf(UpgradeGroup::Player))
         updates->Add(*this, [this] { UpdatePlayerVar(); });
+}
+
+void Customer::AfterUpdate() {
+    const engine::Node* parent = GetNode()->Parent();
+    if (!parent) return;
+    const glm::vec3 parentScale = parent->LossyScale();
+    // A parent of no size has no local scale that would show the customer; that lasts a
+    // frame at most, as chairs of a collapsed table are not offered.
+    if (glm::any(glm::lessThan(glm::abs(parentScale), glm::vec3(SmallestSeatScale)))) return;
+    const glm::vec3 local = ownScale_ / parentScale;
+    if (local != GetNode()->LocalScale()) GetNode()->SetLocalScale(local);
 }
 
 void Customer::UpdatePlayerVar() {
@@ -97,7 +113,10 @@ std::vector<engine::Node*> Customer::FindEmptyChair() const {
     for (const TableController* table : GetWorld().FindObjectsOfType<TableController>()) {
         for (const auto& handle : table->chairs) {
             engine::Node* chair = handle.Get();
-            if (chair && chair->ChildCount() == 0) free.push_back(chair);
+            // A table still growing out of the floor seats nobody until it has some size.
+            if (!chair || chair->ChildCount() != 0) continue;
+            if (glm::any(glm::lessThan(glm::abs(chair->LossyScale()), glm::vec3(SmallestSeatScale)))) continue;
+            free.push_back(chair);
         }
     }
     return free;
@@ -151,6 +170,7 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
     // The table lives as long as the chair this customer sits on; should it go regardless,
     // the waits end and the customer leaves.
     const engine::Handle<TableController> table = tableController;
+    pizzasWanted_ = PizzaLimit;
     while (PizzaLimit != 0) {
         if (engine::Random::Range(0, 50) > 25) ShowDialog(std::to_string(PizzaLimit) + " Pizza");
         // Named, not temporaries: g++ 12 destroys a temporary awaiter twice when the task is
@@ -168,9 +188,11 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
         TableController* current = table.Get();
         if (!current) break;
         --PizzaLimit;
+        pizzasWanted_ = PizzaLimit;
         current->EatPizza(GetNode()->Position());
         co_await engine::WaitSeconds{PizzaEatSpeed};
     }
+    pizzasWanted_ = 0;
     co_await engine::WaitSeconds{PizzaEatSpeed};
     if (PizzaLimit == 0) {
         if (PlayLedger* ledger = Ledger(GetWorld())) ledger->CustomerServed();

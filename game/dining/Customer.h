@@ -38,6 +38,10 @@ public:
     engine::Handle<engine::Renderable> meshRenderer;
     std::vector<glm::vec4> colors;
 
+    /// Pizzas of the meal still to come while seated: what its bubble asks for ("7 Pizza");
+    /// 0 before the meal starts and after it.
+    int PizzasWanted() const { return pizzasWanted_; }
+
     void SendCustomerForEat();
     void UpdatePlayerVar();
     void ShowDialog(const std::string& Text);
@@ -50,6 +54,9 @@ public:
 
 protected:
     void OnFirstActive() override;
+    /// Keeps the customer at its own size whatever it sits on: a table bought a moment ago
+    /// is still growing out of the floor (and overshoots a little) while it seats people.
+    void AfterUpdate() override;
 
 private:
     /// Eats `PizzaLimit` pizzas from the table one at a time, frees the chair, sends the
@@ -62,4 +69,8 @@ private:
     void SitDown();
     /// Reached the spawner's first exit point.
     void LeaveThroughExit();
+
+    /// The customer's world size when it first became active.
+    glm::vec3 ownScale_{1.0f};
+    int pizzasWanted_ = 0;
 };

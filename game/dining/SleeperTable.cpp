@@ -32,18 +32,14 @@ void SleeperTable::OnFirstActive() {
                              "\" has no Animator; pizzas arrive at the table's own node");
     if (!moneyController)
         engine::Log::Error("SleeperTable: the table \"" + GetNode()->Name() + "\" has no MoneyController among its nodes; it pays nothing");
-    if (!WakeUpOnStart) return;
-    GameManager* game = GameManager::Instance.Get();
+    if (!WakeUpWhenBought) return;
+    const GameManager* game = GameManager::Instance.Get();
     if (!game || game->GameState == GAME_STATE::Start) {
         WakeUpAndEat();
         return;
     }
-    // Placed with the level: the customer starts its first meal when play starts, not
-    // behind the start screen.
-    startListener_ = game->OnGameStart.Add(*this, [this] {
-        if (GameManager* manager = GameManager::Instance.Get()) manager->OnGameStart.Remove(startListener_);
-        WakeUpAndEat();
-    });
+    SetAnimation(SleeperCustomerState::Sleep);
+    MakeWakeUpSpot();
 }
 
 engine::Node* SleeperTable::EatingPoint() const {
@@ -142,7 +138,7 @@ void SleeperTable::DescribeFields(engine::FieldTable<SleeperTable>& fields) {
         .Add("pizzas", &SleeperTable::pizzas)
         .Add("remainPizza", &SleeperTable::remainPizza)
         .Range(0, 100)  // 0: a woken customer eats nothing and the table stays awake
-        .Add("WakeUpOnStart", &SleeperTable::WakeUpOnStart)
+        .Add("WakeUpWhenBought", &SleeperTable::WakeUpWhenBought)
         .Method("WakeUpAndEat", &SleeperTable::WakeUpAndEat)
         .Method("AfterEatPizza", &SleeperTable::AfterEatPizza);
 }

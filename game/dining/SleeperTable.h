@@ -36,10 +36,12 @@ public:
     engine::Handle<MoneyController> moneyController;
     /// Pizzas per meal; lowered by each listed pizza eaten.
     int remainPizza = 5;
-    /// The first wake-up: the customer wakes by itself when play starts, or at once if the
-    /// table arrives while play runs (bought from a spot). Off, something else must call
+    /// The first wake-up is free, once: a table bought while play runs wakes at once. A
+    /// table already there when the level loads (restored from an earlier purchase) starts
+    /// asleep and offers its wake-up spot, as after any meal, so that a trip to the home
+    /// screen never wakes it without the spot's rewarded ad. Off, something else must call
     /// WakeUpAndEat or AfterEatPizza first.
-    bool WakeUpOnStart = false;
+    bool WakeUpWhenBought = false;
 
     /// Wakes the customer for a meal. Each wake-up spot the table makes calls it.
     void WakeUpAndEat();
@@ -55,7 +57,7 @@ public:
     void AddPizza(engine::Node* pizza);
 
     /// Scene fields: "PizzaHolder", "SpaceTransform", "pizzas", "remainPizza",
-    /// "WakeUpOnStart"; operations "WakeUpAndEat", "AfterEatPizza".
+    /// "WakeUpWhenBought"; operations "WakeUpAndEat", "AfterEatPizza".
     static void DescribeFields(engine::FieldTable<SleeperTable>& fields);
 
 protected:
@@ -66,8 +68,6 @@ private:
     /// The first child of the animator's node; the table's own node without one.
     engine::Node* EatingPoint() const;
     void MakeWakeUpSpot();
-
-    engine::Event::ListenerId startListener_ = 0;
 };
 
 inline engine::EnumNames<SleeperCustomerState> FieldEnumNames(SleeperCustomerState) {

@@ -1,7 +1,11 @@
 #include "game/economy/MoneyController.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <utility>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/physics/RenderBounds.h"
@@ -12,6 +16,7 @@
 #include "game/core/Services.h"
 #include "game/core/Wallet.h"
 #include "game/economy/PositionKey.h"
+#include "game/economy/SpaceController.h"
 #include "game/player/Player.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
@@ -21,6 +26,12 @@ namespace {
 // Money units one note is worth.
 constexpr int NoteValue = 5;
 
+// The key holds a text, as a spot's unlock does, rather than a count.
+bool HoldsText(const engine::PreferenceStore& prefs, const std::string& key) {
+    return prefs.HasKey(key) && prefs.GetInt(key, std::numeric_limits<int>::min()) == std::numeric_limits<int>::min() &&
+           prefs.GetInt(key, 0) == 0;
+}
+
 }  // namespace
 
 int MoneyController::NoteCount() const {
@@ -28,9 +39,59 @@ int MoneyController::NoteCount() const {
     return parent ? parent->ChildCount() : 0;
 }
 
-void MoneyController::StoreCount() const { Prefs(GetWorld()).SetInt(PositionKey(), NoteCount()); }
+void MoneyController::StoreCount() {
+    engine::PreferenceStore& prefs = Prefs(GetWorld());
+    const std::string key = PositionKey();
+    if (HoldsText(prefs, key)) {
+        if (!keyClashLogged_)
+            engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" stands where a spot's unlock is kept (" + key +
+                               "); its count is not stored, so that the unlock stays");
+        keyClashLogged_ = true;
+        return;
+    }
+    prefs.SetInt(key, NoteCount());
+}
 
-std::string MoneyController::PositionKey() const { return ::PositionKey(GetNode()->Position()); }
+std::string MoneyController::PositionKey() const { return ::PositionKey(RestingPosition(*GetNode())); }
+
+int MoneyController::RecoverStrayNotes() {
+    const engine::Node* root = GetNode()->Root();
+    if (root == GetNode()) return 0;
+    engine::PreferenceStore& prefs = Prefs(GetWorld());
+    // Only an item bought from a spot grew: its spot's unlock is kept where the item stands.
+    const glm::vec3 from = root->Position();
+    const std::string spotKey = ::PositionKey(from);
+    if (!prefs.HasKey(spotKey)) return 0;
+    const std::string ownKey = PositionKey();
+    const glm::vec3 to = RestingPosition(*GetNode());
+    const glm::vec3 way = to - from;
+    const float length = glm::dot(way, way);
+    if (length <= 0.0f) return 0;
+    std::vector<std::string> otherPiles;
+    for (const MoneyController* pile : GetWorld().FindObjectsOfType<MoneyController>()) {
+        if (pile != this) otherPiles.push_back(pile->PositionKey());
+    }
+    // A key rounds each coordinate to 0.005; the growth overshoots its size a little.
+    constexpr float Rounding = 0.01f;
+    constexpr float Overshoot = 1.1f;
+    int recovered = 0;
+    for (const auto& [key, value] : prefs.Snapshot()) {
+        if (key == ownKey || value.kind != engine::PreferenceValue::Kind::Int) continue;
+        if (std::find(otherPiles.begin(), otherPiles.end(), key) != otherPiles.end()) continue;
+        const std::optional<glm::vec3> at = PositionOfKey(key);
+        if (!at) continue;
+        const float along = glm::dot(*at - from, way) / length;
+        if (along < 0.0f || along > Overshoot || glm::distance(from + way * along, *at) > Rounding) continue;
+        const int notes = value.intValue;
+        engine::Log::Warning("MoneyController: " + std::to_string(notes) + " notes of the pile \"" + GetNode()->Name() +
+                             "\" were kept under " + key + ", taken while its item was still growing; they join the pile under " +
+                             ownKey);
+        recovered += std::max(0, notes);
+        if (key == spotKey) prefs.SetString(key, SpaceController::UnlockValue);
+        else prefs.DeleteKey(key);
+    }
+    return recovered;
+}
 
 glm::vec3 MoneyController::SlotPosition(int index) const {
     const int row = std::max(1, Row);
@@ -65,6 +126,23 @@ bool MoneyController::CanBuildNotes() const {
     return false;
 }
 
+void MoneyController::AdoptFormerCount() {
+    engine::PreferenceStore& prefs = Prefs(GetWorld());
+    const std::string key = PositionKey();
+    if (prefs.HasKey(key)) return;
+    for (const glm::vec3& former : formerPositions) {
+        const std::string formerKey = ::PositionKey(former);
+        if (formerKey == key || !prefs.HasKey(formerKey) || HoldsText(prefs, formerKey)) continue;
+        const int count = prefs.GetInt(formerKey, 0);
+        // Both changes go out in this frame's one commit.
+        prefs.SetInt(key, count);
+        prefs.DeleteKey(formerKey);
+        engine::Log::Info("MoneyController: the pile \"" + GetNode()->Name() + "\" takes its " + std::to_string(count) +
+                          " notes from where it stood before, " + formerKey);
+        return;
+    }
+}
+
 void MoneyController::CreateHeap() {
     engine::Node* parent = PrefabParent.Get();
     const engine::Template* note = NoteTemplate();
@@ -79,11 +157,15 @@ void MoneyController::OnFirstActive() {
     if (!PrefabParent) engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" has no note node (a first child); it takes no notes");
     if (const Player* player = GetWorld().FindObjectOfType<Player>()) playerTransform = player->GetNode();
 
+    AdoptFormerCount();
+    const int stray = RecoverStrayNotes();
     const engine::PreferenceStore& prefs = Prefs(GetWorld());
     const std::string key = PositionKey();
     // Without a stored count the notes placed at design time stay as they are.
-    if (!prefs.HasKey(key)) return;
-    const int stored = prefs.GetInt(key, 0);
+    if (!prefs.HasKey(key) && stray == 0) return;
+    const int stored = prefs.GetInt(key, 0) + stray;
+    // Stored at once: the stray keys are gone already, whatever happens to the notes.
+    if (stray > 0 && !HoldsText(prefs, key)) Prefs(GetWorld()).SetInt(key, stored);
     if (stored == 0) {
         if (engine::Node* parent = PrefabParent.Get()) {
             while (parent->ChildCount() > 0) GetWorld().DestroyImmediate(parent->Child(parent->ChildCount() - 1));
@@ -178,5 +260,6 @@ void MoneyController::DescribeFields(engine::FieldTable<MoneyController>& fields
         .Add("Column", &MoneyController::Column)
         .Range(1, 100)
         .Add("Spacing", &MoneyController::Spacing)
-        .Add("MoneyPrefab", &MoneyController::MoneyPrefab);
+        .Add("MoneyPrefab", &MoneyController::MoneyPrefab)
+        .Add("formerPositions", &MoneyController::formerPositions);
 }

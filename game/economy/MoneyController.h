@@ -33,6 +33,10 @@ public:
     engine::TemplateRef MoneyPrefab;
     /// The player is standing in the pile's zone.
     bool isTriggered = false;
+    /// Where the pile stood in earlier versions of its level (world positions). A count
+    /// stored at one of those places, and none at the pile's own, moves to the pile's key
+    /// when the pile starts: a designer may move a table without players losing its money.
+    std::vector<glm::vec3> formerPositions;
 
     /// Takes one note onto the pile (the caller made it and forgets it): it joins the note
     /// node keeping its world position, jumps into the next slot and the count is stored.
@@ -41,7 +45,8 @@ public:
     void MoneyArrived(engine::Node* money);
     /// The local position of note number `index` (from 0) in the note node's space.
     glm::vec3 SlotPosition(int index) const;
-    /// The pile's position key, e.g. "(2.50, 0.00, -14.00)", from its world position now.
+    /// The pile's position key, e.g. "(2.50, 0.00, -14.00)", from where it stands at rest
+    /// (RestingPosition): the same while the item it belongs to grows out of the floor.
     std::string PositionKey() const;
     /// Design time: measures MoneyPrefab and adds one note per 5 units of `Money`, rounded
     /// up (12 gives 3), after the notes already there; nothing is stored.
@@ -49,7 +54,7 @@ public:
     /// Design time: removes every note at once.
     void CleanParent();
 
-    /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab".
+    /// Scene fields: "Raw", "Column", "Spacing", "MoneyPrefab", "formerPositions".
     static void DescribeFields(engine::FieldTable<MoneyController>& fields);
 
 protected:
@@ -59,7 +64,15 @@ protected:
 
 private:
     int NoteCount() const;
-    void StoreCount() const;
+    /// Stores the note count under the pile's key, unless a purchasable spot's unlock is
+    /// kept there (logged once): a count must never replace an unlock.
+    void StoreCount();
+    /// Notes an earlier version stored while the pile's item was still growing, under a
+    /// key on the way from the spot the item grew from to the pile's resting place: they
+    /// join this pile (logged) and the stray keys are emptied, the spot's unlock kept.
+    int RecoverStrayNotes();
+    /// Moves a count kept at one of formerPositions to the pile's own key (see there).
+    void AdoptFormerCount();
     /// Sets PrefabScale to the rendered size of an instance of `note`; keeps it when the
     /// note draws nothing.
     void MeasureNote(const engine::Template& note);
@@ -73,4 +86,6 @@ private:
 
     /// Notes refused while the player stood on the pile, oldest first.
     std::vector<engine::Handle<engine::Node>> refused_;
+    /// The pile's key was found holding an unlock (logged once).
+    bool keyClashLogged_ = false;
 };

@@ -22,8 +22,6 @@
 
 namespace {
 
-// The value of an unlock entry; only the key's presence is ever tested.
-constexpr const char* UnlockValue = "Enble";
 // A price is paid in about this many frames, one note flying per frame.
 constexpr int PaymentFrames = 20;
 constexpr float FreeFillPerFrame = 0.01f;
@@ -45,7 +43,7 @@ engine::EnumNames<RewardType> FieldEnumNames(RewardType) {
             {"PlayerOffice", RewardType::PlayerOffice}, {"Event", RewardType::Event}};
 }
 
-std::string SpaceController::PositionKey() const { return ::PositionKey(GetNode()->Position()); }
+std::string SpaceController::PositionKey() const { return ::PositionKey(RestingPosition(*GetNode())); }
 
 void SpaceController::OnFirstActive() {
     if (const Player* player = GetWorld().FindObjectOfType<Player>()) playerTransform = player->GetNode();

@@ -42,8 +42,11 @@ public:
     /// once (no effects), fires OnAfterGetReward and removes the spot; an Event spot stays.
     void AddItemDirectToEnv();
     void SetUpEnv() { AddItemDirectToEnv(); }
-    /// The spot's position key, e.g. "(2.50, 0.00, -14.00)".
+    /// The spot's position key, e.g. "(2.50, 0.00, -14.00)", from where it stands at rest
+    /// (a wake-up spot under a sleeper table that is still growing included).
     std::string PositionKey() const;
+    /// The value of an unlock entry; only the key's presence is ever tested.
+    static constexpr const char* UnlockValue = "Enble";
 
     /// Scene fields: "earnType", "rewardType", "SpwenVFX", "MoneyPrefab", "CostTxt",
     /// "CostProgress", "RewardImg", "Cost", "OnAfterGetReward"; operation "SetUpEnv".

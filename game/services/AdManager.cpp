@@ -142,7 +142,7 @@ void AdManager::RequestVideo(RewardAction action, const std::string& key) {
     const std::string unit = key.empty() ? rewardedId : key;
     rewardedAd = Platform(GetWorld()).Ads().CreateRewardedAd(unit);
     rewardedAd->OnAdLoaded.Add(Guard<>([this] {
-        engine::Log::Info("Video is Loaded");
+        engine::Log::Debug("Video is Loaded");
         OnRewardAdsLoad.Raise();
     }));
     rewardedAd->OnAdFailedToLoad.Add(Guard<engine::AdError>([this](const engine::AdError&) {

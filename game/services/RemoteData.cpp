@@ -99,8 +99,8 @@ void RemoteData::DisplayData() {
         {&REWARD, "REWARD"},     {&ADX_REWARD, "ADX_REWARD"},
     };
     for (const auto& [remoteKey, prefKey] : copies) prefs.SetString(prefKey, config.GetValue(*remoteKey).StringValue());
-    engine::Log::Info(config.GetValue(ADX_BANNER).StringValue() + " ====");
-    engine::Log::Info("\n Direct Data : " + config.GetValue(BANNER).StringValue());
+    engine::Log::Debug(config.GetValue(ADX_BANNER).StringValue() + " ====");
+    engine::Log::Debug("\n Direct Data : " + config.GetValue(BANNER).StringValue());
 }
 
 std::int64_t RemoteData::InterstitialCounter() const {

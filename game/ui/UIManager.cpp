@@ -155,7 +155,7 @@ engine::Task UIManager::FollowLoad(int buildIndex) {
     const std::shared_ptr<const engine::SceneLoadOperation> load = loader->LoadSceneAsync(buildIndex);
     while (!load->IsDone()) {
         if (auto* bar = LoadingIMG.Get()) bar->SetFillAmount(load->Progress());
-        engine::Log::Info(std::to_string(LoadingIMG ? LoadingIMG->FillAmount() : load->Progress()));
+        engine::Log::Debug(std::to_string(LoadingIMG ? LoadingIMG->FillAmount() : load->Progress()));
         co_await engine::NextFrame{};
     }
 }

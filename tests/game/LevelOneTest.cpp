@@ -1,8 +1,10 @@
 // Level 1 played as a player would, from a fresh profile: the home scene's level button
 // and tap to play, drags that walk the character between the pizza machine, the table, its
 // money pile and the first purchasable spot, and a restart on the same store.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -11,6 +13,7 @@
 #include "GameAssets.h"
 #include "GameWorld.h"
 #include "LevelZones.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rotation.h"
 #include "engine/data/SceneLoader.h"
@@ -196,6 +199,29 @@ TEST(LevelOne, NoTwoZonesOfTheFirstTenMinutesTouchAndTheMiddleOfTheFloorCrossesN
     const auto zones = testing_support::CollectLevelZones(game.world, *prefabs, spotCount);
     EXPECT_EQ(spotCount, 7u);
     testing_support::ExpectZonesApart(zones, engine::Bounds{{-0.35f, 0.0f, -9.0f}, {0.35f, 2.0f, 9.0f}});
+    testing_support::ExpectPileKeysApartFromSpotKeys(game.world);
+}
+
+TEST(LevelOne, WaitersWalkingBetweenMachinesAndTablesKeepOutOfTheOtherTables) {
+    Device device;
+    std::vector<glm::vec3> spots;
+    {
+        Session& probe = device.Start();
+        ASSERT_TRUE(probe.loader->LoadScene(probe.world, LevelOne));
+        for (const SpaceController* spot : probe.world.FindObjectsOfType<SpaceController>()) {
+            spots.push_back(spot->GetNode()->Position());
+        }
+    }
+    for (const glm::vec3& at : spots) device.store->SetString(PositionKey(at), SpaceController::UnlockValue);
+    Session& game = device.Start();
+    ASSERT_TRUE(game.loader->LoadScene(game.world, LevelOne));
+    game.Step(3);
+    for (const SpaceController* spot : game.world.FindObjectsOfType<SpaceController>()) {
+        EXPECT_EQ(spot->rewardType, RewardType::Event) << "every spot is bought; only the sleeper's wake-up spot is offered";
+    }
+    engine::NavGrid* grid = game.world.GetSystem<engine::Navigation>()->GridAt(game.PlayerNode()->Position());
+    ASSERT_TRUE(grid);
+    testing_support::ExpectWaiterWaysClearOfOtherTables(game.world, *grid);
 }
 
 TEST(LevelOne, AFreshPlayerServesCustomersCollectsTheirMoneyAndBuysTheFirstSpot) {
@@ -279,6 +305,114 @@ TEST(LevelOne, AFreshPlayerServesCustomersCollectsTheirMoneyAndBuysTheFirstSpot)
     for (const SpaceController* spot : again.world.FindObjectsOfType<SpaceController>()) {
         EXPECT_GT(glm::distance(spot->GetNode()->Position(), spotAt), 1e-3f) << "the bought spot is gone";
     }
+}
+
+/// Level 1 with money to spend and the sleeper table's spot found.
+struct SleeperPurchase {
+    Device device;
+    glm::vec3 spotAt{0.0f};
+
+    Session& Start(int money) {
+        Session& game = device.Start();
+        game.StartLevelOne();
+        if (money > 0) UIManager::Instance->SetTotalMoney(money);
+        for (const SpaceController* spot : game.world.FindObjectsOfType<SpaceController>()) {
+            if (spot->rewardType == RewardType::TableSlip) spotAt = spot->GetNode()->Position();
+        }
+        return game;
+    }
+
+    static SleeperTable* Table(Session& game) { return game.world.FindObjectOfType<SleeperTable>(); }
+    static int Notes(const SleeperTable& table) { return table.moneyController->PrefabParent->ChildCount(); }
+};
+
+TEST(LevelOne, ASleeperTableBoughtDuringPlayKeepsItsPileUnderItsOwnKeyAcrossARestart) {
+    engine::Random::Seed(7);
+    SleeperPurchase level;
+    Session& game = level.Start(20000);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(game.WalkTo(level.spotAt, 20.0));
+    ASSERT_TRUE(game.RunUntil([&] { return SleeperPurchase::Table(game) != nullptr; }, 5.0)) << "the spot gives its table";
+    SleeperTable* table = SleeperPurchase::Table(game);
+    // Off the pile and out of the way while the first meal, free with the purchase, is served.
+    ASSERT_TRUE(game.WalkTo({0.0f, 0.0f, 0.0f}, 20.0));
+    const int meal = table->remainPizza;
+    ASSERT_TRUE(game.RunUntil([&] { return table->customerState == SleeperCustomerState::Sleep; }, 15.0));
+    EXPECT_EQ(SleeperPurchase::Notes(*table), meal);
+
+    const std::string spotKey = PositionKey(level.spotAt);
+    const std::string pileKey = table->moneyController->PositionKey();
+    EXPECT_EQ(pileKey, PositionKey(table->moneyController->GetNode()->Position())) << "grown: the key is where it stands";
+    EXPECT_NE(pileKey, spotKey);
+    EXPECT_EQ(level.device.store->GetInt(pileKey, -1), meal);
+    EXPECT_EQ(level.device.store->GetString(spotKey, ""), SpaceController::UnlockValue) << "the unlock is not overwritten";
+    // No count lies under a key of no pile: every stored number under a place is a pile's.
+    std::vector<std::string> pileKeys;
+    for (const MoneyController* pile : game.world.FindObjectsOfType<MoneyController>()) pileKeys.push_back(pile->PositionKey());
+    for (const auto& [key, value] : level.device.store->Snapshot()) {
+        if (value.kind != engine::PreferenceValue::Kind::Int || key.front() != '(') continue;
+        EXPECT_NE(std::find(pileKeys.begin(), pileKeys.end(), key), pileKeys.end()) << key << " holds " << value.intValue;
+    }
+    const int moneyAtQuit = game.Money();
+
+    Session& again = level.Start(0);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(again.Money(), moneyAtQuit);
+    SleeperTable* restored = SleeperPurchase::Table(again);
+    ASSERT_TRUE(restored);
+    again.Step();
+    EXPECT_EQ(SleeperPurchase::Notes(*restored), meal) << "the meal's money waits on the pile";
+    again.RunFor(5.0);
+    EXPECT_EQ(restored->customerState, SleeperCustomerState::Sleep) << "no free meal at a new start";
+    EXPECT_EQ(SleeperPurchase::Notes(*restored), meal);
+    EXPECT_TRUE(restored->SpaceTransform->GetComponentInChildren<SpaceController>()) << "its wake-up spot is offered";
+    const glm::vec3 pileAt = restored->moneyController->GetNode()->Position();
+    ASSERT_TRUE(again.WalkTo(pileAt, 20.0));
+    again.RunUntil([&] { return SleeperPurchase::Notes(*restored) == 0; }, 5.0);
+    again.RunFor(0.5);
+    EXPECT_GE(again.Money(), moneyAtQuit + 5 * meal - 4);
+}
+
+TEST(LevelOne, NotesStoredWhileTheSleeperTableGrewJoinItsPileAtTheNextStartWithALogLine) {
+    // Learn where the pile rests, then start a profile as the fault left it: a count under
+    // the spot's own key (over its unlock) and one on the way from there to the pile.
+    engine::Random::Seed(7);
+    glm::vec3 spotAt{0.0f}, pileAt{0.0f};
+    {
+        SleeperPurchase probe;
+        Session& game = probe.Start(20000);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(game.WalkTo(probe.spotAt, 20.0));
+        ASSERT_TRUE(game.RunUntil([&] { return SleeperPurchase::Table(game) != nullptr; }, 5.0));
+        game.RunFor(3.0);
+        spotAt = probe.spotAt;
+        pileAt = SleeperPurchase::Table(game)->moneyController->GetNode()->Position();
+    }
+    SleeperPurchase level;
+    const std::string spotKey = PositionKey(spotAt);
+    const std::string wayKey = PositionKey(spotAt + (pileAt - spotAt) * 0.004f);
+    ASSERT_NE(wayKey, spotKey);
+    level.device.store->SetInt(spotKey, 4);
+    level.device.store->SetInt(wayKey, 5);
+    std::vector<std::string> warnings;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning && text.find("still growing") != std::string_view::npos) warnings.emplace_back(text);
+    });
+    Session& game = level.Start(0);
+    engine::Log::RemoveListener(listener);
+    ASSERT_FALSE(HasFailure());
+    SleeperTable* table = SleeperPurchase::Table(game);
+    ASSERT_TRUE(table) << "the unlock still counts";
+    EXPECT_EQ(SleeperPurchase::Notes(*table), 9);
+    EXPECT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(level.device.store->GetInt(PositionKey(pileAt), -1), 9);
+    EXPECT_FALSE(level.device.store->HasKey(wayKey));
+    EXPECT_EQ(level.device.store->GetString(spotKey, ""), SpaceController::UnlockValue);
+
+    Session& again = level.device.Start();
+    again.StartLevelOne();
+    again.Step();
+    EXPECT_EQ(SleeperPurchase::Notes(*SleeperPurchase::Table(again)), 9) << "taken over once, not twice";
 }
 
 }  // namespace

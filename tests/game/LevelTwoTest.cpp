@@ -96,6 +96,7 @@ TEST(LevelTwo, NoTwoZonesTouchAndTheMiddleOfTheFloorCrossesNone) {
     const auto zones = testing_support::CollectLevelZones(world, *prefabs, spotCount);
     EXPECT_EQ(spotCount, 8u);
     testing_support::ExpectZonesApart(zones, engine::Bounds{{-0.35f, 0.0f, -14.0f}, {0.35f, 2.0f, 14.0f}});
+    testing_support::ExpectPileKeysApartFromSpotKeys(world);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include <gtest/gtest.h>
 
+#include "engine/nav/NavGrid.h"
+#include "engine/nav/NavPath.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
 #include "game/core/PrefabHolder.h"
@@ -74,6 +78,66 @@ inline void ExpectZonesApart(const std::vector<LevelZone>& zones, const engine::
             const bool spotAndItsItem = b.rfind(a.substr(0, a.find('/')) + " item/", 0) == 0;
             if (!spotAndItsItem) {
                 EXPECT_FALSE(zones[i].box.Intersects(zones[j].box)) << a << " and " << b;
+            }
+        }
+    }
+}
+
+/// No money pile's key is a spot's key: a count stored there would stand for the spot's
+/// unlock, and the unlock's entry would replace the count. Run on a world that holds every
+/// spot and, at rest, every item they give (as CollectLevelZones leaves it).
+inline void ExpectPileKeysApartFromSpotKeys(const engine::World& world) {
+    std::vector<std::string> spotKeys;
+    for (const SpaceController* spot : world.FindObjectsOfType<SpaceController>()) spotKeys.push_back(spot->PositionKey());
+    EXPECT_GT(spotKeys.size(), 1u);
+    for (const MoneyController* pile : world.FindObjectsOfType<MoneyController>()) {
+        for (const std::string& key : spotKeys) EXPECT_NE(pile->PositionKey(), key) << pile->GetNode()->Name();
+    }
+}
+
+/// A waiter's way between every pizza machine and every table or delivery counter, as the
+/// walkable grid gives it, keeps its body (radius 0.35) out of the zones of the other
+/// one-chair tables: a waiter walking through a table unloads its whole stack there, and a
+/// lone customer (a pizza every 1.8 s) eats slower than the machines bake (a pizza every
+/// 2 s each), so a table fed by every passing waiter piles up pizzas without end. Four
+/// customers at a table eat faster than a level's machines bake. Run on a level whose spots
+/// are all bought and whose grid has been scanned since.
+inline void ExpectWaiterWaysClearOfOtherTables(engine::World& world, engine::NavGrid& grid) {
+    constexpr float WaiterRadius = 0.35f;
+    struct Target {
+        std::string name;
+        glm::vec3 at;
+        const TableController* table;
+    };
+    std::vector<Target> targets;
+    for (const TableController* table : world.FindObjectsOfType<TableController>()) {
+        targets.push_back({table->GetNode()->Name(), table->WaiterStopPoint->Position(), table});
+    }
+    for (const DeliveryHandler* counter : world.FindObjectsOfType<DeliveryHandler>()) {
+        targets.push_back({counter->GetNode()->Name(), counter->WaiterHoldPoint->Position(), nullptr});
+    }
+    EXPECT_GE(targets.size(), 3u);
+    for (const PizzaMaker* machine : world.FindObjectsOfType<PizzaMaker>()) {
+        const glm::vec3 from = machine->WaiterStopPoint->Position();
+        for (const Target& target : targets) {
+            const engine::NavPath path = grid.FindPath(from, target.at);
+            ASSERT_EQ(path.status, engine::PathStatus::Complete) << machine->GetNode()->Name() << " to " << target.name;
+            glm::vec3 previous = from;
+            for (const glm::vec3& corner : path.corners) {
+                const int steps = 1 + static_cast<int>(glm::distance(previous, corner) / 0.05f);
+                for (int step = 0; step <= steps; ++step) {
+                    const glm::vec3 point = previous + (corner - previous) * (static_cast<float>(step) / steps);
+                    for (const TableController* other : world.FindObjectsOfType<TableController>()) {
+                        if (other == target.table || other->chairs.size() > 1) continue;
+                        const auto* zone = other->GetNode()->GetComponent<engine::BoxCollider>();
+                        const engine::Bounds box = zone->WorldBounds();
+                        const bool inside = point.x > box.min.x - WaiterRadius && point.x < box.max.x + WaiterRadius &&
+                                            point.z > box.min.z - WaiterRadius && point.z < box.max.z + WaiterRadius;
+                        ASSERT_FALSE(inside) << machine->GetNode()->Name() << " to " << target.name << " crosses "
+                                             << other->GetNode()->Name() << " at " << point.x << ", " << point.z;
+                    }
+                }
+                previous = corner;
             }
         }
     }

@@ -43,8 +43,12 @@ const std::vector<std::string> UnlockedSpots{"(-3.70, 0.00, -2.50)", "(-5.50, 0.
 struct Pile {
     const char* key;
     int notes;
+    /// Where the pile stands now, when the level has moved it since.
+    const char* movedTo = nullptr;
 };
-const std::vector<Pile> Piles{{"(-0.95, 0.00, -2.10)", 7}, {"(-0.95, 0.00, 1.90)", 3}, {"(5.40, 0.00, 1.25)", 8}};
+// The starting table has moved since (out of the waiters' ways); its pile keeps its notes.
+const std::vector<Pile> Piles{
+    {"(-0.95, 0.00, -2.10)", 7}, {"(-0.95, 0.00, 1.90)", 3, "(-2.75, 0.00, 1.90)"}, {"(5.40, 0.00, 1.25)", 8}};
 
 /// Level 1 loaded straight from its scene on `store`, with the systems the game runs with.
 struct LevelOne {
@@ -104,13 +108,17 @@ TEST(ReleasedProfile, LevelOneStartsWithTheMoneyUnlocksUpgradesAndPilesTheReleas
     EXPECT_EQ(player->MaxPizzaLimit, 15) << "capacity level 1 carries five more than a fresh start";
 
     for (const Pile& pile : Piles) {
+        const std::string key = pile.movedTo ? pile.movedTo : pile.key;
         const MoneyController* found = nullptr;
         for (const MoneyController* candidate : level.world.FindObjectsOfType<MoneyController>())
-            if (candidate->PositionKey() == pile.key) found = candidate;
-        ASSERT_TRUE(found) << pile.key;
-        ASSERT_TRUE(found->PrefabParent) << pile.key;
-        EXPECT_EQ(found->PrefabParent->ChildCount(), pile.notes) << pile.key;
-        EXPECT_EQ(store->GetInt(pile.key, -1), pile.notes) << pile.key;
+            if (candidate->PositionKey() == key) found = candidate;
+        ASSERT_TRUE(found) << key;
+        ASSERT_TRUE(found->PrefabParent) << key;
+        EXPECT_EQ(found->PrefabParent->ChildCount(), pile.notes) << key;
+        EXPECT_EQ(store->GetInt(key, -1), pile.notes) << key;
+        if (pile.movedTo) {
+            EXPECT_FALSE(store->HasKey(pile.key)) << "the old place's count moved with the pile";
+        }
     }
 }
 

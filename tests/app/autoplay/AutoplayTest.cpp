@@ -22,6 +22,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
 #include "game/core/PlayLedger.h"
+#include "game/dining/TableController.h"
 #include "game/economy/PositionKey.h"
 #include "game/economy/SpaceController.h"
 #include "game/player/Player.h"
@@ -103,7 +104,14 @@ TEST(Autoplay, PlaysLevelOneFromAFreshProfileToTheDeliveryCounterAndHiredWaiters
     }
     const double start = game.Now();
     int lowest = game.Money();
-    game.Play(30 * Minute, [&] { lowest = std::min(lowest, game.Money()); });
+    // Pizzas go where they are eaten: no table gathers more than its customers will eat.
+    int mostOnATable = 0;
+    game.Play(30 * Minute, [&] {
+        lowest = std::min(lowest, game.Money());
+        for (const TableController* table : game.World().FindObjectsOfType<TableController>()) {
+            mostOnATable = std::max(mostOnATable, table->TotalPizza());
+        }
+    });
 
     const PlayTotals& totals = game.Totals();
     EXPECT_GT(totals.pizzasEaten, 300);
@@ -119,6 +127,8 @@ TEST(Autoplay, PlaysLevelOneFromAFreshProfileToTheDeliveryCounterAndHiredWaiters
         EXPECT_TRUE(bought.count(item)) << item;
     }
     EXPECT_GE(game.World().FindObjectsOfType<Waiter>().size(), 2u) << "waiters are hired";
+    EXPECT_GE(totals.deliveriesPaid, 10) << "the bikes are served too once the counter is bought";
+    EXPECT_LE(mostOnATable, 25);
     for (const PlayTotals::Upgrade& upgrade : totals.upgrades) paid += UpgradeCost(upgrade);
     EXPECT_EQ(totals.moneySpent, paid) << "money went only into what was bought: no spot is paid into in passing";
     EXPECT_GE(lowest, 0);

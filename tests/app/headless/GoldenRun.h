@@ -27,6 +27,6 @@ inline HeadlessSettings Settings(const std::string& assetsFolder) {
 /// value, a rule, the autoplay's choices) changes it: set it to the digest the test
 /// prints, and say in the commit why play changed. A change that only reorganises code
 /// must leave it alone.
-constexpr std::uint64_t Digest = 0xaded3f59cd12bb2bULL;
+constexpr std::uint64_t Digest = 0x72d599fc4a0def0dULL;
 
 }  // namespace golden_run

@@ -1,13 +1,19 @@
 #include "app/headless/HeadlessRun.h"
 
+#include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/play/AssetFolder.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "game/economy/PositionKey.h"
+#include "game/economy/SpaceController.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -55,6 +61,9 @@ TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport
     EXPECT_EQ(report.startTotal + report.totals.moneyEarned - report.totals.moneySpent, report.finalTotal);
     EXPECT_GE(report.finalTotal, 0);
     EXPECT_EQ(report.logErrors, 0);
+    // The bundled pacing: a player's first ten minutes see a handful of interstitials.
+    EXPECT_GT(report.totals.interstitialAdsShown, 0);
+    EXPECT_LE(report.totals.interstitialAdsShown, 6);
     EXPECT_TRUE(played.progressSaved);
     EXPECT_FALSE(recording.input.empty());
 
@@ -70,6 +79,55 @@ TEST_F(HeadlessRunTest, AutoplayServesBuysKeepsTheBooksAndReplaysToTheSameReport
     const HeadlessResult second = PlayHeadless(again, registry);
     ASSERT_TRUE(second.ok) << second.failure;
     EXPECT_EQ(second.report.ToJson(false), report.ToJson(false));
+}
+
+TEST_F(HeadlessRunTest, TheAutoplayThatLeavesTheLevelToStartItAgainComesBackToPlay) {
+    // An earlier run bought the waiters' office and paid for 24 waiters: they come 3 s
+    // apart, and an autoplay short of waiters for 10 s starts the level again.
+    TempFolder profile;
+    {
+        const auto store = engine::PreferenceStore::OpenFile(profile / "prefs.sqlite3");
+        store->SetString(PositionKey({5.3f, 0.0f, 5.5f}), SpaceController::UnlockValue);
+        store->SetInt("WCountLevel1", 12);
+    }
+    const HeadlessResult result = PlayHeadless(LevelOne(profile, 120.0), registry);
+    ASSERT_TRUE(result.ok) << result.failure;
+    EXPECT_EQ(result.report.scene, "Level 1") << "back in play after the trip home";
+    EXPECT_GT(result.report.totals.customersServed, 0);
+}
+
+TEST_F(HeadlessRunTest, TheDefaultLogTellsWhatHappensWithoutLoadProgressNumbersOrAdChatter) {
+    std::vector<std::string> lines;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    TempFolder profile;
+    const HeadlessResult result = PlayHeadless(LevelOne(profile, 90.0), registry);
+    engine::Log::RemoveListener(listener);
+    ASSERT_TRUE(result.ok) << result.failure;
+    EXPECT_FALSE(lines.empty()) << "the remote configuration's progress still shows";
+    const std::regex bareNumber(R"(\s*[0-9.]+\s*)");
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(std::regex_match(line, bareNumber)) << line;
+        EXPECT_EQ(line.find("===="), std::string::npos) << line;
+        EXPECT_EQ(line.find("Video is Loaded"), std::string::npos) << line;
+    }
+
+    // --verbose (the debug level) still has them: moved out of the way, not gone.
+    std::vector<std::string> verbose;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
+    const int verboseListener = engine::Log::AddListener([&](engine::LogLevel, std::string_view text) { verbose.emplace_back(text); });
+    TempFolder verboseProfile;
+    const HeadlessResult verboseResult = PlayHeadless(LevelOne(verboseProfile, 90.0), registry);
+    engine::Log::RemoveListener(verboseListener);
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    ASSERT_TRUE(verboseResult.ok) << verboseResult.failure;
+    const auto has = [&](const char* text) {
+        for (const std::string& line : verbose) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has("Video is Loaded"));
+    EXPECT_TRUE(has("===="));
 }
 
 // Every way money moves (notes collected from piles, spots paid unit by unit, upgrade

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/headless/SeededRuns.h"
+#include "app/headless/HeadlessRuns.h"
 #include "app/play/AssetFolder.h"
 #include "engine/data/CheckScene.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -69,7 +69,7 @@ TEST(TuneCommand, FitsPricesToTheTargetsAndSaysWhichCannotBeMet) {
     settings.autoplay = true;
     settings.seconds = 120.0;
     settings.levelScene = tuned;
-    const std::vector<HeadlessResult> runs = PlaySeededRuns(settings, 1, registry);
+    const std::vector<HeadlessResult> runs = PlayHeadlessRuns(SeededRuns(settings, 1), registry, 1);
     ASSERT_TRUE(runs[0].ok) << runs[0].failure;
     EXPECT_NEAR(UnlockTime(runs[0], "Spot Table1"), 50.0, 5.0);
     EXPECT_EQ(UnlockTime(runs[0], "Spot PlayerOffice"), -1.0) << "its price of 5000 was to stay";

@@ -1,11 +1,14 @@
 // The game as a player starts it on a desktop: pizzeria in a window under Xvfb, stepped
 // a few frames at the fixed delta, its screenshot read back and looked at.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -134,6 +137,56 @@ TEST_F(DesktopGameTest, ADragToTheRightWalksTheChefRightWithTheCameraKeepingItIn
     EXPECT_NEAR(before.chefX, still.width / 2.0, 20.0);
     EXPECT_NEAR(after.chefX, walked.width / 2.0, 20.0) << "the camera followed";
     EXPECT_GT(after.wallOnTheRight, before.wallOnTheRight + 5000) << "the chef came nearer the right wall";
+}
+
+// Held against the back wall the drag finds no floor ahead, so the chef stays where it is
+// and keeps running: between two frames a quarter of a stride apart only its arms and legs move.
+TEST_F(DesktopGameTest, AChefRunningAgainstTheWallSwingsItsLimbsInPlace) {
+    const std::string press = "--level 1 --pointer '0 press 0.5 0.5; 1-10 move 0.5 0.7'";
+    const Screenshot early = Play("stride_a", press + " --frames 150");
+    const Screenshot later = Play("stride_b", press + " --frames 162");
+    ASSERT_NE(early.pixels, nullptr);
+    ASSERT_NE(later.pixels, nullptr);
+    // The chef in the middle of the picture, where the camera keeps it, clear of the machine,
+    // its glow and the white of the spot to the right.
+    const int left = early.width * 2 / 5;
+    const int right = early.width * 14 / 25;
+    const int top = early.height * 2 / 5;
+    const int bottom = early.height * 21 / 40;
+    auto white = [](const glm::vec3& c) { return c.r > 200.0f && c.g > 200.0f && c.b > 195.0f; };
+    glm::vec2 centre[2] = {glm::vec2(0.0f), glm::vec2(0.0f)};
+    int whites[2] = {0, 0};
+    int changed = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const glm::vec3 a = early.Pixel(x, y);
+            const glm::vec3 b = later.Pixel(x, y);
+            changed += glm::distance(a, b) > 40.0f ? 1 : 0;
+            for (int i = 0; i < 2; ++i) {
+                if (!white(i == 0 ? a : b)) continue;
+                centre[i] += glm::vec2(x, y);
+                ++whites[i];
+            }
+        }
+    }
+    ASSERT_GT(whites[0], 100) << "the chef's white jacket at the wall";
+    ASSERT_GT(whites[1], 100) << "the chef's white jacket a quarter of a stride later";
+    // Bobbing and swinging sleeves move the jacket's middle a few pixels; walking on for
+    // these 12 frames would take it some 60.
+    EXPECT_LT(glm::distance(centre[0] / float(whites[0]), centre[1] / float(whites[1])), 10.0f) << "the chef stood still";
+    EXPECT_GT(changed, 150) << "pixels of swinging arms and legs";
+}
+
+// The frames of an animated picture: the last three, the screenshot and the two before it
+// under its name with their frame numbers, and no others.
+TEST_F(DesktopGameTest, ScreenshotsKeepTheLastFramesUnderTheScreenshotsName) {
+    const Screenshot last = Play("walk", "--level 1 --frames 8 --screenshots 3");
+    ASSERT_NE(last.pixels, nullptr);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"walk-00006.png", "walk-00007.png", "walk.png"}));
 }
 
 }  // namespace

@@ -57,12 +57,18 @@ TEST(UiRect, AChildGivenOnlyAnchorsSitsAtItsAnchorPointWhateverItsFramesPivot) {
         knob->SetAnchors({1, 0.5f}, {1, 0.5f});
         knob->SetPivot({1, 0.5f});
         knob->SetSizeDelta({40, 40});
+        // Given no fields at all, a rectangle sits on its frame's middle once laid out.
+        auto* middle = world.CreateNode("Middle", track->GetNode())->AddComponent<engine::UiRect>();
         for (int laidOut = 0; laidOut < 2; ++laidOut) {
             SCOPED_TRACE(testing::Message() << "frame pivot " << framePivot.x << ", " << framePivot.y
                                             << (laidOut ? " after a frame" : ""));
             ExpectRect(fill->ScreenRect(), frame.min, frame.max);
             EXPECT_NEAR(fill->AnchoredPosition().x, 0.0f, 1e-3f);
             ExpectRect(knob->ScreenRect(), {frame.max.x - 40, frame.min.y}, frame.max);
+            if (laidOut) {
+                EXPECT_NEAR(middle->ScreenRect().Center().x, frame.Center().x, 1e-3f);
+                EXPECT_NEAR(middle->ScreenRect().Center().y, frame.Center().y, 1e-3f);
+            }
             world.Step(0.02);
         }
     }

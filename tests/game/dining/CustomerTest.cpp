@@ -163,6 +163,36 @@ TEST(Customer, AWalkEndingWithinATenthNeverWalksAndWithoutAFreeChairItWaitsToBeS
     EXPECT_EQ(customer->Animation_State, ANIMATION_STATE::WALK);
 }
 
+TEST(Customer, ATableGrowingOutOfTheFloorSeatsNobodyWhileCollapsedAndItsGuestsKeepTheirOwnSize) {
+    CustomerScene scene(ArriveAtOnce);
+    scene.AddTable({6.0f, 0.0f, 6.0f}, 1, 1);
+    Customer* customer = FirstCustomer(scene);
+    ASSERT_NE(customer, nullptr);
+    scene.Step();
+    ASSERT_EQ(customer->Customer_State, CUSTOMER_STATE::Waiting);
+
+    // Bought a moment ago: the new table stands at scale 0 and is about to grow.
+    TableController* bought = scene.AddTable({0.0f, 0.0f, 3.0f}, 1);
+    engine::Node* table = bought->GetNode();
+    table->SetLocalScale(glm::vec3(0.0f));
+    scene.spawner->SendNextCustomer();
+    EXPECT_EQ(customer->Customer_State, CUSTOMER_STATE::Waiting) << "no seat at a table of no size";
+
+    // Sent while it grows, and seated while it overshoots and settles.
+    for (const float scale : {0.5f, 0.8f, 1.05f, 0.97f, 1.0f}) {
+        table->SetLocalScale(glm::vec3(scale));
+        if (customer->Customer_State == CUSTOMER_STATE::Waiting) scene.spawner->SendNextCustomer();
+        for (int frame = 0; frame < 40; ++frame) {
+            scene.Step();
+            const glm::vec3 size = customer->GetNode()->LossyScale();
+            ASSERT_NEAR(size.x, 1.0f, 1e-4f) << "table at " << scale;
+            ASSERT_NEAR(size.y, 1.0f, 1e-4f) << "table at " << scale;
+        }
+    }
+    EXPECT_EQ(customer->GetNode()->Parent(), bought->chairs[0].Get());
+    EXPECT_EQ(customer->Customer_State, CUSTOMER_STATE::Eat);
+}
+
 TEST(Customer, CustomersSentInTheSameFrameNeverShareAChair) {
     for (int freeChairs : {1, 2}) {
         CustomerScene scene(ArriveAtOnce);

@@ -85,7 +85,7 @@ struct SleeperScene : player_test::PlayerScene {
 
     /// A sleeper table as the TableSlip template lays one out: the table top, the sleeping
     /// customer with its eating point, the money pile and the place of the wake-up spot.
-    SleeperTable* Table(int remainPizza, bool wakeUpOnStart, const glm::vec3& at = TableAt) {
+    SleeperTable* Table(int remainPizza, bool wakeUpWhenBought, const glm::vec3& at = TableAt) {
         engine::Node* node = world.CreateNode("TableSlip");
         node->SetPosition(at);
         engine::Node* top = world.CreateNode("Top", node);
@@ -105,7 +105,7 @@ struct SleeperScene : player_test::PlayerScene {
         table->PizzaHolder = top;
         table->SpaceTransform = spotPlace;
         table->remainPizza = remainPizza;
-        table->WakeUpOnStart = wakeUpOnStart;
+        table->WakeUpWhenBought = wakeUpWhenBought;
         return table;
     }
 
@@ -162,19 +162,34 @@ TEST(SleeperTable, ABoughtTableEatsItsMealFromTheNearestMachineSleepsAndAFreeSpo
     EXPECT_FALSE(SleeperScene::Spot(*table)) << "the used spot has gone";
 }
 
-TEST(SleeperTable, APlacedTableWakesWhenPlayStartsAndOnlyIfAskedTo) {
-    for (const bool wakeUpOnStart : {false, true}) {
+TEST(SleeperTable, ATableThereWhenTheLevelLoadsStartsAsleepAndOffersItsWakeUpSpotWithoutAFreeMeal) {
+    for (const bool wakeUpWhenBought : {false, true}) {
         SleeperScene scene(false);
         PizzaMaker* machine = scene.Machine({4.0f, 0.0f, 5.0f});
-        SleeperTable* table = scene.Table(2, wakeUpOnStart);
+        SleeperTable* table = scene.Table(2, wakeUpWhenBought);
         scene.Run(3.0);
         EXPECT_FALSE(machine->isAutoServe) << "nothing behind the start screen";
         scene.manager->OnGameStartEvent();
         scene.Run(3.0);
-        EXPECT_EQ(SleeperScene::Notes(*table), wakeUpOnStart ? 2 : 0) << wakeUpOnStart;
-        scene.manager->OnGameStartEvent();
+        EXPECT_FALSE(machine->isAutoServe) << "a restored table is not served for free";
+        EXPECT_EQ(SleeperScene::Notes(*table), 0) << wakeUpWhenBought;
+        if (!wakeUpWhenBought) {
+            EXPECT_EQ(table->customerState, SleeperCustomerState::Eat) << "left to the scene";
+            EXPECT_FALSE(SleeperScene::Spot(*table));
+            continue;
+        }
+        EXPECT_EQ(table->customerState, SleeperCustomerState::Sleep);
+        EXPECT_EQ(SleeperScene::State(*table), 1);
+        SpaceController* spot = SleeperScene::Spot(*table);
+        ASSERT_TRUE(spot) << "the wake-up spot is offered at once";
+        EXPECT_EQ(spot->rewardType, RewardType::Event);
+        EXPECT_EQ(spot->CostTxt->text, "Free");
+
+        walking::WalkTo(scene, spot->GetNode()->Position());
+        scene.RunUntil([&] { return table->customerState == SleeperCustomerState::Eat; });
+        EXPECT_TRUE(machine->isAutoServe) << "its rewarded ad wakes it";
         scene.Run(3.0);
-        EXPECT_EQ(SleeperScene::Notes(*table), wakeUpOnStart ? 2 : 0) << "only the first start wakes it";
+        EXPECT_EQ(SleeperScene::Notes(*table), 2);
     }
 }
 

@@ -3,12 +3,16 @@
 #include <locale.h>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "../kitchen/RestaurantScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Rotation.h"
+#include "engine/scene/World.h"
 #include "game/economy/MoneyController.h"
 #include "game/economy/PositionKey.h"
 
@@ -59,6 +63,25 @@ TEST(MoneyController, LaysNotesInRowsOfRawAlongMinusZRowsOfColumnAlongMinusXThen
     EXPECT_EQ(fresh.store->GetInt(pile->PositionKey(), -1), 7);
 }
 
+TEST(MoneyController, APileStandingWhereASpotsUnlockIsKeptPaysButNeverStoresOverTheUnlock) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    fresh.store->SetString(PositionKey(PileAt), "Enble");
+    MoneyController* pile = scene.AddPile(PileAt);
+    std::vector<std::string> errors;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    scene.Step();
+    for (int i = 0; i < 3; ++i) Pay(scene, *pile);
+    scene.Run(0.3);
+    engine::Log::RemoveListener(listener);
+    EXPECT_EQ(Notes(*pile), 3);
+    EXPECT_EQ(fresh.store->GetString(PositionKey(PileAt), ""), "Enble");
+    ASSERT_EQ(errors.size(), 1u) << "said once";
+    EXPECT_NE(errors.front().find(PositionKey(PileAt)), std::string::npos) << errors.front();
+}
+
 TEST(MoneyController, ACollectionRoundsTheTotalUpToFiveWithItsFirstNoteAndAddsFivePerNoteOnePerFrame) {
     struct Case { int total; int notes; std::vector<int> totals; };
     for (const auto& [total, notes, totals] :
@@ -102,6 +125,40 @@ TEST(MoneyController, StartsFromTheStoredCountKeepingPlacedNotesUnlessItIsZero) 
         ASSERT_EQ(Notes(*pile), notes) << "stored " << stored.value_or(-1) << ", placed " << placed;
         for (int n = placed; n < notes; ++n) {
             EXPECT_EQ(pile->PrefabParent->Child(n)->LocalPosition(), pile->SlotPosition(n)) << "built note " << n;
+        }
+    }
+}
+
+TEST(MoneyController, APileMovedInItsLevelTakesTheCountStoredWhereItStoodBefore) {
+    constexpr glm::vec3 FormerAt{-0.95f, 0.0f, 1.9f};
+    struct Case {
+        const char* what;
+        std::optional<int> own;
+        std::optional<int> former;
+        bool formerIsAnUnlock;
+        int notes;
+        bool formerKept;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"only the old place holds a count", std::nullopt, 6, false, 6, false},
+                                                     {"the pile's own count wins", 2, 6, false, 2, true},
+                                                     {"an unlock kept there is no count", std::nullopt, std::nullopt, true, 0, true},
+                                                     {"nothing stored anywhere", std::nullopt, std::nullopt, false, 0, false}}) {
+        auto store = engine::PreferenceStore::OpenInMemory();
+        const std::string formerKey = PositionKey(FormerAt);
+        if (c.own) store->SetInt(PositionKey(PileAt), *c.own);
+        if (c.former) store->SetInt(formerKey, *c.former);
+        if (c.formerIsAnUnlock) store->SetString(formerKey, "Enble");
+        Restaurant scene(*store);
+        MoneyController* pile = scene.AddPile(PileAt, nullptr, 0);
+        pile->formerPositions = {FormerAt};
+        scene.Step();
+        EXPECT_EQ(Notes(*pile), c.notes) << c.what;
+        EXPECT_EQ(store->HasKey(formerKey), c.formerKept) << c.what;
+        if (c.notes > 0) {
+            EXPECT_EQ(store->GetInt(PositionKey(PileAt), -1), c.notes) << c.what;
+        }
+        if (c.formerIsAnUnlock) {
+            EXPECT_EQ(store->GetString(formerKey, ""), "Enble") << c.what;
         }
     }
 }
@@ -201,6 +258,32 @@ TEST(PositionKey, WritesTwoDecimalsWithAPointAndNoNegativeZero) {
                                                             {{-0.001f, 0.0f, -0.0f}, "(0.00, 0.00, 0.00)"},
                                                             {{12.346f, -3.999f, 100.0f}, "(12.35, -4.00, 100.00)"}}) {
         EXPECT_EQ(PositionKey(position), key);
+    }
+}
+
+TEST(PositionKey, ReadsBackOnlyWhatItWrites) {
+    for (const char* key : {"(2.50, 0.00, -14.00)", "(-4.00, 0.00, -6.21)"}) {
+        const auto position = PositionOfKey(key);
+        ASSERT_TRUE(position) << key;
+        EXPECT_EQ(PositionKey(*position), key);
+    }
+    for (const char* other : {"TotalMoney", "(2.5, 0.00, -14.00)", "(2.50, 0.00)", "(2.50, 0.00, -14.00) ", "(-0.00, 0.00, 0.00)"}) {
+        EXPECT_FALSE(PositionOfKey(other)) << other;
+    }
+}
+
+TEST(PositionKey, TheRestingPlaceOfANodeIgnoresAnAncestorThatIsStillGrowing) {
+    engine::World world;
+    engine::Node* item = world.CreateNode("Item");
+    item->SetPosition({-4.0f, 0.0f, -6.2f});
+    item->SetRotation(engine::EulerToRotation({0.0f, 90.0f, 0.0f}));
+    engine::Node* pile = world.CreateNode("MoneyPile", item);
+    pile->SetLocalPosition({2.0f, 0.0f, 0.4f});
+    const glm::vec3 atRest = pile->Position();
+    EXPECT_EQ(RestingPosition(*pile), atRest) << "at rest: the world position itself";
+    for (const float scale : {0.0f, 0.004f, 0.5f, 1.014f}) {
+        item->SetLocalScale(glm::vec3(scale));
+        EXPECT_EQ(PositionKey(RestingPosition(*pile)), PositionKey(atRest)) << scale;
     }
 }
 
