@@ -32,7 +32,7 @@ std::string ProfileStorePath(const std::string& profile) {
     return engine::ResolvePreferencePath(profile);
 }
 
-int RunHeadlessCommand(const Options& options, const engine::ComponentRegistry& registry) {
+int RunHeadlessCommand(const Options& options, const engine::ComponentRegistry& registry, HeadlessStore store) {
     if (options.quiet) engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     HeadlessSettings settings;
     settings.assetsFolder = FindAssetFolder(options.assetsFolder);
@@ -48,7 +48,7 @@ int RunHeadlessCommand(const Options& options, const engine::ComponentRegistry& 
             return 1;
         }
         settings.replay = &replay;
-    } else {
+    } else if (store == HeadlessStore::Profile) {
         settings.prefsPath = ProfileStorePath(options.prefsPath);
     }
     settings.seed = options.seed;

@@ -1,7 +1,8 @@
 // `pizzeria --headless` built for node: the same headless runs (autoplay, reports,
 // simulate) in WebAssembly, reading the assets straight from the disk (NODERAWFS), so
 // that the browser's engine can be timed against the native one. There is no IndexedDB
-// in node: the preference store runs on memory.
+// in node: the preference store runs on memory, so a run's report matches the native
+// one's (an attempt to open IndexedDB would log an error the native run does not have).
 #include <cstdio>
 
 #include "app/Options.h"
@@ -28,5 +29,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pizzeria-headless: only headless runs and simulate are built for node\n");
         return 2;
     }
-    return RunHeadlessCommand(options, registry);
+    if (!options.prefsPath.empty()) {
+        std::fprintf(stderr, "pizzeria-headless: --profile: node has no preference store; runs keep it in memory\n");
+        return 2;
+    }
+    if (!options.replayPath.empty()) {
+        std::fprintf(stderr, "pizzeria-headless: --replay needs a preference store, which node does not have\n");
+        return 2;
+    }
+    return RunHeadlessCommand(options, registry, HeadlessStore::Memory);
 }

@@ -46,7 +46,7 @@ test('a killed browser keeps every completed transaction of the money total', as
     await context.exposeFunction('moneyDone', (number) => { lastDone = Math.max(lastDone, number); });
     await context.addInitScript(watchMoneyWrites);
     const page = await context.newPage();
-    await page.goto(url + '?autoplay=1&speed=4');
+    await page.goto(url + '?autoplay=1&speed=16');
     await firstFrame(page);
     const home = await until(page, (s) => s.level1Button, 'the level selection');
     await page.touchscreen.tap(...home.level1Button);

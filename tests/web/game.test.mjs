@@ -2,9 +2,14 @@
 // progress across a reload, and a start with the network gone.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
 
 import { serve } from '../../app/web/serve.mjs';
-import { dist, distinctColours, drag, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
+import {
+  callWithJson, dist, distinctColours, drag, firstFrame, openGame, phone, start, status, until, walkTo,
+} from './harness.mjs';
 
 let game;
 before(async () => { game = await start(); });
@@ -36,6 +41,29 @@ describe('on a phone', () => {
     assert.deepEqual(buffer, [887, 1920]);
   }, { deviceScaleFactor: 3 }));
 
+  test('a notch and a home bar keep the game clear of them, and taps land where the buttons show', () => withPhone(async (context) => {
+    await context.addInitScript(() => {
+      window.opened = 0;
+      window.open = () => { ++window.opened; return null; };
+    });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    await page.goto(game.url);
+    await firstFrame(page);
+    const home = await until(page, (s) => s.moreGamesButton, 'the level selection');
+    const canvas = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return [box.left, box.top, box.width, box.height];
+    });
+    assert.deepEqual(canvas, [0, 47, 390, 844 - 47 - 34]);
+    assert.deepEqual(home.buffer, [390, 844 - 47 - 34]);
+    // The game reports its buttons on the canvas; More games is small enough that a touch
+    // off by the notch's height would miss it.
+    await page.touchscreen.tap(home.moreGamesButton[0], home.moreGamesButton[1] + canvas[1]);
+    await page.waitForFunction(() => window.opened > 0);
+  }));
+
   test('a tap on Level 1 loads it, a tap starts play and a drag walks the chef', () => withPhone(async (context) => {
     const page = await openGame(context, game.url);
     const home = await until(page, (s) => s.level1Button, 'the level selection');
@@ -50,6 +78,56 @@ describe('on a phone', () => {
     assert.ok(distance > 1, `the chef walked ${distance.toFixed(2)} m`);
     assert.deepEqual(page.errors, []);
   }));
+});
+
+test('the loading bar follows the bytes of the game as they arrive', async () => {
+  // A slow network: the WebAssembly, most of the download, comes in ten parts.
+  const server = createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+    let body;
+    try {
+      body = readFileSync(join(dist, name));
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    const type = { html: 'text/html', js: 'text/javascript', wasm: 'application/wasm' }[name.split('.').pop()];
+    response.writeHead(200, { 'Content-Type': type || 'application/octet-stream' });
+    if (!name.endsWith('.wasm')) {
+      response.end(body);
+      return;
+    }
+    const part = Math.ceil(body.length / 10);
+    let sent = 0;
+    const next = () => {
+      response.write(body.subarray(sent, sent + part));
+      sent += part;
+      if (sent < body.length) setTimeout(next, 100);
+      else response.end();
+    };
+    next();
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const context = await game.browser.newContext(phone);
+  try {
+    await context.addInitScript(() => {
+      window.barWidths = [];
+      new MutationObserver(() => {
+        const fill = document.getElementById('fill');
+        if (fill) window.barWidths.push(parseFloat(fill.style.width));
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['style'] });
+    });
+    await openGame(context, `http://127.0.0.1:${server.address().port}/`);
+    const widths = await context.pages()[0].evaluate(() => window.barWidths);
+    const between = widths.filter((width) => width > 0 && width < 100);
+    assert.ok(new Set(between).size >= 5 && Math.min(...between) < 50, `the bar went ${widths.join(', ')}`);
+    for (let i = 1; i < widths.length; ++i) assert.ok(widths[i] >= widths[i - 1], `the bar went back: ${widths.join(', ')}`);
+    assert.equal(widths[widths.length - 1], 100);
+  } finally {
+    await context.close();
+    server.closeAllConnections();
+    server.close();
+  }
 });
 
 test('the phone vibrates as pizzas are taken and More games opens a new tab', () => withPhone(async (context) => {
@@ -167,6 +245,32 @@ describe('progress', () => {
   test('money and unlocks survive a reload', () => withPhone(async (context) => {
     const { before, after } = await progressAcrossReload(context, '');
     assert.deepEqual(after, before);
+  }));
+
+  test('a spot bought by touch stays bought across a reload, and so does the money left', () => withPhone(async (context) => {
+    // A returning player with 1000 in hand.
+    const page = await openGame(context, game.url);
+    assert.equal(await callWithJson(page, '_PizzeriaStoreApply', [[['int', 'TotalMoney', 1000]]]), '');
+    await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
+    await page.reload();
+    await firstFrame(page);
+    const home = await until(page, (s) => s.level1Button && s.money === 1000, 'the level selection');
+    await page.touchscreen.tap(...home.level1Button);
+    await until(page, (s) => s.scene === 1 && s.chef, 'level 1');
+    await page.waitForTimeout(800);
+    await page.touchscreen.tap(195, 500);
+    await until(page, (s) => s.playing && s.unlocks === 0, 'tap to play');
+    // The first table's spot (docs/levels.md): standing on it pays its 100.
+    await walkTo(page, [-3.7, -2.5]);
+    await until(page, (s) => s.unlocks === 1, 'the first table bought');
+    await page.evaluate(() => Module.pauseMainLoop());
+    await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
+    const before = await status(page);
+    assert.ok(before.money < 1000, `paid for the table: ${before.money} left`);
+    await page.goto(game.url);
+    await firstFrame(page);
+    const after = await status(page);
+    assert.deepEqual({ money: after.money, unlocks: after.unlocks }, { money: before.money, unlocks: 1 });
   }));
 
   test('the reload check catches a store that keeps nothing', () => withPhone(async (context) => {

@@ -64,6 +64,20 @@ export async function status(page) {
   return page.evaluate(() => JSON.parse(UTF8ToString(Module._PizzeriaStatus())));
 }
 
+/// Calls the game's exported `name` (PageProbes.cpp) with `value` as JSON text; returns the
+/// text it answers.
+export async function callWithJson(page, name, value) {
+  return page.evaluate(([exported, argument]) => {
+    const text = JSON.stringify(argument);
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    const result = UTF8ToString(Module[exported](pointer));
+    _free(pointer);
+    return result;
+  }, [name, value]);
+}
+
 /// Waits until `test(status)` holds; returns that status.
 export async function until(page, test, what, timeout = 30000) {
   const deadline = Date.now() + timeout;
@@ -111,4 +125,35 @@ export async function drag(page, from, to, steps = 30, stepMs = 33) {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+/// Walks the chef to `target` (world x, z) the way a player does: one finger held on the
+/// page and steered towards it (up on the screen is +z, right is +x) until the chef
+/// stands within `near` metres; then the finger lifts.
+export async function walkTo(page, target, near = 0.3, timeout = 15000) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (x, y) => [{ x, y, id: 1 }];
+  const centre = [195, 600];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(...centre) });
+  const deadline = Date.now() + timeout;
+  let chef;
+  try {
+    for (;;) {
+      chef = (await status(page)).chef;
+      const dx = target[0] - chef[0];
+      const dz = target[1] - chef[2];
+      const distance = Math.hypot(dx, dz);
+      if (distance < near) return chef;
+      if (Date.now() > deadline) throw new Error(`the chef did not reach ${target}; at ${chef}`);
+      // A shorter reach near the target: the chef slows down instead of overshooting.
+      const reach = Math.min(60, 20 + 40 * distance);
+      await cdp.send('Input.dispatchTouchEvent', {
+        type: 'touchMove', touchPoints: at(centre[0] + (reach * dx) / distance, centre[1] - (reach * dz) / distance),
+      });
+      await page.waitForTimeout(30);
+    }
+  } finally {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  }
 }

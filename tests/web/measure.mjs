@@ -3,11 +3,13 @@
 // frame, and frames per second on level 1 at devicePixelRatio 1 and 3, fully bought
 // when a profile is given.
 //   node measure.mjs [PROFILE.json]   PROFILE: frames of store changes (PizzeriaStoreApply)
+// PIZZERIA_WEB_SCREENSHOT=FILE also keeps a picture of the page at dpr 1 after the count
+// (the README's).
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { dist, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
+import { callWithJson, dist, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
 
 const profile = process.argv[2] ? JSON.parse(readFileSync(process.argv[2], 'utf8')) : null;
 const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
@@ -29,15 +31,7 @@ function sizes() {
 }
 
 async function applyProfile(page) {
-  const error = await page.evaluate((frames) => {
-    const text = JSON.stringify(frames);
-    const size = lengthBytesUTF8(text) + 1;
-    const pointer = _malloc(size);
-    stringToUTF8(text, pointer, size);
-    const result = UTF8ToString(Module._PizzeriaStoreApply(pointer));
-    _free(pointer);
-    return result;
-  }, profile);
+  const error = await callWithJson(page, '_PizzeriaStoreApply', profile);
   if (error) throw new Error(error);
   await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
   await page.reload();
@@ -68,8 +62,40 @@ async function framesPerSecond(game, deviceScaleFactor) {
       await page.waitForTimeout(50);
     }
     costs.sort((a, b) => a - b);
+    if (deviceScaleFactor === 1 && process.env.PIZZERIA_WEB_SCREENSHOT) {
+      await page.screenshot({ path: process.env.PIZZERIA_WEB_SCREENSHOT });
+    }
     return { fps: (last.frames - first.frames) / seconds, buffer: last.buffer, unlocks: last.unlocks,
       cpuMs: costs[costs.length >> 1] };
+  } finally {
+    await context.close();
+  }
+}
+
+// How many IndexedDB transactions are still in flight as each frame starts, in play at
+// the normal pace (autoplay, one step a frame) from a fresh profile: what a crash can lose
+// beyond the frame in progress.
+async function transactionsInFlight(game, seconds = 15) {
+  const context = await game.browser.newContext(phone);
+  try {
+    const page = await openGame(context, game.url + '?autoplay=1');
+    const home = await until(page, (s) => s.level1Button, 'the level selection');
+    await page.touchscreen.tap(...home.level1Button);
+    await until(page, (s) => s.scene === 1, 'level 1');
+    await page.waitForTimeout(800);
+    await page.touchscreen.tap(195, 500);
+    await until(page, (s) => s.playing, 'tap to play');
+    return await page.evaluate((milliseconds) => new Promise((done) => {
+      const frames = new Map();
+      const started = performance.now();
+      const tick = () => {
+        const count = Module.pizzeriaPrefs.inFlight;
+        frames.set(count, (frames.get(count) || 0) + 1);
+        if (performance.now() - started < milliseconds) requestAnimationFrame(tick);
+        else done([...frames].sort((a, b) => a[0] - b[0]));
+      };
+      requestAnimationFrame(tick);
+    }), seconds * 1000);
   } finally {
     await context.close();
   }
@@ -91,6 +117,9 @@ const game = await start();
 try {
   console.log('| file | raw | gzip |\n|---|---|---|\n' + sizes());
   console.log(`first frame: ${(await timeToFirstFrame(game)).toFixed(0)} ms after navigation (median of 5 fresh loads)`);
+  const inFlight = await transactionsInFlight(game);
+  console.log('transactions in flight as a frame starts, normal play: ' +
+    inFlight.map(([count, frames]) => `${count} in ${frames} frames`).join(', '));
   for (const dpr of [1, 3]) {
     const { fps, buffer, unlocks, cpuMs } = await framesPerSecond(game, dpr);
     console.log(`dpr ${dpr}: ${fps.toFixed(1)} frames/s, drawing buffer ${buffer[0]}x${buffer[1]}, ${unlocks} spots ` +

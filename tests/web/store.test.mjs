@@ -5,7 +5,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 
-import { firstFrame, openGame, phone, start } from './harness.mjs';
+import { callWithJson, firstFrame, openGame, phone, start } from './harness.mjs';
 
 const table = JSON.parse(readFileSync(new URL('../engine/prefs/store_behaviours.json', import.meta.url)));
 
@@ -18,28 +18,11 @@ for (const behaviour of table.cases) {
     const context = await game.browser.newContext(phone);
     try {
       const page = await openGame(context, game.url);
-      const error = await page.evaluate((frames) => {
-        const text = JSON.stringify(frames);
-        const size = lengthBytesUTF8(text) + 1;
-        const pointer = _malloc(size);
-        stringToUTF8(text, pointer, size);
-        const result = UTF8ToString(Module._PizzeriaStoreApply(pointer));
-        _free(pointer);
-        return result;
-      }, behaviour.frames);
-      assert.equal(error, '');
+      assert.equal(await callWithJson(page, '_PizzeriaStoreApply', behaviour.frames), '');
       await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
       await page.reload();
       await firstFrame(page);
-      const read = await page.evaluate((keys) => {
-        const text = JSON.stringify(keys);
-        const size = lengthBytesUTF8(text) + 1;
-        const pointer = _malloc(size);
-        stringToUTF8(text, pointer, size);
-        const result = UTF8ToString(Module._PizzeriaStoreRead(pointer));
-        _free(pointer);
-        return JSON.parse(result);
-      }, Object.keys(behaviour.expect));
+      const read = JSON.parse(await callWithJson(page, '_PizzeriaStoreRead', Object.keys(behaviour.expect)));
       assert.deepEqual(read, behaviour.expect);
     } finally {
       await context.close();
@@ -51,16 +34,9 @@ test('changes of a transaction that fails are written again with the next one', 
   const context = await game.browser.newContext(phone);
   try {
     const page = await openGame(context, game.url);
-    const apply = (frames) => page.evaluate((script) => {
-      const text = JSON.stringify(script);
-      const size = lengthBytesUTF8(text) + 1;
-      const pointer = _malloc(size);
-      stringToUTF8(text, pointer, size);
-      const result = UTF8ToString(Module._PizzeriaStoreApply(pointer));
-      _free(pointer);
-      return result;
-    }, frames);
-    // The browser refuses the next transaction (a full quota, say), then recovers.
+    // The browser refuses the next transaction (a full quota, say), then recovers. The
+    // refusal and the changes it meets go in one call, so that no frame of the game's
+    // own can take the refusal first.
     const refused = await page.evaluate(() => {
       const open = IDBDatabase.prototype.transaction;
       let refusals = 0;
@@ -78,19 +54,11 @@ test('changes of a transaction that fails are written again with the next one', 
       return refusals;
     });
     assert.equal(refused, 1);
-    assert.equal(await apply([[['int', 'next', 2]]]), '');
+    assert.equal(await callWithJson(page, '_PizzeriaStoreApply', [[['int', 'next', 2]]]), '');
     await page.waitForFunction(() => Module.pizzeriaPrefs.inFlight === 0);
     await page.reload();
     await firstFrame(page);
-    const read = await page.evaluate(() => {
-      const text = JSON.stringify(['refused', 'also refused', 'next']);
-      const size = lengthBytesUTF8(text) + 1;
-      const pointer = _malloc(size);
-      stringToUTF8(text, pointer, size);
-      const result = UTF8ToString(Module._PizzeriaStoreRead(pointer));
-      _free(pointer);
-      return JSON.parse(result);
-    });
+    const read = JSON.parse(await callWithJson(page, '_PizzeriaStoreRead', ['refused', 'also refused', 'next']));
     assert.deepEqual(read, { refused: 1, 'also refused': 'x', next: 2 });
   } finally {
     await context.close();
