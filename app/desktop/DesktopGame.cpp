@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/gfx/Renderer.h"
+#include "game/services/SoundClips.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     settings.adSeed = options.seed;
     settings.window = true;
 
+    // The music is made while the window and the renderer start, not in the home scene's
+    // first frame.
+    PrepareSoundClips();
     DesktopWindow::Settings windowSettings;
     windowSettings.width = desktop.width;
     windowSettings.height = desktop.height;

@@ -1,15 +1,39 @@
 #include "game/services/SoundClips.h"
 
+#include <future>
 #include <map>
+#include <mutex>
 
 #include "engine/platform/MusicSynth.h"
 #include "engine/platform/SoundSynth.h"
 
+namespace {
+
+using Clip = std::shared_ptr<const engine::AudioClip>;
+
+Clip MakeMusic() { return std::make_shared<const engine::AudioClip>(engine::MusicSynth::Loop()); }
+
+// The music takes far longer to make than the effects (a sizeable part of a launch), so it
+// is made apart: on first request, or from the start on a thread of PrepareSoundClips.
+std::once_flag musicBegun;
+std::shared_future<Clip> music;
+
+}  // namespace
+
+void PrepareSoundClips() {
+#ifndef __EMSCRIPTEN__  // the browser build has no threads: there the first request makes it
+    std::call_once(musicBegun, [] { music = std::async(std::launch::async, MakeMusic).share(); });
+#endif
+}
+
 std::shared_ptr<const engine::AudioClip> FindSoundClip(const std::string& name) {
     if (name == "Music") {
-        // Made apart, on first request: it takes far longer than the effects.
-        static const auto music = std::make_shared<const engine::AudioClip>(engine::MusicSynth::Loop());
-        return music;
+        std::call_once(musicBegun, [] {
+            std::promise<Clip> made;
+            made.set_value(MakeMusic());
+            music = made.get_future().share();
+        });
+        return music.get();
     }
     static const std::map<std::string, std::shared_ptr<const engine::AudioClip>> clips = [] {
         std::map<std::string, std::shared_ptr<const engine::AudioClip>> made;

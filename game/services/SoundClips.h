@@ -8,3 +8,8 @@
 /// "Music" for the background loop), synthesised once on first use and shared. nullptr
 /// for an unknown name.
 std::shared_ptr<const engine::AudioClip> FindSoundClip(const std::string& name);
+
+/// Starts making the clips that take long (the music) on a thread of their own, for a
+/// program with other start-up work to do meanwhile (opening a window and its renderer);
+/// FindSoundClip then waits only for what is left. Nothing in the browser build.
+void PrepareSoundClips();

@@ -43,6 +43,8 @@ TEST(HeadlessRuns, RunsAtOnceGiveTheSameReportsAsOneAfterTheOther) {
         EXPECT_EQ(parallel[i].report.seed, runs[i].seed);
         EXPECT_FALSE(serial[i].report.totals.unlocks.empty()) << "seed " << runs[i].seed << " bought nothing";
         EXPECT_EQ(parallel[i].report.ToJson(false), serial[i].report.ToJson(false)) << "seed " << runs[i].seed;
+        // Where every node of the world ended, which the report does not hold.
+        EXPECT_EQ(parallel[i].stateDigest, serial[i].stateDigest) << "seed " << runs[i].seed;
         distinct.insert(serial[i].report.ToJson(false));
     }
     EXPECT_EQ(distinct.size(), runs.size()) << "different seeds should play different games";
