@@ -6,8 +6,13 @@
 #include <string>
 
 #include "RunReport.h"
+#include "SvgPlotText.h"
 
 namespace {
+
+using svg::Escape;
+using svg::Number;
+using svg::TickStep;
 
 constexpr double Width = 800.0;
 constexpr double Height = 450.0;
@@ -15,36 +20,6 @@ constexpr double Left = 70.0;
 constexpr double Right = 20.0;
 constexpr double Top = 40.0;
 constexpr double Bottom = 50.0;
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
-
-// A round step that gives about `wanted` ticks over `range`: 1, 2 or 5 times a power of ten.
-double TickStep(double range, int wanted) {
-    const double raw = range / wanted;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (raw <= factor * magnitude) return factor * magnitude;
-    }
-    return 10.0 * magnitude;
-}
-
-std::string Escape(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '&': escaped += "&amp;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
 
 }  // namespace
 

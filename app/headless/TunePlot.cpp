@@ -4,7 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "SvgPlotText.h"
+
 namespace {
+
+using svg::Escape;
+using svg::Number;
+using svg::TickStep;
 
 constexpr double Width = 800.0;
 constexpr double Left = 170.0;
@@ -13,40 +19,10 @@ constexpr double Top = 50.0;
 constexpr double RowHeight = 34.0;
 constexpr double Bottom = 50.0;
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
-
 std::string Label(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
-}
-
-std::string Escape(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '&': escaped += "&amp;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
-// A round step giving about `wanted` ticks over `range`: 1, 2 or 5 times a power of ten.
-double TickStep(double range, int wanted) {
-    const double raw = range / wanted;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (raw <= factor * magnitude) return factor * magnitude;
-    }
-    return 10.0 * magnitude;
 }
 
 }  // namespace
