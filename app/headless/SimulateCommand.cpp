@@ -73,7 +73,7 @@ int RunSimulateCommand(const Options& options, const engine::ComponentRegistry& 
     const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount(jobsError);
     if (jobs == 0) {
         std::fprintf(stderr, "pizzeria: %s\n", jobsError.c_str());
-        return 1;
+        return 2;
     }
     const std::vector<HeadlessSettings> runs = SeededRuns(settings, options.runs);
     if (!settings.levelScene.empty())
