@@ -102,6 +102,20 @@ TEST_F(ModelPictureTest, TheModelShadersCompileAsGlsl330AndAsGlslEs300) {
     }
 }
 
+// The characters' program is the same body built with its skinning; a fault behind its
+// #ifdef would only show once a character is drawn.
+TEST_F(ModelPictureTest, TheSkinnedModelShaderCompilesAsGlsl330AndAsGlslEs300) {
+    const bool es = epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+    for (const engine::GlslDialect dialect : {engine::GlslDialect::Desktop330, engine::GlslDialect::Es300}) {
+        if (dialect == engine::GlslDialect::Es300 && !es) continue;
+        std::string error;
+        const std::string vertex = engine::shaders::ModelSkinnedVertex();
+        const engine::ShaderProgram program(vertex.c_str(), engine::shaders::ModelFragment, dialect, error);
+        ASSERT_TRUE(program.Valid()) << error;
+        EXPECT_GE(program.Uniform("u_joints"), 0) << "the skinning was compiled out";
+    }
+}
+
 // Every shipped model covers a fair part of its picture, drawn from its own model (not
 // the box a missing model falls back to) and showing the colours that make it read.
 TEST_F(ModelPictureTest, EveryModelFillsItsPictureInItsKeyColours) {
