@@ -174,4 +174,29 @@ TEST_F(ModelPictureTest, ATintedCustomerWearsItsColourAndARunningChefMovesItsLim
     EXPECT_GT(changed, 300);
 }
 
+// A static model's instances stay on the GPU while they do not change: a prop moved or
+// turned after a frame must be drawn where it is now, as a renderer new to the scene
+// draws it.
+TEST_F(ModelPictureTest, AStaticModelChangedBetweenFramesIsDrawnAsItIsNow) {
+    const std::vector<std::pair<std::string, std::function<void(engine::Node&)>>> changes = {
+        {"moved", [](engine::Node& node) { node.SetPosition(node.Position() + glm::vec3(0.3f, 0.0f, 0.0f)); }},
+        {"turned", [](engine::Node& node) { node.SetRotation(engine::EulerToRotation({0, 40, 0})); }}};
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        for (engine::Node* node : std::vector<engine::Node*>(world.Roots().begin(), world.Roots().end()))
+            world.DestroyImmediate(node);
+        engine::Renderable* machine = Stage("pizza_machine");
+        const engine::Picture before = Draw("pizza_machine_before");
+        EXPECT_EQ(Draw("pizza_machine_again").rgba, before.rgba) << "an unchanged frame draws the same";
+        change(*machine->GetNode());
+        const engine::Picture after = Draw("pizza_machine_" + what);
+        EXPECT_NE(after.rgba, before.rgba);
+        std::string error;
+        const auto fresh = engine::Renderer::Create(error, engine::FontAtlas::DefaultFontPath(), ModelFolder);
+        ASSERT_NE(fresh, nullptr) << error;
+        fresh->Render(world, nullptr, {0, 0, Side, Side});
+        EXPECT_EQ(engine::ReadPixels({0, 0, Side, Side}).rgba, after.rgba);
+    }
+}
+
 }  // namespace
