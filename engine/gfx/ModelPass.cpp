@@ -1,6 +1,7 @@
 #include "engine/gfx/ModelPass.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -20,17 +21,38 @@ void Attribute(GLuint index, GLint components, GLsizei stride, std::size_t offse
     glVertexAttribDivisor(index, perInstance ? 1 : 0);
 }
 
-void UploadInstances(GLuint buffer, const std::vector<ModelInstance>& items) {
+void UploadInstances(GLuint buffer, const std::vector<ModelInstance>& items, std::vector<ModelInstance>& uploaded) {
+    // The instances are packed floats (no padding), so equal bytes are equal instances.
+    const std::size_t bytes = items.size() * sizeof(ModelInstance);
+    if (items.size() == uploaded.size() && std::memcmp(items.data(), uploaded.data(), bytes) == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    // A fresh store each frame: the driver need not wait for last frame's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(ModelInstance)), items.data(), GL_STREAM_DRAW);
+    // A fresh store: the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), items.data(), GL_STREAM_DRAW);
+    uploaded = items;
 }
 
 }  // namespace
 
+bool ModelPass::MakeProgram(std::unique_ptr<ShaderProgram>& program, Uniforms& uniforms, const std::string& vertex,
+                            GlslDialect dialect, std::string& error) {
+    program = std::make_unique<ShaderProgram>(vertex.c_str(), shaders::ModelFragment, dialect, error);
+    if (!program->Valid()) return false;
+    program->Use();
+    // The light never changes: set once, it stays with the program.
+    glUniform3fv(program->Uniform("u_toLight"), 1, glm::value_ptr(scene_light::ToLight));
+    glUniform3fv(program->Uniform("u_sun"), 1, glm::value_ptr(scene_light::Sun));
+    glUniform3fv(program->Uniform("u_sky"), 1, glm::value_ptr(scene_light::Sky));
+    glUniform3fv(program->Uniform("u_ground"), 1, glm::value_ptr(scene_light::Ground));
+    uniforms.viewProjection = program->Uniform("u_viewProjection");
+    uniforms.cameraPosition = program->Uniform("u_cameraPosition");
+    uniforms.joints = program->Uniform("u_joints");
+    return true;
+}
+
 ModelPass::ModelPass(GlslDialect dialect, const ModelLibrary* models, std::string& error) {
-    program_ = std::make_unique<ShaderProgram>(shaders::ModelVertex, shaders::ModelFragment, dialect, error);
-    if (!program_->Valid()) return;
+    if (!MakeProgram(static_, staticUniforms_, shaders::ModelVertex, dialect, error)) return;
+    if (!MakeProgram(skinned_, skinnedUniforms_, shaders::ModelSkinnedVertex(), dialect, error)) return;
+    glUseProgram(0);
     const std::size_t count = models ? models->Count() : 0;
     meshes_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -85,32 +107,30 @@ ModelPass::~ModelPass() {
 
 void ModelPass::Draw(const SceneDrawList& scene) {
     if (!valid_ || meshes_.empty()) return;
-    program_->Use();
     const glm::mat4 viewProjection = scene.projection * scene.view;
-    glUniformMatrix4fv(program_->Uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(program_->Uniform("u_toLight"), 1, glm::value_ptr(scene_light::ToLight));
-    glUniform3fv(program_->Uniform("u_sun"), 1, glm::value_ptr(scene_light::Sun));
-    glUniform3fv(program_->Uniform("u_sky"), 1, glm::value_ptr(scene_light::Sky));
-    glUniform3fv(program_->Uniform("u_ground"), 1, glm::value_ptr(scene_light::Ground));
-    glUniform3fv(program_->Uniform("u_cameraPosition"), 1, glm::value_ptr(scene.cameraPosition));
-    const GLint skinned = program_->Uniform("u_skinned");
-    const GLint joints = program_->Uniform("u_joints");
+    const auto begin = [&](const ShaderProgram& program, const Uniforms& uniforms) {
+        program.Use();
+        glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(uniforms.cameraPosition, 1, glm::value_ptr(scene.cameraPosition));
+    };
 
-    glUniform1i(skinned, 0);
+    bool begun = false;
     for (std::size_t i = 0; i < scene.models.size() && i < meshes_.size(); ++i) {
         const std::vector<ModelInstance>& list = scene.models[i];
         if (list.empty()) continue;
+        if (!begun) begin(*static_, staticUniforms_);
+        begun = true;
         Mesh& mesh = meshes_[i];
         glBindVertexArray(mesh.vertexArray);
-        UploadInstances(mesh.instances, list);
+        UploadInstances(mesh.instances, list, mesh.uploaded);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
     }
-    glUniform1i(skinned, 1);
+    if (!scene.skinned.empty()) begin(*skinned_, skinnedUniforms_);
     for (const SkinnedDraw& draw : scene.skinned) {
         if (draw.model >= meshes_.size()) continue;
         Mesh& mesh = meshes_[draw.model];
         if (draw.firstJoint + static_cast<std::size_t>(mesh.joints) > scene.jointMatrices.size()) continue;
-        glUniformMatrix4fv(joints, mesh.joints, GL_FALSE, glm::value_ptr(scene.jointMatrices[draw.firstJoint]));
+        glUniformMatrix4fv(skinnedUniforms_.joints, mesh.joints, GL_FALSE, glm::value_ptr(scene.jointMatrices[draw.firstJoint]));
         glBindVertexArray(mesh.singleVertexArray);
         const ModelInstance& one = draw.instance;
         for (GLuint column = 0; column < 4; ++column) glVertexAttrib4fv(6 + column, glm::value_ptr(one.model[static_cast<int>(column)]));

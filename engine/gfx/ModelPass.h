@@ -13,7 +13,8 @@ class ModelLibrary;
 
 /// Draws the models of a SceneDrawList: one instanced call per static model, one call per
 /// skinned character with its joint matrices. Uploads every model of the library once at
-/// creation; needs its GL context current for its whole life.
+/// creation, and a static model's instances only when they differ from its last frame's;
+/// needs its GL context current for its whole life.
 class ModelPass {
 public:
     /// On failure Valid() is false and `error` says why. `models` may be null (nothing is drawn).
@@ -38,10 +39,24 @@ private:
         GLsizei indexCount = 0;
         /// Joints of a skinned model: how many matrices a draw of it uploads.
         GLsizei joints = 0;
+        /// What `instances` holds: the furniture stands still, so most frames upload nothing.
+        std::vector<ModelInstance> uploaded;
+    };
+    /// Uniform locations, looked up once: the driver searches names by string.
+    struct Uniforms {
+        GLint viewProjection = -1;
+        GLint cameraPosition = -1;
+        GLint joints = -1;
     };
 
+    bool MakeProgram(std::unique_ptr<ShaderProgram>& program, Uniforms& uniforms, const std::string& vertex,
+                     GlslDialect dialect, std::string& error);
+
     bool valid_ = false;
-    std::unique_ptr<ShaderProgram> program_;
+    std::unique_ptr<ShaderProgram> static_;
+    std::unique_ptr<ShaderProgram> skinned_;
+    Uniforms staticUniforms_;
+    Uniforms skinnedUniforms_;
     std::vector<Mesh> meshes_;
 };
 

@@ -2,6 +2,8 @@
 
 namespace engine::shaders {
 
+std::string ModelSkinnedVertex() { return std::string("#define SKINNED 1\n") + ModelVertex; }
+
 const char* const ModelVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -18,8 +20,9 @@ layout(location = 11) in vec3 i_normal1;
 layout(location = 12) in vec3 i_normal2;
 layout(location = 13) in vec4 i_tint;
 uniform mat4 u_viewProjection;
-uniform int u_skinned;
+#ifdef SKINNED
 uniform mat4 u_joints[32];
+#endif
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_colour;
@@ -27,12 +30,12 @@ out float v_glow;
 void main() {
     vec4 local = vec4(a_position, 1.0);
     vec3 normal = a_normal;
-    if (u_skinned != 0) {
-        mat4 skin = u_joints[int(a_joints.x)] * a_weights.x + u_joints[int(a_joints.y)] * a_weights.y +
-                    u_joints[int(a_joints.z)] * a_weights.z + u_joints[int(a_joints.w)] * a_weights.w;
-        local = skin * local;
-        normal = mat3(skin) * normal;
-    }
+#ifdef SKINNED
+    mat4 skin = u_joints[int(a_joints.x)] * a_weights.x + u_joints[int(a_joints.y)] * a_weights.y +
+                u_joints[int(a_joints.z)] * a_weights.z + u_joints[int(a_joints.w)] * a_weights.w;
+    local = skin * local;
+    normal = mat3(skin) * normal;
+#endif
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * local;
     v_world = world.xyz;

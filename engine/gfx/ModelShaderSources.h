@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine::shaders {
 
@@ -6,7 +7,11 @@ namespace engine::shaders {
 /// Model::MaxJoints matrices), lit like the shapes; the "Tint" material takes the
 /// instance's colour, and so does the "Glow" material, which shines unlit. Same dialect rules as
 /// ShaderSources.h.
+/// ModelVertex draws static models; ModelSkinnedVertex() is the same body built with
+/// its skinning (SKINNED defined). Two programs rather than a uniform switch: the
+/// static models, most of the vertices, then neither fetch joints nor blend matrices.
 extern const char* const ModelVertex;
+std::string ModelSkinnedVertex();
 extern const char* const ModelFragment;
 
 }  // namespace engine::shaders

@@ -102,6 +102,20 @@ TEST_F(ModelPictureTest, TheModelShadersCompileAsGlsl330AndAsGlslEs300) {
     }
 }
 
+// The characters' program is the same body built with its skinning; a fault behind its
+// #ifdef would only show once a character is drawn.
+TEST_F(ModelPictureTest, TheSkinnedModelShaderCompilesAsGlsl330AndAsGlslEs300) {
+    const bool es = epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+    for (const engine::GlslDialect dialect : {engine::GlslDialect::Desktop330, engine::GlslDialect::Es300}) {
+        if (dialect == engine::GlslDialect::Es300 && !es) continue;
+        std::string error;
+        const std::string vertex = engine::shaders::ModelSkinnedVertex();
+        const engine::ShaderProgram program(vertex.c_str(), engine::shaders::ModelFragment, dialect, error);
+        ASSERT_TRUE(program.Valid()) << error;
+        EXPECT_GE(program.Uniform("u_joints"), 0) << "the skinning was compiled out";
+    }
+}
+
 // Every shipped model covers a fair part of its picture, drawn from its own model (not
 // the box a missing model falls back to) and showing the colours that make it read.
 TEST_F(ModelPictureTest, EveryModelFillsItsPictureInItsKeyColours) {
@@ -158,6 +172,31 @@ TEST_F(ModelPictureTest, ATintedCustomerWearsItsColourAndARunningChefMovesItsLim
     for (int y = 0; y < Side; ++y)
         for (int x = 0; x < Side; ++x) changed += glm::distance(At(stride, x, y), At(other, x, y)) > 0.1f ? 1 : 0;
     EXPECT_GT(changed, 300);
+}
+
+// A static model's instances stay on the GPU while they do not change: a prop moved or
+// turned after a frame must be drawn where it is now, as a renderer new to the scene
+// draws it.
+TEST_F(ModelPictureTest, AStaticModelChangedBetweenFramesIsDrawnAsItIsNow) {
+    const std::vector<std::pair<std::string, std::function<void(engine::Node&)>>> changes = {
+        {"moved", [](engine::Node& node) { node.SetPosition(node.Position() + glm::vec3(0.3f, 0.0f, 0.0f)); }},
+        {"turned", [](engine::Node& node) { node.SetRotation(engine::EulerToRotation({0, 40, 0})); }}};
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        for (engine::Node* node : std::vector<engine::Node*>(world.Roots().begin(), world.Roots().end()))
+            world.DestroyImmediate(node);
+        engine::Renderable* machine = Stage("pizza_machine");
+        const engine::Picture before = Draw("pizza_machine_before");
+        EXPECT_EQ(Draw("pizza_machine_again").rgba, before.rgba) << "an unchanged frame draws the same";
+        change(*machine->GetNode());
+        const engine::Picture after = Draw("pizza_machine_" + what);
+        EXPECT_NE(after.rgba, before.rgba);
+        std::string error;
+        const auto fresh = engine::Renderer::Create(error, engine::FontAtlas::DefaultFontPath(), ModelFolder);
+        ASSERT_NE(fresh, nullptr) << error;
+        fresh->Render(world, nullptr, {0, 0, Side, Side});
+        EXPECT_EQ(engine::ReadPixels({0, 0, Side, Side}).rgba, after.rgba);
+    }
 }
 
 }  // namespace
