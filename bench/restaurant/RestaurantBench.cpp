@@ -11,7 +11,10 @@
 // second stretch of frames with the frame profile on, split per part of the frame (the
 // split includes the profile's own clock reads, about 0.5 us a frame): the game's
 // components, stepped tasks, tweens, physics (trigger zones), navigation (grid paths),
-// other systems and the end-of-frame frees; and the crowd and node counts.
+// other systems and the end-of-frame frees; and the crowd and node counts, with how much
+// of the crowd walks (customers that moved in a frame, waiters on their way and the metres
+// left on their paths): on a larger floor the walks are longer, so more of them are under
+// way at any time.
 //
 //   build/release/bench/restaurant/bench_restaurant
 //   build/release/bench/restaurant/bench_restaurant --benchmark_filter=Scaled
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +31,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -127,6 +132,30 @@ void Profile(RestaurantRun& run, benchmark::State& state) {
     state.counters["split_frees_us"] = profile.destroys * perFrame;
 }
 
+// How much of the crowd is walking now: one more frame, untimed.
+void CountWalkers(RestaurantRun& run, benchmark::State& state) {
+    engine::World& world = run.World();
+    std::vector<std::pair<engine::Handle<engine::Node>, glm::vec3>> before;
+    for (Customer* customer : world.FindObjectsOfType<Customer>())
+        before.emplace_back(engine::Handle<engine::Node>(customer->GetNode()), customer->GetNode()->Position());
+    run.Frame();
+    int moved = 0;
+    for (const auto& [node, position] : before) {
+        if (node && node->Position() != position) ++moved;
+    }
+    int walking = 0;
+    double metresLeft = 0.0;
+    for (const Waiter* waiter : world.FindObjectsOfType<Waiter>()) {
+        const engine::NavAgent* agent = waiter->GetComponent<engine::NavAgent>();
+        if (!agent || agent->ReachedEndOfPath()) continue;
+        ++walking;
+        metresLeft += agent->RemainingDistance();
+    }
+    state.counters["customers_walking"] = moved;
+    state.counters["waiters_walking"] = walking;
+    state.counters["waiter_path_left_m"] = walking > 0 ? metresLeft / walking : 0.0;
+}
+
 void MeasureFrames(benchmark::State& state, int buildIndex) {
     RestaurantRun run(buildIndex);
     if (!run.Started()) return state.SkipWithError("the restaurant scene did not start (see the log)");
@@ -150,6 +179,7 @@ void MeasureFrames(benchmark::State& state, int buildIndex) {
     state.counters["waiters"] = static_cast<double>(world.FindObjectsOfType<Waiter>().size());
     state.counters["nodes"] = world.NodeCount();
     state.counters["tweens"] = static_cast<double>(world.Tweens().ActiveCount());
+    CountWalkers(run, state);
     Profile(run, state);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/nav/GridMap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,13 @@ void GridMap::Reset(const GridLayout& layout) {
     walkable_.assign(static_cast<std::size_t>((layout.width + 2) * (layout.depth + 2)), 0);
     floor_.assign(count, 0.0f);
     region_.assign(walkable_.size(), -1);
+    revision_ = NextRevision();
+}
+
+std::uint64_t GridMap::NextRevision() {
+    // Shared by every map (and thread), so that a revision names one state of one map.
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 int GridMap::WalkableCount() const {

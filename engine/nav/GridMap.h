@@ -23,7 +23,13 @@ public:
     /// By cell index (valid indices only).
     bool Walkable(int index) const { return walkable_[Padded(layout_.X(index), layout_.Z(index))] != 0; }
     /// Marks a cell of the grid; Relabel afterwards brings the regions up to date.
-    void SetWalkable(int x, int z, bool walkable) { walkable_[Padded(x, z)] = walkable ? 1 : 0; }
+    void SetWalkable(int x, int z, bool walkable) {
+        std::uint8_t& cell = walkable_[Padded(x, z)];
+        const std::uint8_t value = walkable ? 1 : 0;
+        if (cell == value) return;
+        cell = value;
+        revision_ = NextRevision();
+    }
     void SetWalkable(int index, bool walkable) { SetWalkable(layout_.X(index), layout_.Z(index), walkable); }
     /// The walkable flags framed by a border of blocked cells one cell wide, for loops that
     /// walk the grid without bounds tests: cell (x, z) is at Padded(x, z), x and z from -1 to
@@ -31,6 +37,9 @@ public:
     const std::uint8_t* PaddedCells() const { return walkable_.data(); }
     int PaddedWidth() const { return layout_.width + 2; }
     int Padded(int x, int z) const { return (z + 1) * PaddedWidth() + x + 1; }
+    /// Changes whenever the walkable flags do, and is never the same for two maps whose flags
+    /// differ: what a search derives from the flags may be kept while it stays the same.
+    std::uint64_t Revision() const { return revision_; }
     /// World height of the floor the cell's downward ray met (meaningful on walkable cells).
     float FloorHeight(int index) const { return floor_[index]; }
     void SetFloorHeight(int index, float height) { floor_[index] = height; }
@@ -51,7 +60,10 @@ public:
     int NearestWalkable(const glm::vec2& point, int region) const;
 
 private:
+    static std::uint64_t NextRevision();
+
     GridLayout layout_;
+    std::uint64_t revision_ = 0;
     std::vector<std::uint8_t> walkable_;  // framed, see PaddedCells
     std::vector<float> floor_;
     std::vector<int> region_;             // framed too

@@ -18,27 +18,89 @@ float Octile(int dx, int dz) {
 
 }  // namespace
 
-int GridPathfinder::Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) {
-    const int sideX = dx;
-    const int sideZ = dz * rowStride;
-    const int step = sideX + sideZ;
-    const bool diagonal = dx != 0 && dz != 0;
+int GridPathfinder::WalkStraight(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) {
+    const int step = dx + dz * rowStride;
+    // `across` is one cell sideways from the run, either way.
+    const int across = dx != 0 ? rowStride : 1;
     for (int cell = from;;) {
-        if (diagonal && (!cells[cell + sideX] || !cells[cell + sideZ])) return -1;
         cell += step;
         if (!cells[cell]) return -1;
         if (cell == goal) return cell;
-        if (diagonal) {
+        // A wall beside the run has just ended: the cell past its end may be reached best
+        // from here.
+        if ((cells[cell + across] && !cells[cell + across - step]) || (cells[cell - across] && !cells[cell - across - step]))
+            return cell;
+    }
+}
+
+int GridPathfinder::Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const {
+    if (dx != 0 && dz != 0) {
+        const int step = dx + dz * rowStride;
+        for (int cell = from;;) {
+            if (!cells[cell + dx] || !cells[cell + dz * rowStride]) return -1;
+            cell += step;
+            if (!cells[cell]) return -1;
+            if (cell == goal) return cell;
             // A diagonal run stops where one of its straight runs finds a jump point.
             if (Jump(cells, rowStride, cell, dx, 0, goal) >= 0 || Jump(cells, rowStride, cell, 0, dz, goal) >= 0)
                 return cell;
-        } else {
-            // A wall beside the run has just ended: the cell past its end may be reached best
-            // from here. `across` is one cell sideways from the run, either way.
-            const int across = dx != 0 ? rowStride : 1;
-            if ((cells[cell + across] && !cells[cell + across - step]) ||
-                (cells[cell - across] && !cells[cell - across - step]))
-                return cell;
+        }
+    }
+    if (runs_.empty()) return WalkStraight(cells, rowStride, from, dx, dz, goal);
+    const int direction = dx > 0 ? 0 : dx < 0 ? 1 : dz > 0 ? 2 : 3;
+    const int run = runs_[static_cast<std::size_t>(from) * 4 + static_cast<std::size_t>(direction)];
+    const int length = run > 0 ? run : -run;
+    const int step = dx + dz * rowStride;
+    // The goal on the run, before its stop or at it, ends it there.
+    const int offset = goal - from;
+    const bool onLine = dx != 0 ? goal / rowStride == from / rowStride : offset % rowStride == 0;
+    if (onLine) {
+        const int steps = offset / step;
+        if (steps >= 1 && steps <= length) return goal;
+    }
+    return run > 0 ? from + length * step : -1;
+}
+
+void GridPathfinder::PrepareRuns(const GridMap& map) {
+    const int stride = map.PaddedWidth();
+    const int depth = map.Layout().depth + 2;
+    if (stride >= 32767 || depth >= 32767) {
+        runs_.clear();
+        return;
+    }
+    const auto count = static_cast<std::size_t>(stride) * static_cast<std::size_t>(depth);
+    if (runs_.size() == count * 4 && runsRevision_ == map.Revision()) return;
+    runs_.assign(count * 4, 0);
+    runsRevision_ = map.Revision();
+    const std::uint8_t* cells = map.PaddedCells();
+    // The stop of a run from a cell follows from the stop of the run from the next cell, so
+    // each direction is filled from its far end back. The frame's cells stay 0: no run
+    // leaves them.
+    const int directions[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int d = 0; d < 4; ++d) {
+        const int dx = directions[d][0];
+        const int dz = directions[d][1];
+        const int step = dx + dz * stride;
+        const int across = dx != 0 ? stride : 1;
+        for (int zi = 1; zi < depth - 1; ++zi) {
+            const int z = dz > 0 ? depth - 1 - zi : zi;
+            for (int xi = 1; xi < stride - 1; ++xi) {
+                const int x = dx > 0 ? stride - 1 - xi : xi;
+                const int cell = z * stride + x;
+                const int next = cell + step;
+                int run = 0;
+                if (cells[next]) {
+                    const bool forced = (cells[next + across] && !cells[next + across - step]) ||
+                                        (cells[next - across] && !cells[next - across - step]);
+                    if (forced) {
+                        run = 1;
+                    } else {
+                        const int onward = runs_[static_cast<std::size_t>(next) * 4 + static_cast<std::size_t>(d)];
+                        run = onward > 0 ? onward + 1 : onward - 1;
+                    }
+                }
+                runs_[static_cast<std::size_t>(cell) * 4 + static_cast<std::size_t>(d)] = static_cast<std::int16_t>(run);
+            }
         }
     }
 }
@@ -57,6 +119,7 @@ bool GridPathfinder::Search(const GridMap& map, int start, int goal, std::vector
         stamp_ = 1;
     }
     expanded_ = 0;
+    PrepareRuns(map);
     auto xOf = [stride](int cell) { return cell % stride - 1; };
     auto zOf = [stride](int cell) { return cell / stride - 1; };
     const int source = map.Padded(layout.X(start), layout.Z(start));

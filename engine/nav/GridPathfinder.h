@@ -11,9 +11,11 @@ class GridMap;
 /// Shortest paths over the cells of a GridMap: eight neighbours, diagonal steps only where
 /// both cells beside them are walkable (no corner cutting), costs 1 and sqrt(2). The search
 /// is A* with the octile distance as heuristic, expanding only jump points (jump point
-/// search): straight and diagonal runs over open floor are scanned cell by cell without
-/// entering the open list, and a run stops only where a wall ends beside it or the goal
-/// lies on it. The paths are as short as plain A*'s, from far fewer expansions (a corner to
+/// search): straight and diagonal runs over open floor are walked without entering the open
+/// list, and a run stops only where a wall ends beside it or the goal lies on it. Where each
+/// straight run from each cell stops is worked out once per state of the map, so that a
+/// diagonal run, which tries both straight runs at each of its cells, costs its own length
+/// rather than its length times the floor's width. The paths are as short as plain A*'s, from far fewer expansions (a corner to
 /// corner path over the restaurant floor: eleven thousand cells by plain A*, a few hundred
 /// jump points here). Ties are broken by a total order (lower cost, then nearer the goal,
 /// then lower index), so the same grid gives the same path on every platform. Holds its
@@ -35,7 +37,16 @@ public:
 private:
     /// The jump point met walking from framed cell `from` in direction (dx, dz), or -1 where
     /// the walk runs into a wall or the frame. Cells are GridMap::Padded indices.
-    static int Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal);
+    int Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const;
+    /// The straight run's jump point by walking it cell by cell.
+    static int WalkStraight(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal);
+    /// Brings runs_ up to the map's state (or leaves it empty for a map too large for it).
+    void PrepareRuns(const GridMap& map);
+
+    // For each framed cell and straight direction (+x, -x, +z, -z), where its run stops:
+    // k > 0, at the jump point k cells on; k <= 0, at a wall after -k open cells.
+    std::vector<std::int16_t> runs_;
+    std::uint64_t runsRevision_ = 0;
 
     struct Open {
         float f;

@@ -136,6 +136,49 @@ TEST(GridPathfinder, PathsAreAsShortAsAnExhaustiveSearchFinds) {
     }
 }
 
+// A pathfinder keeps what it learnt of a map between searches; a map whose cells changed,
+// or another map of the same size, must not be searched with what it learnt of the first.
+TEST(GridPathfinder, ASearchAfterTheMapChangedFindsWhatAFreshPathfinderFinds) {
+    engine::Random::Seed(9);
+    auto randomMap = [] {
+        std::vector<std::string> rows;
+        for (int z = 0; z < 14; ++z) {
+            std::string row;
+            for (int x = 0; x < 20; ++x) row += engine::Random::Range(0, 100) < 25 ? '#' : '.';
+            rows.push_back(row);
+        }
+        return MapOf(rows);
+    };
+    engine::GridMap map = randomMap();
+    const engine::GridLayout& layout = map.Layout();
+    engine::GridPathfinder kept;
+    for (int trial = 0; trial < 30; ++trial) {
+        if (trial % 3 == 2) {
+            map = randomMap();
+        } else {
+            for (int flip = 0; flip < 12; ++flip) {
+                const int cell = engine::Random::Range(0, layout.CellCount());
+                map.SetWalkable(cell, !map.Walkable(cell));
+            }
+            map.Relabel();
+        }
+        int start = -1, goal = -1;
+        for (int cell = 0; cell < layout.CellCount(); ++cell) {
+            if (map.Walkable(cell) && start < 0) start = cell;
+            if (map.Walkable(cell)) goal = cell;
+        }
+        ASSERT_GE(start, 0);
+        std::vector<int> keptCells, freshCells;
+        const bool found = kept.Search(map, start, goal, keptCells);
+        engine::GridPathfinder fresh;
+        ASSERT_EQ(found, fresh.Search(map, start, goal, freshCells)) << "trial " << trial;
+        EXPECT_EQ(keptCells, freshCells) << "trial " << trial;
+        if (found) {
+            EXPECT_NEAR(PathCost(map, keptCells), Distances(map, start)[goal], 1e-3f) << "trial " << trial;
+        }
+    }
+}
+
 TEST(GridPathfinder, FindsAShortestPathWithoutCuttingCorners) {
     const engine::GridMap map = MapOf({
         "......",
