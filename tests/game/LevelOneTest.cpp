@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "GameAssets.h"
+#include "GameSystems.h"
 #include "GameWorld.h"
 #include "LevelZones.h"
 #include "engine/core/Log.h"
@@ -56,15 +57,7 @@ using testing_support::GameRegistry;
 struct Session {
     explicit Session(engine::PreferenceStore& store) : platform(testing_support::GameWorld::HeadlessSettings()) {
         world.SetScreenSize(Screen);
-        std::vector<engine::LoadError> errors;
-        engine::GameData data = engine::GameData::Load(Assets, GameRegistry(), errors);
-        EXPECT_TRUE(errors.empty()) << engine::JoinErrors(errors);
-        world.AddSystem<engine::PlatformSystem>(platform);
-        world.AddSystem<engine::Physics>(world);
-        world.AddSystem<engine::Navigation>(world);
-        world.AddSystem<engine::UiInput>();
-        loader = &world.AddSystem<engine::SceneLoader>(std::move(data), GameRegistry());
-        world.AddSystem<engine::PreferenceSystem>(store);
+        loader = &testing_support::AddGameSystems(world, platform, store);
     }
 
     void Step(int frames = 1) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "GameAssets.h"
+#include "GameSystems.h"
 #include "GameWorld.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/nav/Navigation.h"
@@ -36,15 +37,7 @@ struct LevelScreen {
     LevelScreen(int level, Prepare prepare) : platform(GameWorld::HeadlessSettings()) {
         prepare(*store);
         world.SetScreenSize({1080.0f, 1920.0f});
-        std::vector<engine::LoadError> errors;
-        engine::GameData data = engine::GameData::Load(GameAssets, GameRegistry(), errors);
-        EXPECT_TRUE(errors.empty()) << engine::JoinErrors(errors);
-        world.AddSystem<engine::PlatformSystem>(platform);
-        world.AddSystem<engine::Physics>(world);
-        world.AddSystem<engine::Navigation>(world);
-        world.AddSystem<engine::UiInput>();
-        loader = &world.AddSystem<engine::SceneLoader>(std::move(data), GameRegistry());
-        world.AddSystem<engine::PreferenceSystem>(*store);
+        loader = &AddGameSystems(world, platform, *store);
         EXPECT_TRUE(loader->LoadScene(world, 0));
         Run(0.6);  // the level selection fades in
         Tap(level == 1 ? "Lvl1Select" : "Lvl2Select");

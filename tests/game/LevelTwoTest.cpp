@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "GameAssets.h"
+#include "GameSystems.h"
 #include "GameWorld.h"
 #include "LevelZones.h"
 #include "engine/data/SceneLoader.h"
@@ -41,15 +42,7 @@ using testing_support::GameRegistry;
 /// Level 2 loaded into a world with the systems the game runs it with, on a fresh store.
 struct LevelTwoWorld {
     LevelTwoWorld() : platform(testing_support::GameWorld::HeadlessSettings()) {
-        std::vector<engine::LoadError> errors;
-        engine::GameData data = engine::GameData::Load(Assets, GameRegistry(), errors);
-        EXPECT_TRUE(errors.empty()) << engine::JoinErrors(errors);
-        world.AddSystem<engine::PlatformSystem>(platform);
-        world.AddSystem<engine::Physics>(world);
-        world.AddSystem<engine::Navigation>(world);
-        world.AddSystem<engine::UiInput>();
-        loader = &world.AddSystem<engine::SceneLoader>(std::move(data), GameRegistry());
-        world.AddSystem<engine::PreferenceSystem>(*store);
+        loader = &testing_support::AddGameSystems(world, platform, *store);
         EXPECT_TRUE(loader->LoadScene(world, LevelTwo));
         world.Step(1.0 / 60.0);
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "GameAssets.h"
+#include "GameSystems.h"
 #include "GameWorld.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/nav/Navigation.h"
@@ -53,15 +54,7 @@ const std::vector<Pile> Piles{
 /// Level 1 loaded straight from its scene on `store`, with the systems the game runs with.
 struct LevelOne {
     explicit LevelOne(engine::PreferenceStore& store) : platform(testing_support::GameWorld::HeadlessSettings()) {
-        std::vector<engine::LoadError> errors;
-        engine::GameData data = engine::GameData::Load(testing_support::GameAssets, testing_support::GameRegistry(), errors);
-        EXPECT_TRUE(errors.empty()) << engine::JoinErrors(errors);
-        world.AddSystem<engine::PlatformSystem>(platform);
-        world.AddSystem<engine::Physics>(world);
-        world.AddSystem<engine::Navigation>(world);
-        world.AddSystem<engine::UiInput>();
-        world.AddSystem<engine::PreferenceSystem>(store);
-        auto& loader = world.AddSystem<engine::SceneLoader>(std::move(data), testing_support::GameRegistry());
+        auto& loader = testing_support::AddGameSystems(world, platform, store);
         EXPECT_TRUE(loader.LoadScene(world, 1));
         for (int frame = 0; frame < 3; ++frame) world.Step(1.0 / 60.0);
     }
