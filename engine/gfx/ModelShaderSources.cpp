@@ -20,13 +20,15 @@ layout(location = 11) in vec3 i_normal1;
 layout(location = 12) in vec3 i_normal2;
 layout(location = 13) in vec4 i_tint;
 uniform mat4 u_viewProjection;
+uniform vec3 u_toLight;
+uniform vec3 u_sun;
+uniform vec3 u_sky;
+uniform vec3 u_ground;
+uniform vec3 u_cameraPosition;
 #ifdef SKINNED
 uniform mat4 u_joints[32];
 #endif
-out vec3 v_normal;
-out vec3 v_world;
-out vec4 v_colour;
-out float v_glow;
+out vec4 v_lit;
 void main() {
     vec4 local = vec4(a_position, 1.0);
     vec3 normal = a_normal;
@@ -38,38 +40,28 @@ void main() {
 #endif
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * local;
-    v_world = world.xyz;
-    v_normal = mat3(i_normal0, i_normal1, i_normal2) * normal;
     // "Tint" and "Glow" both take the instance's colour: a shirt's, an oven's heat.
-    bool tinted = a_material > 0.5;
-    v_colour = vec4(a_colour.rgb * (tinted ? i_tint.rgb : vec3(1.0)), 1.0);
-    v_glow = a_material > 1.5 ? 1.0 : 0.0;
+    vec3 base = a_colour.rgb * (a_material > 0.5 ? i_tint.rgb : vec3(1.0));
+    // The shapes' light, per vertex as theirs: half-Lambert sun over a sky and ground
+    // ambient, and a soft rim. Models are closed and drawn with their backs culled: no
+    // side needs turning towards the eye as a plane's does.
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * normal);
+    float sun = max(dot(n, u_toLight), 0.0);
+    float wrap = dot(n, u_toLight) * 0.25 + 0.25;
+    vec3 light = mix(u_ground, u_sky, n.y * 0.5 + 0.5) + u_sun * (sun * 0.8 + max(wrap, 0.0) * 0.4);
+    vec3 toEye = normalize(u_cameraPosition - world.xyz);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    vec3 lit = base * light + rim * vec3(0.16, 0.15, 0.13);
+    v_lit = vec4(a_material > 1.5 ? base * 1.15 : lit, 1.0);
     gl_Position = u_viewProjection * world;
 }
 )";
 
 const char* const ModelFragment = R"(
-in vec3 v_normal;
-in vec3 v_world;
-in vec4 v_colour;
-in float v_glow;
-uniform vec3 u_toLight;
-uniform vec3 u_sun;
-uniform vec3 u_sky;
-uniform vec3 u_ground;
-uniform vec3 u_cameraPosition;
+in vec4 v_lit;
 out vec4 o_colour;
 void main() {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    // The shapes' light: half-Lambert sun over a sky and ground ambient, and a soft rim.
-    float sun = max(dot(n, u_toLight), 0.0);
-    float wrap = dot(n, u_toLight) * 0.25 + 0.25;
-    vec3 light = mix(u_ground, u_sky, n.y * 0.5 + 0.5) + u_sun * (sun * 0.8 + max(wrap, 0.0) * 0.4);
-    vec3 toEye = normalize(u_cameraPosition - v_world);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    vec3 lit = v_colour.rgb * light + rim * vec3(0.16, 0.15, 0.13);
-    o_colour = vec4(mix(lit, v_colour.rgb * 1.15, v_glow), 1.0);
+    o_colour = v_lit;
 }
 )";
 

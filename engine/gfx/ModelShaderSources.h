@@ -4,7 +4,7 @@
 namespace engine::shaders {
 
 /// Models, static (instanced) and skinned (4 joints per vertex from a uniform array of
-/// Model::MaxJoints matrices), lit like the shapes; the "Tint" material takes the
+/// Model::MaxJoints matrices), lit per vertex like the shapes; the "Tint" material takes the
 /// instance's colour, and so does the "Glow" material, which shines unlit. Same dialect rules as
 /// ShaderSources.h.
 /// ModelVertex draws static models; ModelSkinnedVertex() is the same body built with

@@ -2,6 +2,11 @@
 
 namespace engine::shaders {
 
+// The light is worked out per vertex: the software rasteriser runs the fragment stage
+// for every 4 x 4 block a triangle touches, so a fragment stage of a multiply instead of
+// two square roots and a power is most of a frame's saving on small shapes and models.
+// A plane's normal is the same at every corner, so the floor is lit exactly as per pixel;
+// only its tiles, which change within a triangle, stay in the fragment stage.
 const char* const ShapeVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -16,45 +21,44 @@ layout(location = 9) in vec3 i_normal2;
 layout(location = 10) in float i_stretch;
 layout(location = 11) in vec4 i_colour;
 uniform mat4 u_viewProjection;
-out vec3 v_normal;
-out vec3 v_world;
-out vec4 v_colour;
-void main() {
-    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-    vec4 world = model * vec4(a_position + vec3(0.0, a_cap * i_stretch, 0.0), 1.0);
-    v_world = world.xyz;
-    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
-    v_colour = i_colour;
-    gl_Position = u_viewProjection * world;
-}
-)";
-
-const char* const ShapeFragment = R"(
-in vec3 v_normal;
-in vec3 v_world;
-in vec4 v_colour;
 uniform vec3 u_toLight;
 uniform vec3 u_sun;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform vec3 u_cameraPosition;
 uniform float u_tiles;
-out vec4 o_colour;
+out vec2 v_floor;
+out vec4 v_lit;
 void main() {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position + vec3(0.0, a_cap * i_stretch, 0.0), 1.0);
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) * a_normal);
+    vec3 toEye = normalize(u_cameraPosition - world.xyz);
+    // Planes are drawn from both sides (a sign seen from behind): light the side in view.
+    if (u_tiles > 0.5 && dot(n, toEye) < 0.0) n = -n;
     // Half-Lambert keeps the shadowed sides soft and readable instead of black.
     float sun = max(dot(n, u_toLight), 0.0);
     float wrap = dot(n, u_toLight) * 0.25 + 0.25;
     vec3 light = mix(u_ground, u_sky, n.y * 0.5 + 0.5) + u_sun * (sun * 0.8 + max(wrap, 0.0) * 0.4);
-    vec3 base = v_colour.rgb;
-    if (u_tiles > 0.5) {
-        vec2 cell = floor(v_world.xz);
-        base *= 1.0 - 0.045 * mod(cell.x + cell.y, 2.0);
-    }
-    vec3 toEye = normalize(u_cameraPosition - v_world);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (1.0 - u_tiles);
-    o_colour = vec4(base * light + rim * vec3(0.16, 0.15, 0.13), v_colour.a);
+    v_lit = vec4(i_colour.rgb * light + rim * vec3(0.16, 0.15, 0.13), i_colour.a);
+    v_floor = world.xz;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* const ShapeFragment = R"(
+in vec2 v_floor;
+in vec4 v_lit;
+uniform float u_tiles;
+out vec4 o_colour;
+void main() {
+    vec3 lit = v_lit.rgb;
+    if (u_tiles > 0.5) {
+        vec2 cell = floor(v_floor);
+        lit *= 1.0 - 0.045 * mod(cell.x + cell.y, 2.0);
+    }
+    o_colour = vec4(lit, v_lit.a);
 }
 )";
 

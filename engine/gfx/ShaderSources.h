@@ -7,8 +7,8 @@ namespace engine {
 /// `texture`, `fwidth`, no desktop-only built-ins.
 namespace shaders {
 
-/// Instanced primitive shapes: warm sun, sky/ground ambient, a soft rim; planes (the
-/// floor) get faint tiles.
+/// Instanced primitive shapes: warm sun, sky/ground ambient, a soft rim, all per vertex;
+/// planes (the floor) get faint tiles.
 extern const char* const ShapeVertex;
 extern const char* const ShapeFragment;
 /// Blob shadows: flat discs on the floor that fade towards their rim.
