@@ -60,25 +60,25 @@ class Look:
 
 def head(parts, look):
     z = NECK + 0.27
-    parts.ellipsoid((0, 0, z), (0.25, 0.23, 0.25), look.skin, segments=12, rings=7, bone="head")
-    parts.ellipsoid((0, -0.235, z - 0.02), (0.04, 0.035, 0.035), look.skin, segments=6, rings=4, bone="head")
+    parts.ellipsoid((0, 0, z), (0.25, 0.23, 0.25), look.skin, segments=10, rings=6, bone="head")
+    parts.ellipsoid((0, -0.235, z - 0.02), (0.04, 0.035, 0.035), look.skin, segments=4, rings=3, bone="head")
     for x in (-0.085, 0.085):
         parts.box((x, -0.215, z + 0.03), (0.04, 0.03, 0.07), EYE, bone="head")
         parts.box((x * 1.6, -0.19, z - 0.06), (0.06, 0.04, 0.03), CHEEK, bone="head")
     for x in (-0.25, 0.25):
-        parts.ellipsoid((x, 0, z - 0.01), (0.035, 0.03, 0.05), look.skin, segments=6, rings=4, bone="head")
+        parts.ellipsoid((x, 0, z - 0.01), (0.035, 0.03, 0.05), look.skin, segments=5, rings=3, bone="head")
     style = look.hair_style
     if style in ("short", "bun", "long"):
         # A cap of hair over the back and top of the head, the face left clear.
-        parts.ellipsoid((0, 0.03, z + 0.05), (0.265, 0.245, 0.23), look.hair, segments=12, rings=6, bone="head",
+        parts.ellipsoid((0, 0.03, z + 0.05), (0.265, 0.245, 0.23), look.hair, segments=10, rings=5, bone="head",
                         transform=rotation(x=-18, about=(0, 0.03, z + 0.05)))
         parts.box((0, -0.2, z + 0.17), (0.36, 0.08, 0.08), look.hair, bone="head")
     if style == "bun":
-        parts.ellipsoid((0, 0.16, z + 0.22), (0.11, 0.11, 0.1), look.hair, segments=8, rings=5, bone="head")
+        parts.ellipsoid((0, 0.16, z + 0.22), (0.11, 0.11, 0.1), look.hair, segments=6, rings=4, bone="head")
     if style == "long":
         parts.box((0, 0.15, z - 0.12), (0.44, 0.14, 0.34), look.hair, bone="head")
     if style == "cap":
-        parts.ellipsoid((0, 0.0, z + 0.08), (0.265, 0.255, 0.2), look.hair, segments=12, rings=5, bone="head")
+        parts.ellipsoid((0, 0.0, z + 0.08), (0.265, 0.255, 0.2), look.hair, segments=10, rings=4, bone="head")
         parts.box((0, -0.26, z + 0.1), (0.34, 0.18, 0.035), look.hair, bone="head")
 
 
@@ -86,24 +86,24 @@ def body(parts, look, extra=None):
     w = look.width
     top = NECK + 0.02
     torso_height = top - (HIP - 0.06)
-    parts.frustum((0, 0, HIP - 0.06 + torso_height / 2), 0.25 * w, 0.21 * w, torso_height, look.torso, segments=10,
+    parts.frustum((0, 0, HIP - 0.06 + torso_height / 2), 0.25 * w, 0.21 * w, torso_height, look.torso, segments=8,
                   bone="spine", material=look.torso_material, scale_y=0.8)
-    parts.frustum((0, 0, HIP - 0.03), 0.255 * w, 0.25 * w, 0.1, look.trousers, segments=10, bone="hips", scale_y=0.8)
+    parts.frustum((0, 0, HIP - 0.03), 0.255 * w, 0.25 * w, 0.1, look.trousers, segments=8, bone="hips", scale_y=0.8)
     parts.frustum((0, 0, NECK + 0.03), 0.08, 0.08, 0.06, look.skin, segments=6, bone="head")
     shoulder_x = 0.25 * w + 0.05
     for side, x in (("L", shoulder_x), ("R", -shoulder_x)):
         arm = "arm." + side
         sleeve = look.sleeve if hasattr(look, "sleeve") else look.torso
         sleeve_material = look.torso_material if not hasattr(look, "sleeve") else "Body"
-        parts.ellipsoid((x, 0, SHOULDER_Z - 0.03), (0.085, 0.085, 0.09), sleeve, segments=8, rings=4, bone=arm,
+        parts.ellipsoid((x, 0, SHOULDER_Z - 0.03), (0.085, 0.085, 0.09), sleeve, segments=6, rings=3, bone=arm,
                         material=sleeve_material)
-        parts.frustum((x, 0, SHOULDER_Z - 0.2), 0.075, 0.085, 0.3, sleeve, segments=8, bone=arm,
+        parts.frustum((x, 0, SHOULDER_Z - 0.2), 0.075, 0.085, 0.3, sleeve, segments=6, bone=arm,
                       material=sleeve_material)
-        parts.ellipsoid((x, 0, SHOULDER_Z - 0.42), (0.075, 0.075, 0.08), look.skin, segments=8, rings=4, bone=arm)
+        parts.ellipsoid((x, 0, SHOULDER_Z - 0.42), (0.075, 0.075, 0.08), look.skin, segments=6, rings=3, bone=arm)
     hip_x = 0.12 * w
     for side, x in (("L", hip_x), ("R", -hip_x)):
         leg = "leg." + side
-        parts.frustum((x, 0, HIP / 2 + 0.04), 0.085, 0.1, HIP - 0.04, look.trousers, segments=8, bone=leg)
+        parts.frustum((x, 0, HIP / 2 + 0.04), 0.085, 0.1, HIP - 0.04, look.trousers, segments=6, bone=leg)
         parts.box((x, -0.04, 0.05), (0.15, 0.26, 0.1), SHOE, bone=leg)
     if extra:
         extra(parts)
@@ -179,8 +179,8 @@ def add_clips(rig):
 def chef_extras(parts):
     z = NECK + 0.27
     # Toque: a band and a puffed top, tall enough to read from the camera above.
-    parts.frustum((0, 0.0, z + 0.25), 0.2, 0.22, 0.14, WHITE, segments=10, bone="head")
-    parts.ellipsoid((0, 0.0, z + 0.38), (0.26, 0.26, 0.14), WHITE, segments=10, rings=5, bone="head")
+    parts.frustum((0, 0.0, z + 0.25), 0.2, 0.22, 0.14, WHITE, segments=8, bone="head")
+    parts.ellipsoid((0, 0.0, z + 0.38), (0.26, 0.26, 0.14), WHITE, segments=8, rings=4, bone="head")
     parts.box((0, -0.245, z - 0.075), (0.2, 0.04, 0.05), colour("#6B3E22"), bone="head")
     # Apron over the front of the coat, with a pocket; its colour is each level's ("Tint").
     parts.box((0, -0.205, HIP + 0.12), (0.34, 0.03, 0.5), WHITE, bone="spine", material="Tint")

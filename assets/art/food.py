@@ -22,10 +22,10 @@ NOTE_DARK = colour("#2F8A33")
 
 def pizza(parts):
     # 0.5 across, 0.05 tall, centred on its node like the stack expects.
-    parts.cylinder((0, -0.008, 0), 0.25, 0.24, 0.034, CRUST_EDGE, segments=10)
-    parts.cylinder((0, 0.0135, 0), 0.215, 0.21, 0.012, CHEESE, segments=10)
+    parts.cylinder((0, -0.008, 0), 0.25, 0.24, 0.034, CRUST_EDGE, segments=8)
+    parts.cylinder((0, 0.0135, 0), 0.215, 0.21, 0.012, CHEESE, segments=8)
     for x, z in ((0.1, 0.03), (-0.06, 0.1), (-0.05, -0.1)):
-        parts.cylinder((x, 0.021, z), 0.045, 0.045, 0.008, PEPPERONI, segments=5)
+        parts.cylinder((x, 0.021, z), 0.045, 0.045, 0.008, PEPPERONI, segments=4)
     parts.box((0.02, 0.022, -0.02), (0.05, 0.006, 0.03), BASIL, transform=rotation(y=30, about=(0.02, 0, -0.02)))
 
 

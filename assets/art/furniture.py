@@ -25,12 +25,21 @@ BOARD = colour("#F5F5F0")
 IRON = colour("#4A4F57")
 
 
-def checked_cloth(parts, half, y, cells=4):
+def checked_cloth(parts, half, y, cells=4, thickness=0.012):
+    # One slab rather than a box per cell: the cells' sides met inside it, unseen, and were
+    # most of a table's triangles. Its top is a face per cell, each with its own corners so
+    # that a colour never bleeds into the next; the thin sides and the bottom are red.
+    v = [(sx * half, y + sy * thickness / 2, sz * half) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
+    # A box's faces (index = 4*ix + 2*iy + iz) but its top.
+    parts.add(v, [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (0, 2, 6, 4), (1, 5, 7, 3)], CLOTH_RED)
     size = 2 * half / cells
+    top = y + thickness / 2
     for i in range(cells):
         for k in range(cells):
             tint = CLOTH_RED if (i + k) % 2 == 0 else CLOTH_WHITE
-            parts.box((-half + (i + 0.5) * size, y, -half + (k + 0.5) * size), (size, 0.012, size), tint)
+            x0, z0 = -half + i * size, -half + k * size
+            x1, z1 = x0 + size, z0 + size
+            parts.add([(x0, top, z0), (x0, top, z1), (x1, top, z1), (x1, top, z0)], [(0, 1, 2, 3)], tint)
 
 
 def table(parts, half):
@@ -108,7 +117,7 @@ def plant(parts):
     parts.cylinder((0, 0.41, 0), 0.24, 0.24, 0.04, colour("#5A3A22"), segments=8)
     for k, (x, y, z, r) in enumerate(((0, 0.75, 0, 0.3), (0.16, 0.62, 0.1, 0.2), (-0.14, 0.66, -0.12, 0.22),
                                       (0.02, 0.98, 0.03, 0.18))):
-        parts.ellipsoid((x, y, z), (r, r * 0.9, r), GREEN if k % 2 == 0 else GREEN_DARK, segments=8, rings=5)
+        parts.ellipsoid((x, y, z), (r, r * 0.9, r), GREEN if k % 2 == 0 else GREEN_DARK, segments=6, rings=4)
 
 
 def menu_board(parts):
