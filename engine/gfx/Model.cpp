@@ -135,6 +135,7 @@ public:
         }
         if (out_.vertices.empty()) return Fail("no triangles");
         if (skinned && !ReadClips()) return false;
+        out_.rigid = skinned && MakeRigid(out_.vertices);
         out_.boundsMin = glm::vec3(1e30f);
         out_.boundsMax = glm::vec3(-1e30f);
         for (const ModelVertex& v : out_.vertices) {
@@ -327,6 +328,26 @@ private:
 };
 
 }  // namespace
+
+bool MakeRigid(std::vector<ModelVertex>& vertices) {
+    std::vector<int> only(vertices.size(), -1);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const ModelVertex& v = vertices[i];
+        for (int k = 0; k < 4; ++k) {
+            if (v.weights[k] == 0.0f) continue;
+            if (only[i] >= 0) return false;
+            only[i] = k;
+        }
+        if (only[i] < 0) return false;
+    }
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        ModelVertex& v = vertices[i];
+        const int k = only[i];
+        v.joints = glm::vec4(v.joints[k], 0.0f, 0.0f, 0.0f);
+        v.weights = glm::vec4(v.weights[k], 0.0f, 0.0f, 0.0f);
+    }
+    return !vertices.empty();
+}
 
 int Model::FindClip(const std::string& clipName) const {
     for (std::size_t i = 0; i < clips.size(); ++i)

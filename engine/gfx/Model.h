@@ -72,6 +72,10 @@ struct Model {
     std::vector<std::uint16_t> indices;
     std::vector<ModelJoint> joints;
     std::vector<ModelClip> clips;
+    /// Every vertex follows one joint with all its weight, kept in its first slot: the
+    /// characters' parts are each owned whole by a bone, so they are drawn with one
+    /// matrix per vertex instead of a blend of four.
+    bool rigid = false;
     /// The box around the vertices as they are stored (the bind pose).
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
@@ -81,6 +85,11 @@ struct Model {
     /// The clip named `clipName`, or -1.
     int FindClip(const std::string& clipName) const;
 };
+
+/// Whether each vertex has exactly one joint of non-zero weight; if so, moves that joint
+/// and its weight into the vertex's first slot (the others then weigh 0). Leaves the
+/// vertices as they were otherwise.
+bool MakeRigid(std::vector<ModelVertex>& vertices);
 
 /// Reads a binary glTF (.glb) into `out`, converting to the game's frame: glTF is
 /// right-handed, the game left-handed, so x is mirrored (positions, normals, translations,

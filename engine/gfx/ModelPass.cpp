@@ -52,6 +52,7 @@ bool ModelPass::MakeProgram(std::unique_ptr<ShaderProgram>& program, Uniforms& u
 ModelPass::ModelPass(GlslDialect dialect, const ModelLibrary* models, std::string& error) {
     if (!MakeProgram(static_, staticUniforms_, shaders::ModelVertex, dialect, error)) return;
     if (!MakeProgram(skinned_, skinnedUniforms_, shaders::ModelSkinnedVertex(), dialect, error)) return;
+    if (!MakeProgram(rigid_, rigidUniforms_, shaders::ModelSkinnedVertex(true), dialect, error)) return;
     glUseProgram(0);
     const std::size_t count = models ? models->Count() : 0;
     meshes_.resize(count);
@@ -65,6 +66,7 @@ ModelPass::ModelPass(GlslDialect dialect, const ModelLibrary* models, std::strin
         glGenBuffers(1, &mesh.indices);
         mesh.indexCount = static_cast<GLsizei>(model.indices.size());
         mesh.joints = static_cast<GLsizei>(model.joints.size());
+        mesh.rigid = model.rigid;
         const auto vertexArrays = [&](GLuint& vertexArray) {
             glGenVertexArrays(1, &vertexArray);
             glBindVertexArray(vertexArray);
@@ -125,12 +127,15 @@ void ModelPass::Draw(const SceneDrawList& scene) {
         UploadInstances(mesh.instances, list, mesh.uploaded);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(list.size()));
     }
-    if (!scene.skinned.empty()) begin(*skinned_, skinnedUniforms_);
+    const Uniforms* current = nullptr;
     for (const SkinnedDraw& draw : scene.skinned) {
         if (draw.model >= meshes_.size()) continue;
         Mesh& mesh = meshes_[draw.model];
         if (draw.firstJoint + static_cast<std::size_t>(mesh.joints) > scene.jointMatrices.size()) continue;
-        glUniformMatrix4fv(skinnedUniforms_.joints, mesh.joints, GL_FALSE, glm::value_ptr(scene.jointMatrices[draw.firstJoint]));
+        const Uniforms& uniforms = mesh.rigid ? rigidUniforms_ : skinnedUniforms_;
+        if (current != &uniforms) begin(mesh.rigid ? *rigid_ : *skinned_, uniforms);
+        current = &uniforms;
+        glUniformMatrix4fv(uniforms.joints, mesh.joints, GL_FALSE, glm::value_ptr(scene.jointMatrices[draw.firstJoint]));
         glBindVertexArray(mesh.singleVertexArray);
         const ModelInstance& one = draw.instance;
         for (GLuint column = 0; column < 4; ++column) glVertexAttrib4fv(6 + column, glm::value_ptr(one.model[static_cast<int>(column)]));

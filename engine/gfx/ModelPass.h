@@ -39,6 +39,8 @@ private:
         GLsizei indexCount = 0;
         /// Joints of a skinned model: how many matrices a draw of it uploads.
         GLsizei joints = 0;
+        /// A Model::rigid model, drawn by the program that takes one joint per vertex.
+        bool rigid = false;
         /// What `instances` holds: the furniture stands still, so most frames upload nothing.
         std::vector<ModelInstance> uploaded;
     };
@@ -55,8 +57,10 @@ private:
     bool valid_ = false;
     std::unique_ptr<ShaderProgram> static_;
     std::unique_ptr<ShaderProgram> skinned_;
+    std::unique_ptr<ShaderProgram> rigid_;
     Uniforms staticUniforms_;
     Uniforms skinnedUniforms_;
+    Uniforms rigidUniforms_;
     std::vector<Mesh> meshes_;
 };
 

@@ -2,7 +2,9 @@
 
 namespace engine::shaders {
 
-std::string ModelSkinnedVertex() { return std::string("#define SKINNED 1\n") + ModelVertex; }
+std::string ModelSkinnedVertex(bool rigid) {
+    return std::string(rigid ? "#define SKINNED 1\n#define RIGID 1\n" : "#define SKINNED 1\n") + ModelVertex;
+}
 
 const char* const ModelVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -33,8 +35,14 @@ void main() {
     vec4 local = vec4(a_position, 1.0);
     vec3 normal = a_normal;
 #ifdef SKINNED
+#ifdef RIGID
+    // One joint with all the weight: the blend below would fetch three matrices only to
+    // multiply them by 0, and the software vertex stage fetches them lane by lane.
+    mat4 skin = u_joints[int(a_joints.x)];
+#else
     mat4 skin = u_joints[int(a_joints.x)] * a_weights.x + u_joints[int(a_joints.y)] * a_weights.y +
                 u_joints[int(a_joints.z)] * a_weights.z + u_joints[int(a_joints.w)] * a_weights.w;
+#endif
     local = skin * local;
     normal = mat3(skin) * normal;
 #endif

@@ -10,8 +10,9 @@ namespace engine::shaders {
 /// ModelVertex draws static models; ModelSkinnedVertex() is the same body built with
 /// its skinning (SKINNED defined). Two programs rather than a uniform switch: the
 /// static models, most of the vertices, then neither fetch joints nor blend matrices.
+/// `rigid` builds it for a Model::rigid model: one joint per vertex, no blend.
 extern const char* const ModelVertex;
-std::string ModelSkinnedVertex();
+std::string ModelSkinnedVertex(bool rigid = false);
 extern const char* const ModelFragment;
 
 }  // namespace engine::shaders

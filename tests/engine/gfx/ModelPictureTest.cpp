@@ -102,17 +102,20 @@ TEST_F(ModelPictureTest, TheModelShadersCompileAsGlsl330AndAsGlslEs300) {
     }
 }
 
-// The characters' program is the same body built with its skinning; a fault behind its
-// #ifdef would only show once a character is drawn.
+// The characters' programs are the same body built with its skinning, blended or rigid; a
+// fault behind an #ifdef would only show once such a character is drawn.
 TEST_F(ModelPictureTest, TheSkinnedModelShaderCompilesAsGlsl330AndAsGlslEs300) {
     const bool es = epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
     for (const engine::GlslDialect dialect : {engine::GlslDialect::Desktop330, engine::GlslDialect::Es300}) {
         if (dialect == engine::GlslDialect::Es300 && !es) continue;
-        std::string error;
-        const std::string vertex = engine::shaders::ModelSkinnedVertex();
-        const engine::ShaderProgram program(vertex.c_str(), engine::shaders::ModelFragment, dialect, error);
-        ASSERT_TRUE(program.Valid()) << error;
-        EXPECT_GE(program.Uniform("u_joints"), 0) << "the skinning was compiled out";
+        for (const bool rigid : {false, true}) {
+            SCOPED_TRACE(rigid ? "rigid" : "blended");
+            std::string error;
+            const std::string vertex = engine::shaders::ModelSkinnedVertex(rigid);
+            const engine::ShaderProgram program(vertex.c_str(), engine::shaders::ModelFragment, dialect, error);
+            ASSERT_TRUE(program.Valid()) << error;
+            EXPECT_GE(program.Uniform("u_joints"), 0) << "the skinning was compiled out";
+        }
     }
 }
 

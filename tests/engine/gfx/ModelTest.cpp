@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -142,6 +143,8 @@ TEST(ShippedModels, CharactersAreSkinnedSoundlyAndLoopEveryClipTheGameAsksFor) {
                 EXPECT_FLOAT_EQ(channel.times.back(), clip.seconds) << clipName;
             }
         }
+        // Every part is owned whole by one bone: drawn with one matrix per vertex, not four.
+        EXPECT_TRUE(model.rigid);
         // Customers' shirts and the chef's apron take their colour from the scene; the
         // waiter's look is fixed.
         const bool tinted = std::any_of(model.vertices.begin(), model.vertices.end(), [](const engine::ModelVertex& v) {
@@ -195,6 +198,47 @@ TEST(ShippedModels, TheChefStandsTallFacesFrontAndCarriesAtTheHolder) {
         if (chef.joints[static_cast<std::size_t>(v.joints[0])].name == "hips")
             lowestHips = std::min(lowestHips, glm::vec3(skin[static_cast<std::size_t>(v.joints[0])] * glm::vec4(v.position, 1.0f)).y);
     EXPECT_NEAR(lowestHips, 0.5f, 0.08f);
+}
+
+// A vertex whose whole weight is on one joint, in any slot, is drawn by that joint alone;
+// one blended vertex, or one that follows no joint, keeps the whole model on the blend.
+TEST(ModelLoading, AModelIsRigidOnlyIfEveryVertexFollowsOneJointWhole) {
+    const auto vertex = [](glm::vec4 joints, glm::vec4 weights) {
+        engine::ModelVertex v{};
+        v.joints = joints;
+        v.weights = weights;
+        return v;
+    };
+    const engine::ModelVertex first = vertex({3, 0, 0, 0}, {1, 0, 0, 0});
+    const engine::ModelVertex third = vertex({0, 5, 2, 7}, {0, 0, 1, 0});
+    const engine::ModelVertex blended = vertex({1, 2, 0, 0}, {0.5f, 0.5f, 0, 0});
+    const engine::ModelVertex none = vertex({0, 0, 0, 0}, {0, 0, 0, 0});
+    struct Case {
+        const char* what;
+        std::vector<engine::ModelVertex> vertices;
+        bool rigid;
+    };
+    const Case cases[] = {{"one joint each, in any slot", {first, third}, true},
+                          {"a blended vertex", {first, blended}, false},
+                          {"a vertex that follows no joint", {none, third}, false},
+                          {"no vertices", {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<engine::ModelVertex> vertices = c.vertices;
+        EXPECT_EQ(engine::MakeRigid(vertices), c.rigid);
+        ASSERT_EQ(vertices.size(), c.vertices.size());
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            if (!c.rigid) {
+                EXPECT_EQ(vertices[i].joints, c.vertices[i].joints) << "left as it was";
+                EXPECT_EQ(vertices[i].weights, c.vertices[i].weights) << "left as it was";
+            } else {
+                EXPECT_EQ(vertices[i].weights, glm::vec4(1, 0, 0, 0));
+            }
+        }
+    }
+    std::vector<engine::ModelVertex> moved = {third};
+    ASSERT_TRUE(engine::MakeRigid(moved));
+    EXPECT_EQ(moved[0].joints.x, 2.0f) << "the joint goes with its weight";
 }
 
 TEST(ModelLoading, BadInputIsRefusedWithItsReason) {
