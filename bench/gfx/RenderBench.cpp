@@ -5,8 +5,11 @@
 //
 // Budgets: the frame 7.6 ms on Mesa's software GL (what it took before the characters and
 // props became skinned and static models), our gathering 0.2 ms. Each benchmark reports
-// `ofBudget`, its mean time as a fraction of its budget: above 1 is over.
+// `ofBudget`, its mean time as a fraction of its budget: above 1 is over. The frame also
+// reports `ourCpuMs` (our gathering and GL calls, the driver's vertex work inside them) and
+// `allCpuMs` (every thread of the process, the rasteriser's included).
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -166,6 +169,7 @@ void RenderLevel1(benchmark::State& state) {
     renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});
     glFinish();
     double ourCpu = 0.0;
+    const std::clock_t processStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});
@@ -173,7 +177,11 @@ void RenderLevel1(benchmark::State& state) {
         ourCpu += renderer->LastFrame().submitMilliseconds + renderer->LastFrame().prepareMilliseconds;
     }
     const double meanMs = Milliseconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
+    const double processMs = 1000.0 * static_cast<double>(std::clock() - processStart) / CLOCKS_PER_SEC;
     state.counters["ourCpuMs"] = benchmark::Counter(ourCpu, benchmark::Counter::kAvgIterations);
+    // The work of every thread, the rasteriser's too: unlike the frame time it hardly
+    // depends on how many cores the machine's other work leaves free.
+    state.counters["allCpuMs"] = benchmark::Counter(processMs, benchmark::Counter::kAvgIterations);
     state.counters["ofBudget"] = meanMs / FrameBudgetMs;
     if (const char* path = std::getenv("BENCH_GFX_SCREENSHOT"); path && *path)
         engine::WritePng(path, engine::ReadPixels({0, 0, Width, Height}));
