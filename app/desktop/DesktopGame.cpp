@@ -1,13 +1,13 @@
 #include "DesktopGame.h"
 
-#include <time.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/autoplay/Autoplay.h"
 #include "app/headless/HeadlessCommand.h"
@@ -19,31 +19,10 @@
 #include "DesktopWindow.h"
 #include "PointerScript.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupClock.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/gfx/Renderer.h"
 #include "game/services/SoundClips.h"
-
-namespace {
-
-/// When the program was launched by a start-up measurement: PIZZERIA_LAUNCHED_AT holds the
-/// launcher's CLOCK_MONOTONIC in nanoseconds just before it started this process.
-std::optional<std::int64_t> LaunchedAt() {
-    const char* text = std::getenv("PIZZERIA_LAUNCHED_AT");
-    if (!text || !*text) return std::nullopt;
-    char* end = nullptr;
-    const long long nanoseconds = std::strtoll(text, &end, 10);
-    if (*end != '\0' || nanoseconds <= 0) return std::nullopt;
-    return nanoseconds;
-}
-
-double MillisecondsSince(std::int64_t launchedAt) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::int64_t nanoseconds = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-    return static_cast<double>(nanoseconds - launchedAt) / 1e6;
-}
-
-}  // namespace
 
 int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const engine::ComponentRegistry& registry) {
     PointerScript script;
@@ -62,9 +41,13 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     settings.adSeed = options.seed;
     settings.window = true;
 
-    // The music is made while the window and the renderer start, not in the home scene's
-    // first frame.
+    // The music is made, and the renderer's files read, while the window opens: under
+    // software GL that takes the longest of a launch.
     PrepareSoundClips();
+    std::future<engine::RendererFiles> rendererFiles =
+        std::async(std::launch::async, [folder = settings.assetsFolder] {
+            return engine::RendererFiles::Read(engine::FontAtlas::DefaultFontPath(), folder + "/models", folder + "/ui");
+        });
     DesktopWindow::Settings windowSettings;
     windowSettings.width = desktop.width;
     windowSettings.height = desktop.height;
@@ -79,8 +62,13 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         std::fprintf(stderr, "pizzeria: cannot open a window: %s (--headless runs without one)\n", why.c_str());
         return 1;
     }
-    auto renderer = engine::Renderer::Create(why, engine::FontAtlas::DefaultFontPath(), settings.assetsFolder + "/models",
-                                             settings.assetsFolder + "/ui");
+    // The window has no samples (it opens far sooner so); the 3D view is multisampled in
+    // a framebuffer of the renderer's own, built after the home screen's first frame,
+    // which has none.
+    engine::Renderer::Options rendererOptions;
+    rendererOptions.sceneSamples = 4;
+    rendererOptions.sceneLater = true;
+    auto renderer = engine::Renderer::Create(why, rendererFiles.get(), rendererOptions);
     if (!renderer) {
         std::fprintf(stderr, "pizzeria: the renderer cannot start: %s\n", why.c_str());
         return 1;
@@ -90,10 +78,12 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     const engine::Viewport viewport = window->GameViewport();
     settings.screenSize = {static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
     GameSession session(settings, registry);
+    engine::StartupClock::Mark("store, platform and game data");
     if (!session.Start()) {
         std::fprintf(stderr, "pizzeria: the home scene could not be loaded (see the log)\n");
         return 1;
     }
+    engine::StartupClock::Mark("home scene loaded");
 
     LevelStart start(session, options.level);
     Finger finger;
@@ -119,7 +109,14 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
             return stem + number;
         };
     }
+    bool firstFrameDone = false;
     loop.beforeFrame = [&](int /*frame*/) {
+        // The 3D view is built once the home screen shows, while the player looks at it.
+        if (std::exchange(firstFrameDone, true) && !renderer->PrepareScene(why)) {
+            std::fprintf(stderr, "pizzeria: the renderer cannot draw the 3D view: %s\n", why.c_str());
+            failed = true;
+            return FrameCall::Stop;
+        }
         // The last frame's save failed (a full disk): the player should know before quitting.
         if (const bool unsaved = session.Prefs().HasUnsavedChanges(); unsaved != showingUnsaved) {
             window->SetTitle(unsaved ? "Pizzeria - progress is NOT being saved (see the log)" : "Pizzeria");
@@ -151,20 +148,19 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     };
     // The start-up measurement (bench/startup): when the first frame of the home scene and
     // of the level asked for were on the screen, from the launch.
-    const std::optional<std::int64_t> launchedAt = LaunchedAt();
     bool homeShown = false;
     bool levelShown = false;
-    if (launchedAt) {
+    if (engine::StartupClock::Started()) {
         loop.afterFrame = [&](int /*frame*/) {
             const int scene = session.Loader().ActiveSceneBuildIndex();
             if (!homeShown && scene == 0) {
                 homeShown = true;
-                std::printf("startup: home drawn %.1f ms after launch\n", MillisecondsSince(*launchedAt));
+                std::printf("startup: home drawn %.1f ms after launch\n", engine::StartupClock::Milliseconds());
             }
             if (!levelShown && options.level > 0 && scene == options.level) {
                 levelShown = true;
                 std::printf("startup: level %d drawn %.1f ms after launch\n", options.level,
-                            MillisecondsSince(*launchedAt));
+                            engine::StartupClock::Milliseconds());
             }
             std::fflush(stdout);
         };
