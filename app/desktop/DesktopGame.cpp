@@ -41,13 +41,14 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     settings.adSeed = options.seed;
     settings.window = true;
 
-    // The music is made, and the renderer's files read, while the window opens: under
-    // software GL that takes the longest of a launch.
+    // The music is made, the renderer's files read and the store and sound device opened
+    // while the window opens: under software GL that takes the longest of a launch.
     PrepareSoundClips();
     std::future<engine::RendererFiles> rendererFiles =
         std::async(std::launch::async, [folder = settings.assetsFolder] {
             return engine::RendererFiles::Read(engine::FontAtlas::DefaultFontPath(), folder + "/models", folder + "/ui");
         });
+    std::future<SessionDevices> devices = std::async(std::launch::async, [settings] { return SessionDevices::Open(settings); });
     DesktopWindow::Settings windowSettings;
     windowSettings.width = desktop.width;
     windowSettings.height = desktop.height;
@@ -55,6 +56,8 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     std::string why;
     auto window = DesktopWindow::Open(windowSettings, why);
     if (!window) {
+        // The store is let go before a headless game opens the same file.
+        devices.get();
         if (!desktop.windowRequired) {
             std::fprintf(stderr, "pizzeria: no window (%s); playing headless\n", why.c_str());
             return RunHeadlessCommand(options, registry);
@@ -77,7 +80,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
 
     const engine::Viewport viewport = window->GameViewport();
     settings.screenSize = {static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
-    GameSession session(settings, registry);
+    GameSession session(settings, registry, devices.get());
     engine::StartupClock::Mark("store, platform and game data");
     if (!session.Start()) {
         std::fprintf(stderr, "pizzeria: the home scene could not be loaded (see the log)\n");

@@ -100,7 +100,6 @@ private:
     std::unique_ptr<UiPass> ui_;
     FrameContent content_;
     FrameStats stats_;
-    bool firstFrame_ = true;
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/gfx/SceneTarget.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "engine/gfx/GlApi.h"
+#include "engine/gfx/ShaderProgram.h"
 
 namespace engine {
 
-#ifndef __EMSCRIPTEN__
 namespace {
 
 // One triangle that covers the viewport; its corners come from the vertex index.
@@ -32,52 +35,71 @@ void main() {
 
 }  // namespace
 
+struct SceneTarget::Gl {
+    int width = 0;
+    int height = 0;
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    GLuint vertexArray = 0;
+    GLint previous = 0;
+    std::unique_ptr<ShaderProgram> resolve;
+    GLint originUniform = -1;
+
+    ~Gl() {
+        if (colour) glDeleteTextures(1, &colour);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
+    }
+
+    void Allocate(int samples, int newWidth, int newHeight);
+};
+
 SceneTarget::SceneTarget(int samples, std::string& error) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &most);
     GLint depthMost = 0;
     glGetIntegerv(GL_MAX_DEPTH_TEXTURE_SAMPLES, &depthMost);
     samples_ = std::clamp(samples, 1, std::max(1, std::min(most, depthMost)));
+    auto gl = std::make_unique<Gl>();
     const std::string fragment = "#define SAMPLES " + std::to_string(samples_) + "\n" + ResolveFragment;
-    resolve_ = std::make_unique<ShaderProgram>(ResolveVertex, fragment.c_str(), GlslDialect::Desktop330, error);
-    if (!resolve_->Valid()) return;
-    resolve_->Use();
-    glUniform1i(resolve_->Uniform("u_scene"), 0);
-    originUniform_ = resolve_->Uniform("u_origin");
+    gl->resolve = std::make_unique<ShaderProgram>(ResolveVertex, fragment.c_str(), GlslDialect::Desktop330, error);
+    if (!gl->resolve->Valid()) return;
+    gl->resolve->Use();
+    glUniform1i(gl->resolve->Uniform("u_scene"), 0);
+    gl->originUniform = gl->resolve->Uniform("u_origin");
     glUseProgram(0);
     // Core profile draws need a vertex array bound, even one without attributes.
-    glGenVertexArrays(1, &vertexArray_);
-    glGenFramebuffers(1, &framebuffer_);
+    glGenVertexArrays(1, &gl->vertexArray);
+    glGenFramebuffers(1, &gl->framebuffer);
+    gl_ = std::move(gl);
 }
 
-SceneTarget::~SceneTarget() {
-    if (colour_) glDeleteTextures(1, &colour_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-}
+SceneTarget::~SceneTarget() = default;
 
-void SceneTarget::Allocate(int width, int height) {
-    if (colour_) glDeleteTextures(1, &colour_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colour_);
-    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples_, GL_RGBA8, width, height, GL_TRUE);
+void SceneTarget::Gl::Allocate(int samples, int newWidth, int newHeight) {
+    if (colour) glDeleteTextures(1, &colour);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colour);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, newWidth, newHeight, GL_TRUE);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, newWidth, newHeight);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, colour_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    width_ = width;
-    height_ = height;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    width = newWidth;
+    height = newHeight;
 }
 
 void SceneTarget::Begin(const Viewport& viewport, const float clear[4]) {
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    if (viewport.width != width_ || viewport.height != height_) Allocate(viewport.width, viewport.height);
+    if (!gl_) return;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &gl_->previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffer);
+    if (viewport.width != gl_->width || viewport.height != gl_->height) gl_->Allocate(samples_, viewport.width, viewport.height);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, viewport.width, viewport.height);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
@@ -86,31 +108,22 @@ void SceneTarget::Begin(const Viewport& viewport, const float clear[4]) {
 }
 
 void SceneTarget::Resolve(const Viewport& viewport) {
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_));
+    if (!gl_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gl_->previous));
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    resolve_->Use();
-    glUniform2i(originUniform_, viewport.x, viewport.y);
+    gl_->resolve->Use();
+    glUniform2i(gl_->originUniform, viewport.x, viewport.y);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colour_);
-    glBindVertexArray(vertexArray_);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, gl_->colour);
+    glBindVertexArray(gl_->vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
 }
-
-#else  // WebGL 2 has no multisampled textures; the canvas is antialiased instead.
-
-SceneTarget::SceneTarget(int /*samples*/, std::string& error) { error = "no multisampled textures in WebGL 2"; }
-SceneTarget::~SceneTarget() = default;
-void SceneTarget::Allocate(int /*width*/, int /*height*/) {}
-void SceneTarget::Begin(const Viewport& /*viewport*/, const float* /*clear*/) {}
-void SceneTarget::Resolve(const Viewport& /*viewport*/) {}
-
-#endif
 
 }  // namespace engine

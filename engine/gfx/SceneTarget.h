@@ -2,8 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/gfx/GlApi.h"
-#include "engine/gfx/ShaderProgram.h"
 #include "engine/gfx/Viewport.h"
 
 namespace engine {
@@ -24,7 +22,7 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
 
-    bool Valid() const { return framebuffer_ != 0; }
+    bool Valid() const { return gl_ != nullptr; }
     int Samples() const { return samples_; }
 
     /// Binds it for drawing, `viewport`'s size at its origin (its storage is remade when
@@ -36,18 +34,10 @@ public:
     void Resolve(const Viewport& viewport);
 
 private:
-    void Allocate(int width, int height);
-
+    // The GL objects, a pair of files per platform (SceneTargetWeb.cpp has none).
+    struct Gl;
     int samples_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    GLuint framebuffer_ = 0;
-    GLuint colour_ = 0;
-    GLuint depth_ = 0;
-    GLuint vertexArray_ = 0;
-    GLint previous_ = 0;
-    std::unique_ptr<ShaderProgram> resolve_;
-    GLint originUniform_ = -1;
+    std::unique_ptr<Gl> gl_;
 };
 
 }  // namespace engine
