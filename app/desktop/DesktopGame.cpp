@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
@@ -23,6 +24,28 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/gfx/Renderer.h"
 #include "game/services/SoundClips.h"
+
+namespace {
+
+// What the process holds at the end of a measured run, anonymous (the heap, the driver's
+// buffers) apart from the pages of files (mostly the software GL driver's libraries,
+// shared with every other process that maps them).
+void PrintResidentMemory() {
+    std::ifstream status("/proc/self/status");
+    double anonymousKb = 0.0;
+    double fileKb = 0.0;
+    double sharedKb = 0.0;
+    for (std::string line; std::getline(status, line);) {
+        double kb = 0.0;
+        if (std::sscanf(line.c_str(), "RssAnon: %lf", &kb) == 1) anonymousKb = kb;
+        if (std::sscanf(line.c_str(), "RssFile: %lf", &kb) == 1) fileKb = kb;
+        if (std::sscanf(line.c_str(), "RssShmem: %lf", &kb) == 1) sharedKb = kb;
+    }
+    std::printf("startup: memory at the end %.1f MB anonymous, %.1f MB of files, %.1f MB shared\n",
+                anonymousKb / 1024.0, fileKb / 1024.0, sharedKb / 1024.0);
+}
+
+}  // namespace
 
 int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const engine::ComponentRegistry& registry) {
     PointerScript script;
@@ -169,6 +192,7 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         };
     }
     const LoopReport report = RunDesktopLoop(*window, *renderer, session.GetWorld(), session.Platform().AdScreen(), loop);
+    if (engine::StartupClock::Started()) PrintResidentMemory();
     std::printf("window: %d frames at %dx%d; frame %.2f ms median (%.2f ms at the 99th percentile); renderer CPU "
                 "%.3f ms gathering + %.3f ms submitting; world step %.3f ms\n",
                 report.frames, viewport.width, viewport.height, report.medianFrameMs, report.slowFrameMs,
