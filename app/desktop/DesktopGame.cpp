@@ -76,6 +76,9 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     windowSettings.width = desktop.width;
     windowSettings.height = desktop.height;
     windowSettings.vsync = desktop.vsync;
+    // The 3D view has a multisampled framebuffer of its own with its depth (see the
+    // renderer's options below); the window's holds only the finished frame.
+    windowSettings.depth = false;
     std::string why;
     auto window = DesktopWindow::Open(windowSettings, why);
     if (!window) {

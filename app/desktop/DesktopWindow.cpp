@@ -30,6 +30,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Settings& settings, std
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, settings.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SAMPLES, settings.samples);
+    glfwWindowHint(GLFW_DEPTH_BITS, settings.depth ? 24 : 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, settings.depth ? 8 : 0);
     // On HiDPI screens the window keeps its size in screen coordinates and gets a denser
     // framebuffer, which the canvases scale to.
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);

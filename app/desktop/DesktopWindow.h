@@ -27,6 +27,9 @@ public:
         /// multisampled window takes a tenth of a second longer to open, and the game's
         /// renderer multisamples its 3D view on its own (Renderer::Options::sceneSamples).
         int samples = 0;
+        /// Whether the framebuffer has a depth and stencil buffer (a renderer that draws its
+        /// 3D view into a framebuffer of its own needs none).
+        bool depth = true;
         /// Hidden windows still draw (tests, screenshots on a desktop).
         bool visible = true;
     };
