@@ -69,8 +69,14 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     PrepareSoundClips();
     std::future<engine::RendererFiles> rendererFiles =
         std::async(std::launch::async, [folder = settings.assetsFolder] {
-            return engine::RendererFiles::Read(engine::FontAtlas::DefaultFontPath(), folder + "/models", folder + "/ui");
+            engine::RendererFiles files = engine::RendererFiles::Read(engine::FontAtlas::DefaultFontPath(), {}, folder + "/ui");
+            files.BakeAsciiGlyphs();
+            return files;
         });
+    // The models apart: the screens' files alone are ready before the window.
+    std::future<engine::ModelLibrary> models = std::async(std::launch::async, [folder = settings.assetsFolder] {
+        return engine::ModelLibrary::LoadFolder(folder + "/models");
+    });
     std::future<SessionDevices> devices = std::async(std::launch::async, [settings] { return SessionDevices::Open(settings); });
     DesktopWindow::Settings windowSettings;
     windowSettings.width = desktop.width;
@@ -97,7 +103,9 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     engine::Renderer::Options rendererOptions;
     rendererOptions.sceneSamples = 4;
     rendererOptions.sceneLater = true;
-    auto renderer = engine::Renderer::Create(why, rendererFiles.get(), rendererOptions);
+    engine::RendererFiles files = rendererFiles.get();
+    files.models = models.get();
+    auto renderer = engine::Renderer::Create(why, std::move(files), rendererOptions);
     if (!renderer) {
         std::fprintf(stderr, "pizzeria: the renderer cannot start: %s\n", why.c_str());
         return 1;

@@ -10,15 +10,17 @@ RendererFiles RendererFiles::Read(const std::string& fontPath, const std::string
     if (!modelFolder.empty()) files.models = ModelLibrary::LoadFolder(modelFolder);
     if (fontPath.empty()) Log::Warning("font: no DejaVu Sans found (fonts-dejavu-core); texts are not drawn");
     else files.font = FontAtlas::Load(fontPath);
-    if (files.font) {
-        for (char32_t c = U' '; c <= U'~'; ++c) files.font->GlyphFor(c);
-    }
     if (!pictureFolder.empty()) {
         files.pictures = PictureBook::Load(pictureFolder);
         files.hasPictures = true;
         files.icons = IconAtlas::Read(files.pictures.AtlasPath());
     }
     return files;
+}
+
+void RendererFiles::BakeAsciiGlyphs() {
+    if (!font) return;
+    for (char32_t c = U' '; c <= U'~'; ++c) font->GlyphFor(c);
 }
 
 }  // namespace engine

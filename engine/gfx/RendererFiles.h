@@ -22,10 +22,13 @@ struct RendererFiles {
     IconAtlas icons;
 
     /// Reads each part that has a path; a missing font is logged and leaves no texts, a
-    /// missing model folder boxes, a missing picture folder plain shapes. The glyphs of
-    /// printable ASCII are baked at once, which the first frame would otherwise do.
+    /// missing model folder boxes, a missing picture folder plain shapes.
     static RendererFiles Read(const std::string& fontPath, const std::string& modelFolder,
                               const std::string& pictureFolder);
+    /// Bakes the glyphs of printable ASCII now, which the first frames would otherwise do
+    /// as their texts need them (for a reader with time to spare: a thread while the
+    /// window opens).
+    void BakeAsciiGlyphs();
 };
 
 }  // namespace engine
