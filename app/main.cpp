@@ -4,6 +4,7 @@
 #include "Options.h"
 #include "desktop/DesktopGame.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupClock.h"
 #include "engine/data/CheckScene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/GameComponents.h"
@@ -16,6 +17,9 @@
 int main(int argc, char** argv) {
     // Line by line, so that the story and the engine's log (on stderr) interleave in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A measured launch (bench/startup) counts its stages from the launcher's clock.
+    if (const auto launchedAt = engine::StartupClock::FromEnvironment()) engine::StartupClock::Start(*launchedAt);
+    engine::StartupClock::Mark("main");
     if (const std::optional<int> status = RunSceneCommand(argc, argv)) return *status;
     if (const std::optional<int> status = RunTuneCommand(argc, argv)) return *status;
     const DesktopOptions desktop = TakeDesktopOptions(argc, argv);

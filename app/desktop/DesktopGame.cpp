@@ -1,13 +1,14 @@
 #include "DesktopGame.h"
 
-#include <time.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/autoplay/Autoplay.h"
 #include "app/headless/HeadlessCommand.h"
@@ -19,28 +20,29 @@
 #include "DesktopWindow.h"
 #include "PointerScript.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupClock.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/gfx/Renderer.h"
 #include "game/services/SoundClips.h"
 
 namespace {
 
-/// When the program was launched by a start-up measurement: PIZZERIA_LAUNCHED_AT holds the
-/// launcher's CLOCK_MONOTONIC in nanoseconds just before it started this process.
-std::optional<std::int64_t> LaunchedAt() {
-    const char* text = std::getenv("PIZZERIA_LAUNCHED_AT");
-    if (!text || !*text) return std::nullopt;
-    char* end = nullptr;
-    const long long nanoseconds = std::strtoll(text, &end, 10);
-    if (*end != '\0' || nanoseconds <= 0) return std::nullopt;
-    return nanoseconds;
-}
-
-double MillisecondsSince(std::int64_t launchedAt) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::int64_t nanoseconds = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-    return static_cast<double>(nanoseconds - launchedAt) / 1e6;
+// What the process holds at the end of a measured run, anonymous (the heap, the driver's
+// buffers) apart from the pages of files (mostly the software GL driver's libraries,
+// shared with every other process that maps them).
+void PrintResidentMemory() {
+    std::ifstream status("/proc/self/status");
+    double anonymousKb = 0.0;
+    double fileKb = 0.0;
+    double sharedKb = 0.0;
+    for (std::string line; std::getline(status, line);) {
+        double kb = 0.0;
+        if (std::sscanf(line.c_str(), "RssAnon: %lf", &kb) == 1) anonymousKb = kb;
+        if (std::sscanf(line.c_str(), "RssFile: %lf", &kb) == 1) fileKb = kb;
+        if (std::sscanf(line.c_str(), "RssShmem: %lf", &kb) == 1) sharedKb = kb;
+    }
+    std::printf("startup: memory at the end %.1f MB anonymous, %.1f MB of files, %.1f MB shared\n",
+                anonymousKb / 1024.0, fileKb / 1024.0, sharedKb / 1024.0);
 }
 
 }  // namespace
@@ -62,16 +64,32 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     settings.adSeed = options.seed;
     settings.window = true;
 
-    // The music is made while the window and the renderer start, not in the home scene's
-    // first frame.
+    // The music is made, the renderer's files read and the store and sound device opened
+    // while the window opens: under software GL that takes the longest of a launch.
     PrepareSoundClips();
+    std::future<engine::RendererFiles> rendererFiles =
+        std::async(std::launch::async, [folder = settings.assetsFolder] {
+            engine::RendererFiles files = engine::RendererFiles::Read(engine::FontAtlas::DefaultFontPath(), {}, folder + "/ui");
+            files.BakeAsciiGlyphs();
+            return files;
+        });
+    // The models apart: the screens' files alone are ready before the window.
+    std::future<engine::ModelLibrary> models = std::async(std::launch::async, [folder = settings.assetsFolder] {
+        return engine::ModelLibrary::LoadFolder(folder + "/models");
+    });
+    std::future<SessionDevices> devices = std::async(std::launch::async, [settings] { return SessionDevices::Open(settings); });
     DesktopWindow::Settings windowSettings;
     windowSettings.width = desktop.width;
     windowSettings.height = desktop.height;
     windowSettings.vsync = desktop.vsync;
+    // The 3D view has a multisampled framebuffer of its own with its depth (see the
+    // renderer's options below); the window's holds only the finished frame.
+    windowSettings.depth = false;
     std::string why;
     auto window = DesktopWindow::Open(windowSettings, why);
     if (!window) {
+        // The store is let go before a headless game opens the same file.
+        devices.get();
         if (!desktop.windowRequired) {
             std::fprintf(stderr, "pizzeria: no window (%s); playing headless\n", why.c_str());
             return RunHeadlessCommand(options, registry);
@@ -79,8 +97,15 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
         std::fprintf(stderr, "pizzeria: cannot open a window: %s (--headless runs without one)\n", why.c_str());
         return 1;
     }
-    auto renderer = engine::Renderer::Create(why, engine::FontAtlas::DefaultFontPath(), settings.assetsFolder + "/models",
-                                             settings.assetsFolder + "/ui");
+    // The window has no samples (it opens far sooner so); the 3D view is multisampled in
+    // a framebuffer of the renderer's own, built after the home screen's first frame,
+    // which has none.
+    engine::Renderer::Options rendererOptions;
+    rendererOptions.sceneSamples = 4;
+    rendererOptions.sceneLater = true;
+    engine::RendererFiles files = rendererFiles.get();
+    files.models = models.get();
+    auto renderer = engine::Renderer::Create(why, std::move(files), rendererOptions);
     if (!renderer) {
         std::fprintf(stderr, "pizzeria: the renderer cannot start: %s\n", why.c_str());
         return 1;
@@ -89,11 +114,13 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
 
     const engine::Viewport viewport = window->GameViewport();
     settings.screenSize = {static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
-    GameSession session(settings, registry);
+    GameSession session(settings, registry, devices.get());
+    engine::StartupClock::Mark("store, platform and game data");
     if (!session.Start()) {
         std::fprintf(stderr, "pizzeria: the home scene could not be loaded (see the log)\n");
         return 1;
     }
+    engine::StartupClock::Mark("home scene loaded");
 
     LevelStart start(session, options.level);
     Finger finger;
@@ -119,7 +146,14 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
             return stem + number;
         };
     }
+    bool firstFrameDone = false;
     loop.beforeFrame = [&](int /*frame*/) {
+        // The 3D view is built once the home screen shows, while the player looks at it.
+        if (std::exchange(firstFrameDone, true) && !renderer->PrepareScene(why)) {
+            std::fprintf(stderr, "pizzeria: the renderer cannot draw the 3D view: %s\n", why.c_str());
+            failed = true;
+            return FrameCall::Stop;
+        }
         // The last frame's save failed (a full disk): the player should know before quitting.
         if (const bool unsaved = session.Prefs().HasUnsavedChanges(); unsaved != showingUnsaved) {
             window->SetTitle(unsaved ? "Pizzeria - progress is NOT being saved (see the log)" : "Pizzeria");
@@ -151,25 +185,25 @@ int RunDesktopGame(const Options& options, const DesktopOptions& desktop, const 
     };
     // The start-up measurement (bench/startup): when the first frame of the home scene and
     // of the level asked for were on the screen, from the launch.
-    const std::optional<std::int64_t> launchedAt = LaunchedAt();
     bool homeShown = false;
     bool levelShown = false;
-    if (launchedAt) {
+    if (engine::StartupClock::Started()) {
         loop.afterFrame = [&](int /*frame*/) {
             const int scene = session.Loader().ActiveSceneBuildIndex();
             if (!homeShown && scene == 0) {
                 homeShown = true;
-                std::printf("startup: home drawn %.1f ms after launch\n", MillisecondsSince(*launchedAt));
+                std::printf("startup: home drawn %.1f ms after launch\n", engine::StartupClock::Milliseconds());
             }
             if (!levelShown && options.level > 0 && scene == options.level) {
                 levelShown = true;
                 std::printf("startup: level %d drawn %.1f ms after launch\n", options.level,
-                            MillisecondsSince(*launchedAt));
+                            engine::StartupClock::Milliseconds());
             }
             std::fflush(stdout);
         };
     }
     const LoopReport report = RunDesktopLoop(*window, *renderer, session.GetWorld(), session.Platform().AdScreen(), loop);
+    if (engine::StartupClock::Started()) PrintResidentMemory();
     std::printf("window: %d frames at %dx%d; frame %.2f ms median (%.2f ms at the 99th percentile); renderer CPU "
                 "%.3f ms gathering + %.3f ms submitting; world step %.3f ms\n",
                 report.frames, viewport.width, viewport.height, report.medianFrameMs, report.slowFrameMs,

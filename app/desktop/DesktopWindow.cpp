@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/screen/PortraitColumn.h"
+#include "engine/core/StartupClock.h"
 #include "engine/gfx/GlApi.h"
 
 #include <GLFW/glfw3.h>
@@ -21,6 +22,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Settings& settings, std
         why = "no window system (" + lastGlfwError + ")";
         return nullptr;
     }
+    engine::StartupClock::Mark("window system");
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -28,10 +30,19 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Settings& settings, std
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, settings.visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SAMPLES, settings.samples);
+    glfwWindowHint(GLFW_DEPTH_BITS, settings.depth ? 24 : 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, settings.depth ? 8 : 0);
     // On HiDPI screens the window keeps its size in screen coordinates and gets a denser
     // framebuffer, which the canvases scale to.
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    // EGL first: with Mesa on X11 its context comes a few tens of milliseconds sooner than
+    // GLX's; a system without EGL falls back to GLX.
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
     GLFWwindow* window = glfwCreateWindow(settings.width, settings.height, "Pizzeria", nullptr, nullptr);
+    if (!window) {
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+        window = glfwCreateWindow(settings.width, settings.height, "Pizzeria", nullptr, nullptr);
+    }
     if (!window) {
         why = "no OpenGL 3.3 core context (" + lastGlfwError + ")";
         glfwTerminate();
@@ -39,6 +50,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Settings& settings, std
     }
     glfwMakeContextCurrent(window);
     glfwSwapInterval(settings.vsync ? 1 : 0);
+    engine::StartupClock::Mark("window and context");
     std::unique_ptr<DesktopWindow> desktop(new DesktopWindow(window));
     glfwSetWindowUserPointer(window, desktop.get());
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int /*mods*/) {

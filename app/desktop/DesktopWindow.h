@@ -11,8 +11,8 @@
 
 struct GLFWwindow;
 
-/// The game's window: GLFW with an OpenGL 3.3 core context (libepoxy resolves the
-/// calls), portrait by default, resizable, HiDPI aware. It gathers what the player does
+/// The game's window: GLFW with an OpenGL 3.3 core context, made through EGL where
+/// there is one, else the window system's own API (libepoxy resolves the calls), portrait by default, resizable, HiDPI aware. It gathers what the player does
 /// between frames: the left mouse button as the primary pointer, and focus changes.
 /// Positions are framebuffer pixels with the origin at the bottom left, y up, as the
 /// engine's pointer takes them. One window per process.
@@ -23,8 +23,13 @@ public:
         int width = 540;
         int height = 960;
         bool vsync = true;
-        /// Multisampling of the framebuffer: smooth edges on the round shapes.
-        int samples = 4;
+        /// Multisampling of the framebuffer. None by default: under software GL a
+        /// multisampled window takes a tenth of a second longer to open, and the game's
+        /// renderer multisamples its 3D view on its own (Renderer::Options::sceneSamples).
+        int samples = 0;
+        /// Whether the framebuffer has a depth and stencil buffer (a renderer that draws its
+        /// 3D view into a framebuffer of its own needs none).
+        bool depth = true;
         /// Hidden windows still draw (tests, screenshots on a desktop).
         bool visible = true;
     };

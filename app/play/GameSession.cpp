@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -44,8 +45,18 @@ std::string GameSession::RemoteConfigCachePath(const std::string& prefsPath) {
     return (store.parent_path() / (store.stem().string() + "-remote-config.json")).string();
 }
 
+SessionDevices SessionDevices::Open(const SessionSettings& settings) {
+    SessionDevices devices;
+    devices.prefs = OpenStore(settings.prefsPath);
+    if (settings.window) devices.audio = engine::OpenedAudio::Open();
+    return devices;
+}
+
 GameSession::GameSession(const SessionSettings& settings, const engine::ComponentRegistry& registry)
-    : prefs_(OpenStore(settings.prefsPath)), platform_(PlatformFor(settings)) {
+    : GameSession(settings, registry, SessionDevices{OpenStore(settings.prefsPath), std::nullopt}) {}
+
+GameSession::GameSession(const SessionSettings& settings, const engine::ComponentRegistry& registry, SessionDevices devices)
+    : prefs_(std::move(devices.prefs)), platform_(PlatformFor(settings), std::move(devices.audio)) {
     world_.SetScreenSize(settings.screenSize);
     std::vector<engine::LoadError> errors;
     engine::GameData data = engine::GameData::Load(settings.assetsFolder, registry, errors);

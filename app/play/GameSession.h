@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,17 @@ struct SessionSettings {
     bool window = false;
 };
 
+/// What a session opens that needs nothing of the game and takes long: the preference
+/// store (a file) and, in a window, the sound device. A desktop launch opens them on
+/// another thread while its window opens.
+struct SessionDevices {
+    std::unique_ptr<engine::PreferenceStore> prefs;
+    /// Opened for a window only; the headless services need no device.
+    std::optional<engine::OpenedAudio> audio;
+
+    static SessionDevices Open(const SessionSettings& settings);
+};
+
 /// One run of the game: the preference store, the platform services (headless or for a
 /// window, see SessionSettings::window) and the world with its systems in the order a frame needs them. At the
 /// start of a frame the platform queue delivers ad and remote-configuration results, then
@@ -48,6 +60,8 @@ class GameSession {
 public:
     /// `registry` must know every component the game's files name and outlive the session.
     GameSession(const SessionSettings& settings, const engine::ComponentRegistry& registry);
+    /// The same with the store and the sound device opened beforehand.
+    GameSession(const SessionSettings& settings, const engine::ComponentRegistry& registry, SessionDevices devices);
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 

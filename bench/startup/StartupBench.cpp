@@ -5,6 +5,10 @@
 // that it reports when each frame was on the screen. Software GL (LIBGL_ALWAYS_SOFTWARE);
 // needs a display:
 //   xvfb-run -a build/release/bench/startup/bench_startup
+// `Startup` leaves the GL driver's shader cache as the machine has it (warm after any
+// earlier launch: a player's second launch); `ColdShaderCacheStartup` gives every launch
+// an empty one (a player's very first launch, when the driver compiles every shader).
+// Each prints, beside its counters, the median time of every stage the program reports.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,7 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -33,6 +39,10 @@ struct Launch {
     double homeMs = 0.0;
     double levelMs = 0.0;
     double peakRssMb = 0.0;
+    double anonymousMb = 0.0;
+    double filesMb = 0.0;
+    /// The program's stages in the order it reported them, milliseconds from the launch.
+    std::vector<std::pair<std::string, double>> stages;
 };
 
 std::int64_t MonotonicNanoseconds() {
@@ -41,8 +51,22 @@ std::int64_t MonotonicNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// "startup: <stage> <ms> ms": a stage the program finished.
+bool ReadStage(const std::string& line, std::pair<std::string, double>& stage) {
+    const std::string head = "startup: ";
+    if (line.compare(0, head.size(), head) != 0 || line.size() < head.size() + 4 || line.compare(line.size() - 3, 3, " ms") != 0)
+        return false;
+    const std::string body = line.substr(head.size(), line.size() - head.size() - 3);
+    const std::size_t space = body.rfind(' ');
+    if (space == std::string::npos) return false;
+    char* end = nullptr;
+    stage.second = std::strtod(body.c_str() + space + 1, &end);
+    stage.first = body.substr(0, space);
+    return end && *end == '\0' && !stage.first.empty();
+}
+
 // Reads the program's "startup: ..." lines; the rest of its output is let through.
-Launch LaunchOnce(const std::filesystem::path& profile) {
+Launch LaunchOnce(const std::filesystem::path& profile, const std::filesystem::path& shaderCache) {
     Launch launch;
     int out[2];
     if (pipe(out) != 0) {
@@ -52,6 +76,7 @@ Launch LaunchOnce(const std::filesystem::path& profile) {
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
     env.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
+    if (!shaderCache.empty()) env.emplace_back("MESA_SHADER_CACHE_DIR=" + shaderCache.string());
     const std::string profileArg = profile.string();
     std::vector<std::string> args = {PIZZERIA_PROGRAM, "--window", "--level", "1", "--frames", "120",
                                      "--profile", profileArg};
@@ -92,12 +117,19 @@ Launch LaunchOnce(const std::filesystem::path& profile) {
         const std::string line = text.substr(at, end - at);
         at = end + 1;
         double ms = 0.0;
+        std::pair<std::string, double> stage;
         if (std::sscanf(line.c_str(), "startup: home drawn %lf ms", &ms) == 1) {
             launch.homeMs = ms;
             home = true;
+            launch.stages.emplace_back("home drawn", ms);
         } else if (std::sscanf(line.c_str(), "startup: level %d drawn %lf ms", &level, &ms) == 2) {
             launch.levelMs = ms;
             levelSeen = true;
+            launch.stages.emplace_back("level drawn", ms);
+        } else if (std::sscanf(line.c_str(), "startup: memory at the end %lf MB anonymous, %lf MB of files",
+                               &launch.anonymousMb, &launch.filesMb) == 2) {
+        } else if (ReadStage(line, stage)) {
+            launch.stages.push_back(stage);
         }
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -115,31 +147,63 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void Startup(benchmark::State& state) {
+// Where the time goes: each stage's median over the launches, in the order of the first.
+void PrintStages(const char* name, const std::vector<Launch>& launches) {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> times;
+    for (const Launch& launch : launches) {
+        for (const auto& [stage, ms] : launch.stages) {
+            if (times.find(stage) == times.end()) order.push_back(stage);
+            times[stage].push_back(ms);
+        }
+    }
+    std::fprintf(stderr, "%s, median of %zu launches, ms from the launch:\n", name, launches.size());
+    double previous = 0.0;
+    for (const std::string& stage : order) {
+        const double at = Median(times[stage]);
+        std::fprintf(stderr, "  %-34s %7.1f  (+%.1f)\n", stage.c_str(), at, at - previous);
+        previous = at;
+    }
+}
+
+void Measure(benchmark::State& state, bool coldShaderCache, const char* name) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return state.SkipWithError("needs a display: run it under xvfb-run -a");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("pizzeria-startup-" + std::to_string(getpid()));
-    std::vector<double> home, level, rss;
+    std::vector<Launch> launches;
     for (auto _ : state) {
         // A fresh profile each time: a first launch, as a new player's.
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const Launch launch = LaunchOnce(folder / "prefs.sqlite3");
+        const Launch launch = LaunchOnce(folder / "prefs.sqlite3", coldShaderCache ? folder / "shader-cache" : "");
         if (!launch.ok) {
             std::filesystem::remove_all(folder);
             return state.SkipWithError(launch.failure.c_str());
         }
         state.SetIterationTime(launch.levelMs / 1000.0);
-        home.push_back(launch.homeMs);
-        level.push_back(launch.levelMs);
-        rss.push_back(launch.peakRssMb);
+        launches.push_back(launch);
     }
     std::filesystem::remove_all(folder);
-    state.counters["home_ms"] = Median(home);
-    state.counters["level1_ms"] = Median(level);
-    state.counters["desktop_rss_MB"] = Median(rss);
+    const auto median = [&launches](double Launch::*figure) {
+        std::vector<double> values;
+        for (const Launch& launch : launches) values.push_back(launch.*figure);
+        return Median(values);
+    };
+    state.counters["home_ms"] = median(&Launch::homeMs);
+    state.counters["level1_ms"] = median(&Launch::levelMs);
+    state.counters["desktop_rss_MB"] = median(&Launch::peakRssMb);
+    // At the end of the run: the process's own (anonymous) pages apart from the files'
+    // (most of them the GL driver's libraries, shared with other processes).
+    state.counters["anonymous_MB"] = median(&Launch::anonymousMb);
+    state.counters["files_MB"] = median(&Launch::filesMb);
+    PrintStages(name, launches);
 }
+
+void Startup(benchmark::State& state) { Measure(state, false, "Startup"); }
 BENCHMARK(Startup)->Iterations(Launches)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void ColdShaderCacheStartup(benchmark::State& state) { Measure(state, true, "ColdShaderCacheStartup"); }
+BENCHMARK(ColdShaderCacheStartup)->Iterations(Launches)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,21 +7,16 @@
 #include "engine/gfx/FrameContent.h"
 #include "engine/gfx/ModelLibrary.h"
 #include "engine/gfx/PictureBook.h"
+#include "engine/gfx/RendererFiles.h"
+#include "engine/gfx/SceneTarget.h"
 #include "engine/gfx/ShapePass.h"
 #include "engine/gfx/UiPass.h"
+#include "engine/gfx/Viewport.h"
 
 namespace engine {
 
 class AdOverlay;
 class World;
-
-/// A rectangle of the framebuffer in pixels, origin bottom-left.
-struct Viewport {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 /// Draws a world: the 3D view through the main camera, the world labels, every canvas and
 /// the ad network's overlay, in that order. Made for, and used only with, the GL context
@@ -42,12 +37,33 @@ public:
         std::size_t screenQuads = 0;
     };
 
+    /// How much a renderer builds at once, and how it draws the 3D view.
+    struct Options {
+        /// Samples per pixel of a framebuffer of the renderer's own that the 3D view is
+        /// drawn into and resolved from (see SceneTarget), for a context whose framebuffer
+        /// has none; 0 draws the view straight into the bound framebuffer, multisampled
+        /// or not. Desktop OpenGL only: ignored, with a warning, on OpenGL ES.
+        int sceneSamples = 0;
+        /// Leaves the 3D view's shaders and model meshes for PrepareScene, so that a
+        /// first frame without a 3D view (the home screen) comes sooner.
+        bool sceneLater = false;
+    };
+
     /// The renderer for the current context; nullptr, with `error` saying why, when its
     /// shaders do not build. Without the font file (logged) it draws no text; it reads the
     /// models of `modelFolder` once (see ModelLibrary), and without them draws boxes; the
     /// screens' pictures come from `pictureFolder` (see PictureBook), else plain shapes.
     static std::unique_ptr<Renderer> Create(std::string& error, const std::string& fontPath = FontAtlas::DefaultFontPath(),
                                             const std::string& modelFolder = {}, const std::string& pictureFolder = {});
+    /// The same from files read beforehand (perhaps on another thread), with `options`.
+    static std::unique_ptr<Renderer> Create(std::string& error, RendererFiles files, const Options& options);
+    /// Builds what Options::sceneLater left out; true at once when it is built. False,
+    /// with `error` saying why, when its shaders do not build; Render then draws the
+    /// screens without the 3D view. A frame with something 3D to draw calls it first, so a
+    /// program calls it only to choose the moment (after its first frame is shown).
+    bool PrepareScene(std::string& error);
+    /// Whether the 3D view's passes are built.
+    bool SceneReady() const { return shapes_ != nullptr; }
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -74,7 +90,13 @@ private:
     ModelLibrary models_;
     PictureBook pictures_;
     bool hasPictures_ = false;
+    Options options_;
+    GlslDialect dialect_ = GlslDialect::Desktop330;
+    // Null until PrepareScene; `sceneFailed_` once it could not be built, so that it is
+    // not tried again every frame.
     std::unique_ptr<ShapePass> shapes_;
+    std::unique_ptr<SceneTarget> target_;
+    bool sceneFailed_ = false;
     std::unique_ptr<UiPass> ui_;
     FrameContent content_;
     FrameStats stats_;

@@ -3,9 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <stb_image.h>
-
-#include "engine/core/Log.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/ShaderSources.h"
 
@@ -19,7 +16,7 @@ void Attribute(GLuint index, GLint components, std::size_t offset) {
 
 }  // namespace
 
-UiPass::UiPass(GlslDialect dialect, FontAtlas* font, std::string& error, const std::string& iconAtlas) : font_(font) {
+UiPass::UiPass(GlslDialect dialect, FontAtlas* font, std::string& error, IconAtlas icons) : font_(font) {
     program_ = std::make_unique<ShaderProgram>(shaders::UiVertex, shaders::UiFragment, dialect, error);
     if (!program_->Valid()) return;
     glGenVertexArrays(1, &vertexArray_);
@@ -50,17 +47,17 @@ UiPass::UiPass(GlslDialect dialect, FontAtlas* font, std::string& error, const s
 
     glGenTextures(1, &icons_);
     glBindTexture(GL_TEXTURE_2D, icons_);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = iconAtlas.empty() ? nullptr : stbi_load(iconAtlas.c_str(), &width, &height, &channels, 4);
-    if (!iconAtlas.empty() && !pixels) Log::Warning("pictures: cannot read the icon atlas " + iconAtlas);
-    const std::uint8_t clear[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (icons.Empty()) {
+        const std::uint8_t clear[4] = {0, 0, 0, 0};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    }
+    GLint level = 0;
+    for (const IconAtlas::Level& mip : icons.Levels())
+        glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip.rgba.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels ? width : 1, pixels ? height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels ? static_cast<const void*>(pixels) : clear);
-    if (pixels) stbi_image_free(pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (icons.Empty()) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    icons.Release();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

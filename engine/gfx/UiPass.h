@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/gfx/GlApi.h"
+#include "engine/gfx/IconAtlas.h"
 #include "engine/gfx/ShaderProgram.h"
 #include "engine/gfx/UiMesh.h"
 
@@ -20,9 +21,9 @@ class UiPass {
 public:
     /// Builds the shader and the atlas texture; `font` may be null (no texts). On failure
     /// Valid() is false and `error` says why.
-    /// `iconAtlas` is the icon image's path (PictureBook::AtlasPath); empty or unreadable
-    /// (logged), icons draw blank.
-    UiPass(GlslDialect dialect, FontAtlas* font, std::string& error, const std::string& iconAtlas = {});
+    /// `icons` is the icon image with its mipmaps (IconAtlas::Read), let go once on the
+    /// GPU; empty, icons draw blank.
+    UiPass(GlslDialect dialect, FontAtlas* font, std::string& error, IconAtlas icons = {});
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;

@@ -1,10 +1,11 @@
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -30,6 +31,55 @@ struct HttpClient::Impl {
 
 namespace {
 
+// libcurl is opened on the first request rather than linked: linked, it and the dozen
+// libraries it needs (TLS, Kerberos, LDAP, ...) were loaded before main on every launch,
+// some 7 ms and a few MB of resident pages, while most runs fetch only file:// or nothing.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*init)() = nullptr;
+    CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*perform)(CURL*) = nullptr;
+    CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*cleanup)(CURL*) = nullptr;
+    const char* (*strerror)(CURLcode) = nullptr;
+    // Empty once loaded; else why it could not be.
+    std::string failure;
+};
+
+template <class Function>
+bool Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+Curl LoadCurl() {
+    Curl curl;
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        curl.failure = std::string("libcurl cannot be loaded (") + (why ? why : "?") + ")";
+        return curl;
+    }
+    if (!Find(library, "curl_global_init", curl.globalInit) || !Find(library, "curl_easy_init", curl.init) ||
+        !Find(library, "curl_easy_setopt", curl.setopt) || !Find(library, "curl_easy_perform", curl.perform) ||
+        !Find(library, "curl_easy_getinfo", curl.getinfo) || !Find(library, "curl_easy_cleanup", curl.cleanup) ||
+        !Find(library, "curl_easy_strerror", curl.strerror)) {
+        curl.failure = "libcurl.so.4 lacks the functions of libcurl 7";
+        return curl;
+    }
+    curl.globalInit(CURL_GLOBAL_DEFAULT);
+    return curl;
+}
+
+// Loaded once, on the thread that asks first, before any worker starts: curl_global_init
+// is not safe to race with other threads. Not at construction: setting up TLS costs a run
+// that never fetches from the web (file:// configuration, say) about 2 MB of resident
+// memory, a tenth of a headless run's. Never unloaded (workers may still run at exit).
+const Curl& TheCurl() {
+    static const Curl curl = LoadCurl();
+    return curl;
+}
+
 struct Transfer {
     std::string* body;
     std::size_t limit;
@@ -52,36 +102,40 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Transfer*>(user)->aborting->load() ? 1 : 0;
 }
 
-HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& aborting) {
+HttpResponse Perform(const Curl& api, const HttpRequest& request, const std::atomic<bool>& aborting) {
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    if (!api.failure.empty()) {
+        response.error = api.failure;
+        return response;
+    }
+    CURL* curl = api.init();
     if (!curl) {
         response.error = "cannot start an HTTP transfer";
         return response;
     }
     Transfer transfer{&response.body, request.sizeLimit, false, &aborting};
     const long timeoutMs = std::max(1L, static_cast<long>(request.timeoutSeconds * 1000.0));
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    api.setopt(curl, CURLOPT_URL, request.url.c_str());
     // Only the web: no file://, no other protocol, also not through a redirect.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    api.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api.setopt(curl, CURLOPT_MAXREDIRS, 3L);
     // Signals cannot reach worker threads safely; timeouts then rely on the threaded resolver.
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.sizeLimit));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Pizzeria");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    api.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    api.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    api.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.sizeLimit));
+    api.setopt(curl, CURLOPT_USERAGENT, "Pizzeria");
+    api.setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+    api.setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    api.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    api.setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-    curl_easy_cleanup(curl);
+    const CURLcode code = api.perform(curl);
+    api.getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    api.cleanup(curl);
 
     if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.error = "the response is larger than " + std::to_string(request.sizeLimit) + " bytes";
@@ -90,7 +144,7 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& aborti
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         response.error = "the transfer was abandoned at shutdown";
     } else if (code != CURLE_OK) {
-        response.error = curl_easy_strerror(code);
+        response.error = api.strerror(code);
     } else if (response.status < 200 || response.status > 299) {
         response.error = "HTTP status " + std::to_string(response.status);
     }
@@ -110,17 +164,12 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Get(HttpRequest request, std::function<void(HttpResponse)> onDone) {
-    // curl_global_init is not safe to race with other threads, so it runs once, here, on
-    // the thread that asks first, before any worker starts. Not at construction: setting
-    // up TLS costs a run that never fetches from the web (file:// configuration, say)
-    // about 2 MB of resident memory, a tenth of a headless run's.
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const Curl& api = TheCurl();
     impl_->ReapFinished();
     auto finished = std::make_shared<std::atomic<bool>>(false);
     const std::atomic<bool>& aborting = impl_->aborting;
-    std::thread thread([request = std::move(request), onDone = std::move(onDone), finished, &aborting] {
-        HttpResponse response = Perform(request, aborting);
+    std::thread thread([&api, request = std::move(request), onDone = std::move(onDone), finished, &aborting] {
+        HttpResponse response = Perform(api, request, aborting);
         if (onDone) onDone(std::move(response));
         finished->store(true);
     });

@@ -1,6 +1,7 @@
 #include "engine/platform/PlatformServices.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/JsonRemoteConfig.h"
@@ -15,19 +16,27 @@
 
 namespace engine {
 
-std::unique_ptr<AudioSystem> MakeAudioSystem(AudioBackend backend, const MainThreadQueue& queue) {
+OpenedAudio OpenedAudio::Open() {
+    OpenedAudio opened;
+    opened.device = OpenAlAudioSystem::Open(opened.why);
+    return opened;
+}
+
+std::unique_ptr<AudioSystem> MakeAudioSystem(AudioBackend backend, const MainThreadQueue& queue,
+                                             std::optional<OpenedAudio> opened) {
     if (backend == AudioBackend::Device) {
-        std::string why;
-        if (auto device = OpenAlAudioSystem::Open(why)) return device;
-        Log::Info("audio: " + why + "; sounds are recorded instead of played");
+        if (!opened) opened = OpenedAudio::Open();
+        if (opened->device) return std::move(opened->device);
+        Log::Info("audio: " + opened->why + "; sounds are recorded instead of played");
     }
     return std::make_unique<RecordingAudioSystem>(queue);
 }
 
-PlatformServices::PlatformServices(const PlatformSettings& settings) : settings_(settings) {
+PlatformServices::PlatformServices(const PlatformSettings& settings, std::optional<OpenedAudio> opened)
+    : settings_(settings) {
     ads_ = std::make_unique<LocalAdNetwork>(queue_, settings_.ads, settings_.headless);
     config_ = std::make_unique<JsonRemoteConfig>(queue_, settings_.remoteConfig);
-    audio_ = MakeAudioSystem(settings_.audio, queue_);
+    audio_ = MakeAudioSystem(settings_.audio, queue_, std::move(opened));
     if (settings_.haptics == HapticsBackend::Recording) {
         haptics_ = std::make_unique<RecordingHaptics>(queue_);
     } else if (settings_.haptics == HapticsBackend::Device) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/AdOverlay.h"
@@ -7,6 +8,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/OpenedAudio.h"
 #include "engine/platform/PlatformSettings.h"
 #include "engine/platform/RemoteConfig.h"
 
@@ -21,7 +23,9 @@ class LocalAdNetwork;
 /// (and the ads and channels they hold).
 class PlatformServices {
 public:
-    explicit PlatformServices(const PlatformSettings& settings);
+    /// `opened`: the sound device opened beforehand (see OpenedAudio), used when the
+    /// settings ask for the device; without it the services open one themselves.
+    explicit PlatformServices(const PlatformSettings& settings, std::optional<OpenedAudio> opened = std::nullopt);
     ~PlatformServices();
     PlatformServices(const PlatformServices&) = delete;
     PlatformServices& operator=(const PlatformServices&) = delete;
@@ -56,7 +60,9 @@ private:
 };
 
 /// The sound backend `backend` asks for. Device falls back to Recording, with one log
-/// line, when no sound device opens; it never fails.
-std::unique_ptr<AudioSystem> MakeAudioSystem(AudioBackend backend, const MainThreadQueue& queue);
+/// line, when no sound device opens; it never fails. With `opened`, Device takes that
+/// device (or its failure) instead of opening one.
+std::unique_ptr<AudioSystem> MakeAudioSystem(AudioBackend backend, const MainThreadQueue& queue,
+                                             std::optional<OpenedAudio> opened = std::nullopt);
 
 }  // namespace engine

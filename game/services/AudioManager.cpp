@@ -63,7 +63,9 @@ void AudioManager::OnFirstActive() {
     }
     if (!music.empty()) {
         musicChannel_ = audio.CreateChannel();
-        musicChannel_->SetClip(FindSoundClip(music));
+        // A launch makes the music on a thread while the window opens; the home screen
+        // shows without waiting for it, and the music starts on the frame it is ready.
+        musicChannel_->SetClip(FindSoundClipIfReady(music, musicPending_));
         musicChannel_->SetLoop(true);
         musicVolume_ = MusicVolume;
         musicChannel_->SetVolume(musicVolume_);
@@ -72,6 +74,11 @@ void AudioManager::OnFirstActive() {
 
 void AudioManager::Update() {
     if (!musicChannel_) return;
+    if (musicPending_) {
+        auto clip = FindSoundClipIfReady(music, musicPending_);
+        if (musicPending_) return;
+        musicChannel_->SetClip(std::move(clip));
+    }
     const Screens* screens = Screens::Current();
     const bool wanted = screens && screens->SoundOn();
     if (wanted != musicChannel_->IsPlaying()) {

@@ -66,6 +66,8 @@ protected:
 
 private:
     std::shared_ptr<engine::AudioChannel> musicChannel_;
+    // The music is still being made (see FindSoundClipIfReady).
+    bool musicPending_ = false;
     float duckLeft_ = 0.0f;
     float musicVolume_ = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include "game/services/SoundClips.h"
 
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
@@ -18,6 +19,12 @@ Clip MakeMusic() { return std::make_shared<const engine::AudioClip>(engine::Musi
 std::once_flag musicBegun;
 std::shared_future<Clip> music;
 
+void MakeMusicHere() {
+    std::promise<Clip> made;
+    made.set_value(MakeMusic());
+    music = made.get_future().share();
+}
+
 }  // namespace
 
 void PrepareSoundClips() {
@@ -26,13 +33,19 @@ void PrepareSoundClips() {
 #endif
 }
 
+std::shared_ptr<const engine::AudioClip> FindSoundClipIfReady(const std::string& name, bool& pending) {
+    pending = false;
+    if (name != "Music") return FindSoundClip(name);
+    // Not begun on a thread: made here and now, as FindSoundClip does, so that a headless
+    // run hears its music from the same frame every time.
+    std::call_once(musicBegun, MakeMusicHere);
+    pending = music.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return pending ? nullptr : music.get();
+}
+
 std::shared_ptr<const engine::AudioClip> FindSoundClip(const std::string& name) {
     if (name == "Music") {
-        std::call_once(musicBegun, [] {
-            std::promise<Clip> made;
-            made.set_value(MakeMusic());
-            music = made.get_future().share();
-        });
+        std::call_once(musicBegun, MakeMusicHere);
         return music.get();
     }
     static const std::map<std::string, std::shared_ptr<const engine::AudioClip>> clips = [] {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include <glm/geometric.hpp>
@@ -121,6 +123,58 @@ TEST_F(RendererTest, TheFloorShowsItsOwnColourUnderABoxThatStandsOnIt) {
     const glm::vec3 beside = seen({0.36f, 0, 0});
     EXPECT_LT(beside.r + beside.g + beside.b, floor.r + floor.g + floor.b - 0.1f);
     EXPECT_EQ(renderer->LastFrame().shadows, 1u);
+}
+
+TEST_F(RendererTest, AMultisampledViewOfItsOwnSmoothsTheEdgesAndLandsInTheViewport) {
+    Shape("crate", engine::PrimitiveShape::Box, {2, 2, 2}, {0, 1, 0}, {0.9f, 0.15f, 0.1f, 1});
+    Shape("tilted", engine::PrimitiveShape::Cylinder, {1, 3, 1}, {-3, 1.5f, 1}, {0.1f, 0.3f, 0.9f, 1});
+    std::string error;
+    engine::Renderer::Options options;
+    options.sceneSamples = 4;
+    const auto smooth = engine::Renderer::Create(error, engine::RendererFiles::Read({}, {}, {}), options);
+    ASSERT_NE(smooth, nullptr) << error;
+    // Off the framebuffer's corner, as a wide window's portrait column is.
+    const engine::Viewport column{10, 20, Width - 30, Height - 40};
+    world.SetScreenSize({column.width, column.height});
+    const auto draw = [&](engine::Renderer& with) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        with.Render(world, nullptr, column);
+        return engine::ReadPixels(column);
+    };
+    const engine::Picture plain = draw(*renderer);
+    const engine::Picture sampled = draw(*smooth);
+    ASSERT_EQ(plain.rgba.size(), sampled.rgba.size());
+    // The same picture but along the edges, where the samples give colours in between.
+    int differing = 0;
+    for (std::size_t i = 0; i < plain.rgba.size(); i += 4) {
+        int most = 0;
+        for (std::size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(plain.rgba[i + c] - sampled.rgba[i + c]));
+        differing += most > 12;
+    }
+    const int pixels = column.width * column.height;
+    EXPECT_GT(differing, 100) << "edges smoothed";
+    EXPECT_LT(differing, pixels / 25) << "the rest as drawn without samples, in the same place";
+}
+
+TEST_F(RendererTest, AViewLeftForLaterIsBuiltByTheFirstFrameWithSomethingToDraw) {
+    std::string error;
+    engine::Renderer::Options options;
+    options.sceneLater = true;
+    const auto later = engine::Renderer::Create(error, engine::RendererFiles::Read({}, {}, {}), options);
+    ASSERT_NE(later, nullptr) << error;
+    engine::World empty;
+    empty.SetScreenSize({Width, Height});
+    engine::Node* eye = empty.CreateNode("Main Camera");
+    eye->AddComponent<engine::Camera>()->background = {0.2f, 0.4f, 0.9f, 1.0f};
+    later->Render(empty, nullptr, {0, 0, Width, Height});
+    EXPECT_FALSE(later->SceneReady()) << "a camera over nothing needs no 3D passes";
+    EXPECT_LT(glm::distance(At(engine::ReadPixels({0, 0, Width, Height}), 5, 5), glm::vec3(0.2f, 0.4f, 0.9f)), 0.01f);
+
+    later->Render(world, nullptr, {0, 0, Width, Height});
+    EXPECT_TRUE(later->SceneReady());
+    const glm::vec3 floor = At(engine::ReadPixels({0, 0, Width, Height}), Width / 2, Height / 4);
+    EXPECT_LT(glm::distance(floor, glm::vec3(FloorColour)), 0.08f);
 }
 
 TEST_F(RendererTest, AParticleBurstDrawsItsQuadsWhileItLasts) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/LocalAdNetwork.h"
 #include "engine/platform/NoHaptics.h"
+#include "engine/platform/RecordingAudioSystem.h"
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/platform/RecordingLinkOpener.h"
 #include "engine/platform/SystemLinkOpener.h"
@@ -32,6 +35,23 @@ TEST(PlatformServices, SettingsChooseTheDesktopBackends) {
     PlatformServices services(settings);
     EXPECT_NE(dynamic_cast<NoHaptics*>(&services.Haptic()), nullptr);
     EXPECT_NE(dynamic_cast<SystemLinkOpener*>(&services.Links()), nullptr);
+}
+
+TEST(PlatformServices, ASoundDeviceOpenedBeforehandIsTakenAndItsFailureFallsBackSayingWhy) {
+    MainThreadQueue elsewhere;
+    PlatformSettings settings;
+    settings.audio = AudioBackend::Device;
+    OpenedAudio opened;
+    opened.device = std::make_unique<RecordingAudioSystem>(elsewhere);
+    const AudioSystem* device = opened.device.get();
+    EXPECT_EQ(&PlatformServices(settings, std::move(opened)).Audio(), device);
+
+    test::LogCapture log;
+    OpenedAudio failed;
+    failed.why = "no sound card in this test";
+    PlatformServices services(settings, std::move(failed));
+    EXPECT_STREQ(services.Audio().Name(), "recording");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"info: audio: no sound card in this test; sounds are recorded instead of played"});
 }
 
 TEST(PlatformServices, HapticImpulsesAreRecordedWithTheFrameTime) {

@@ -1,5 +1,9 @@
 #include "game/ui/UIManager.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "../services/RemoteConfigFile.h"
@@ -13,6 +17,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/RemoteData.h"
+#include "game/services/SoundClips.h"
 #include "game/ui/RewardMeter.h"
 
 namespace {
@@ -130,6 +135,32 @@ TEST(UIManager, TheMusicLoopsWhileSoundIsOnAndDipsUnderEveryEffect) {
     const std::size_t entries = recorded.Entries().size();
     for (int i = 0; i < 10; ++i) fixture.game.world.Step(1.0 / 60.0);
     EXPECT_EQ(recorded.Entries().size(), entries) << "nothing plays while the switch is off";
+}
+
+// A launch makes the music on a thread (PrepareSoundClips), once per process: so this case
+// runs in a child process of its own and reports by its exit code.
+int MusicMadeOnAThreadStartsOnTheFrameItIsReady() {
+    PrepareSoundClips();
+    ScreensFixture fixture;
+    auto* audio = fixture.game.world.CreateNode("audio")->AddComponent<AudioManager>();
+    audio->music = "Music";
+    auto& recorded = dynamic_cast<engine::RecordingAudioSystem&>(fixture.game.platform.Audio());
+    int framesWithout = 0;
+    for (fixture.game.world.Step(1.0 / 60.0); !audio->MusicChannel()->Clip(); fixture.game.world.Step(1.0 / 60.0)) {
+        if (!recorded.Entries().empty()) return 1;  // something played before the music was there
+        if (++framesWithout > 120000) return 2;     // two minutes: the music never came
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (framesWithout == 0) return 3;  // the first frame waited for the music
+    fixture.game.world.Step(1.0 / 60.0);
+    const auto& entries = recorded.Entries();
+    if (entries.size() != 1 || entries[0].clip != "music" || !entries[0].loop) return 4;
+    return 0;
+}
+
+TEST(UIManager, MusicMadeOnAThreadStartsOnTheFrameItIsReadyWithoutHoldingUpTheFramesBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(MusicMadeOnAThreadStartsOnTheFrameItIsReady()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UIManager, SoundOffStillVibratesAndARestartedSoundDoesNotLayer) {
