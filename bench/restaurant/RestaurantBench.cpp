@@ -6,11 +6,12 @@
 // and notes' hand-overs are the game's tweens. The scene is read from data/ through the
 // build list, as levels are, after the home scene; play starts as a tap would start it.
 //
-// One iteration is one frame of 1/60 s, timed on its own once the restaurant is in its
-// steady state: after at least two minutes of game time, and until the crowd has stopped
-// growing (the customers at once, counted every second, are on average no more over the
-// last 30 s than over the 30 s before, give or take one or a hundredth); the warm-up's
-// length is a counter. Counters: the median and 99th percentile frame, then a
+// One iteration is one frame of 1/60 s, timed on its own after two minutes of game time
+// of warm-up (the tables fill), as the peer's figures were taken. The scaled runs warm up
+// until the restaurant is in its steady state instead: two minutes at least, and until the
+// crowd has stopped growing (the customers at once, counted every second, are on average
+// no more over the last 30 s than over the 30 s before, give or take one or a hundredth),
+// so that each floor is compared full; the warm-up's length is a counter. Counters: the median and 99th percentile frame, then a
 // second stretch of frames with the frame profile on, split per part of the frame (the
 // split includes the profile's own clock reads, about 0.5 us a frame): the game's
 // components, stepped tasks, tweens, physics (trigger zones), navigation (grid paths),
@@ -182,10 +183,12 @@ void CountWalkers(RestaurantRun& run, benchmark::State& state) {
     state.counters["waiter_path_left_m"] = walking > 0 ? metresLeft / walking : 0.0;
 }
 
-void MeasureFrames(benchmark::State& state, int buildIndex) {
+void MeasureFrames(benchmark::State& state, int buildIndex, bool untilSteady) {
     RestaurantRun run(buildIndex);
     if (!run.Started()) return state.SkipWithError("the restaurant scene did not start (see the log)");
-    const double warmUp = WarmUp(run);
+    double warmUp = WarmUpSeconds;
+    if (untilSteady) warmUp = WarmUp(run);
+    else run.RunFor(WarmUpSeconds);
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> costs;
@@ -212,12 +215,15 @@ void MeasureFrames(benchmark::State& state, int buildIndex) {
     Profile(run, state);
 }
 
-void MatchedRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(30)); }
+void MatchedRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(30), false); }
 BENCHMARK(MatchedRestaurant)->Iterations(36000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // N customers: the matched plan tiled N / 30 times (tables, chairs, machines, waiters and
-// floor with it); 1000 holds the 100 tables and 50 waiters of the goal instead.
-void ScaledRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(static_cast<int>(state.range(0)))); }
+// floor with it), each tile a restaurant of its own; 1000 holds the 100 tables and 50
+// waiters of the goal instead, spread over 34 tiles.
+void ScaledRestaurant(benchmark::State& state) {
+    MeasureFrames(state, SceneFor(static_cast<int>(state.range(0))), true);
+}
 BENCHMARK(ScaledRestaurant)
     ->Arg(30)
     ->Arg(300)
