@@ -7,6 +7,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
+#include "game/core/ServiceArea.h"
 #include "game/delivery/Bike.h"
 #include "game/delivery/BikeSpawner.h"
 #include "game/delivery/DeliveryHandler.h"
@@ -70,5 +71,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Bike>("Bike");
     registry.Register<SleeperTable>("SleeperTable");
     registry.Register<Door>("Door");
+    registry.Register<ServiceArea>("ServiceArea");
     registry.Register<SpaceController>("SpaceController");
 }

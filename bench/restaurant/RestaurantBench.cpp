@@ -7,7 +7,11 @@
 // build list, as levels are, after the home scene; play starts as a tap would start it.
 //
 // One iteration is one frame of 1/60 s, timed on its own after two minutes of game time
-// of warm-up (the tables fill). Counters: the median and 99th percentile frame, then a
+// of warm-up (the tables fill), as the peer's figures were taken. The scaled runs warm up
+// until the restaurant is in its steady state instead: two minutes at least, and until the
+// crowd has stopped growing (the customers at once, counted every second, are on average
+// no more over the last 30 s than over the 30 s before, give or take one or a hundredth),
+// so that each floor is compared full; the warm-up's length is a counter. Counters: the median and 99th percentile frame, then a
 // second stretch of frames with the frame profile on, split per part of the frame (the
 // split includes the profile's own clock reads, about 0.5 us a frame): the game's
 // components, stepped tasks, tweens, physics (trigger zones), navigation (grid paths),
@@ -46,6 +50,9 @@ namespace {
 
 constexpr double FrameDelta = 1.0 / 60.0;
 constexpr double WarmUpSeconds = 120.0;
+constexpr int CrowdWindowSeconds = 30;
+// A crowd still growing after this long never settles: the run is measured as it is.
+constexpr double LongestWarmUpSeconds = 1800.0;
 constexpr int ProfiledFrames = 600;
 constexpr std::uint64_t Seed = 1;
 
@@ -104,6 +111,26 @@ private:
     bool started_ = false;
 };
 
+// Plays until the crowd stops growing (at least WarmUpSeconds); returns the seconds played.
+double WarmUp(RestaurantRun& run) {
+    std::vector<double> crowd;  // customers at once, one count a second
+    for (;;) {
+        run.RunFor(1.0);
+        crowd.push_back(static_cast<double>(run.World().FindObjectsOfType<Customer>().size()));
+        const int seconds = static_cast<int>(crowd.size());
+        if (seconds >= LongestWarmUpSeconds) return seconds;
+        if (seconds < WarmUpSeconds || seconds % CrowdWindowSeconds != 0) continue;
+        double last = 0.0, before = 0.0;
+        for (int i = 0; i < CrowdWindowSeconds; ++i) {
+            last += crowd[static_cast<std::size_t>(seconds - 1 - i)];
+            before += crowd[static_cast<std::size_t>(seconds - 1 - CrowdWindowSeconds - i)];
+        }
+        last /= CrowdWindowSeconds;
+        before /= CrowdWindowSeconds;
+        if (last <= before + std::max(1.0, 0.01 * before)) return seconds;
+    }
+}
+
 double Percentile(std::vector<double> sorted, double fraction) {
     std::sort(sorted.begin(), sorted.end());
     return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(sorted.size())))];
@@ -156,10 +183,12 @@ void CountWalkers(RestaurantRun& run, benchmark::State& state) {
     state.counters["waiter_path_left_m"] = walking > 0 ? metresLeft / walking : 0.0;
 }
 
-void MeasureFrames(benchmark::State& state, int buildIndex) {
+void MeasureFrames(benchmark::State& state, int buildIndex, bool untilSteady) {
     RestaurantRun run(buildIndex);
     if (!run.Started()) return state.SkipWithError("the restaurant scene did not start (see the log)");
-    run.RunFor(WarmUpSeconds);
+    double warmUp = WarmUpSeconds;
+    if (untilSteady) warmUp = WarmUp(run);
+    else run.RunFor(WarmUpSeconds);
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> costs;
@@ -174,7 +203,10 @@ void MeasureFrames(benchmark::State& state, int buildIndex) {
     engine::World& world = run.World();
     state.counters["median_us"] = Percentile(costs, 0.5);
     state.counters["p99_us"] = Percentile(costs, 0.99);
-    state.counters["customers"] = static_cast<double>(world.FindObjectsOfType<Customer>().size());
+    state.counters["warm_up_s"] = warmUp;
+    const double customers = static_cast<double>(world.FindObjectsOfType<Customer>().size());
+    state.counters["customers"] = customers;
+    state.counters["median_us_per_customer"] = customers > 0 ? state.counters["median_us"] / customers : 0.0;
     state.counters["tables"] = static_cast<double>(world.FindObjectsOfType<TableController>().size());
     state.counters["waiters"] = static_cast<double>(world.FindObjectsOfType<Waiter>().size());
     state.counters["nodes"] = world.NodeCount();
@@ -183,12 +215,15 @@ void MeasureFrames(benchmark::State& state, int buildIndex) {
     Profile(run, state);
 }
 
-void MatchedRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(30)); }
+void MatchedRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(30), false); }
 BENCHMARK(MatchedRestaurant)->Iterations(36000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // N customers: the matched plan tiled N / 30 times (tables, chairs, machines, waiters and
-// floor with it); 1000 holds the 100 tables and 50 waiters of the goal instead.
-void ScaledRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(static_cast<int>(state.range(0)))); }
+// floor with it), each tile a restaurant of its own; 1000 holds the 100 tables and 50
+// waiters of the goal instead, spread over 34 tiles.
+void ScaledRestaurant(benchmark::State& state) {
+    MeasureFrames(state, SceneFor(static_cast<int>(state.range(0))), true);
+}
 BENCHMARK(ScaledRestaurant)
     ->Arg(30)
     ->Arg(300)

@@ -90,19 +90,27 @@ private:
     friend constexpr unsigned char PhasesOf();
     enum Phase : unsigned char { FixedStepPhase = 1, UpdatePhase = 2, AfterUpdatePhase = 4 };
 
-    std::vector<InvokeId> invokes_;
+    // First, beside the object's own flag: what the frame loop reads of every component it
+    // visits, each frame (started, enabled, its node), so that a visit costs one cache line
+    // of the component rather than two on a floor whose components no longer fit the cache.
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroying_ = false;
+    // In the world's list of components waiting to start; one that waits only for its node
+    // to become active leaves the list until then (World::StartPending).
+    bool queued_ = false;
+    unsigned char phases_ = FixedStepPhase | UpdatePhase | AfterUpdatePhase;
+    Node* node_ = nullptr;
 
     // The class it was created as (Node::AddComponent) and that class's hash_code(), so
     // that a lookup of a final class costs one integer compare for each other component.
     const std::type_info* class_ = nullptr;
     std::size_t classHash_ = 0;
-    unsigned char phases_ = FixedStepPhase | UpdatePhase | AfterUpdatePhase;
 
-    Node* node_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool destroying_ = false;
+    std::vector<InvokeId> invokes_;
+    // Order of registration with the world: the order components start in.
+    std::uint64_t serial_ = 0;
 };
 
 /// The per-frame notifications T overrides (Component::Phase bits): the world visits a

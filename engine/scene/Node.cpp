@@ -36,7 +36,10 @@ void Node::RefreshActiveInHierarchy() {
     const bool was = activeInHierarchy_;
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     // Components waiting for this node to become active may start now (World::StartPending).
-    if (activeInHierarchy_ && !was) world_->NoteActivation();
+    if (activeInHierarchy_ && !was) {
+        world_->NoteActivation();
+        world_->WakeWaitingComponents(*this);
+    }
     for (Node* child : children_) child->RefreshActiveInHierarchy();
 }
 

@@ -183,19 +183,21 @@ private:
     void NotifyParentChanged();
     void DetachFromParent();
 
-    World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
-    bool activeSelf_ = true;
+    // First, beside the object's own flag: what the frame loop reads of the node of every
+    // component it visits, each frame, in the node's first cache line.
     bool activeInHierarchy_ = true;
+    bool activeSelf_ = true;
     bool keepAcrossLoads_ = false;
     // Set while DestroyNodeNow runs, so a destroy asked from within OnDestroyed (or a
     // trigger leave it causes) does not start over on the same node.
     bool destroying_ = false;
+    int layer_ = 0;
+    World* world_;
+    Node* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::size_t worldIndex_ = 0;
 
-    Node* parent_ = nullptr;
     std::vector<Node*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     // One bit per class ever added (by hash): never cleared, so it only ever says "maybe".

@@ -147,6 +147,8 @@ void World::Register(Component& component) {
     if (component.phases_ & Component::FixedStepPhase) fixedSteppers_.push_back(&component);
     if (component.phases_ & Component::UpdatePhase) updaters_.push_back(&component);
     if (component.phases_ & Component::AfterUpdatePhase) afterUpdaters_.push_back(&component);
+    component.serial_ = registrations_++;
+    component.queued_ = true;
     pendingStart_.push_back(&component);
     NoteActivation();
     if (instantiationDepth_ > 0) pendingCreate_.push_back(&component);
@@ -169,15 +171,26 @@ void World::StartPending() {
     activationsSeen_ = activations_;
     // Both lists keep their buffers from frame to frame: the components waiting on an
     // inactive node go through here whenever something may have let one of them start.
+    if (pendingUnsorted_) {
+        pendingUnsorted_ = false;
+        std::sort(pendingStart_.begin(), pendingStart_.end(),
+                  [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+    }
     startBatch_.swap(pendingStart_);
     pendingStart_.clear();
     startWaiting_.clear();
     for (Component* component : startBatch_) {
         if (!component->IsAlive()) continue;
         if (!component->created_ || !component->IsActiveAndEnabled()) {
-            startWaiting_.push_back(component);
+            const Node* node = component->node_;
+            if (component->created_ && component->enabled_ && node && node->IsAlive() && !node->ActiveInHierarchy()) {
+                component->queued_ = false;  // WakeWaitingComponents puts it back
+            } else {
+                startWaiting_.push_back(component);
+            }
             continue;
         }
+        component->queued_ = false;
         component->started_ = true;
         component->OnFirstActive();
     }
@@ -185,6 +198,16 @@ void World::StartPending() {
     // Components created by the OnFirstActive calls above start at the next pass.
     startWaiting_.insert(startWaiting_.end(), pendingStart_.begin(), pendingStart_.end());
     pendingStart_.swap(startWaiting_);
+}
+
+void World::WakeWaitingComponents(Node& node) {
+    for (const auto& owned : node.components_) {
+        Component& component = *owned;
+        if (!component.IsAlive() || component.started_ || component.queued_) continue;
+        component.queued_ = true;
+        pendingStart_.push_back(&component);
+        pendingUnsorted_ = true;
+    }
 }
 
 void World::Destroy(Node* node, double delaySeconds) {

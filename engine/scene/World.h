@@ -170,6 +170,9 @@ private:
     void NotifyCreated(Component& component);
     void EndInstantiation();
     void StartPending();
+    /// `node` became active in the hierarchy: its components that wait to start go back
+    /// on the list StartPending goes through.
+    void WakeWaitingComponents(Node& node);
     void DestroyNodeNow(Node& node);
     void DestroyComponentNow(Component& component);
     void RunDueDestroys();
@@ -196,7 +199,15 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> afterUpdaters_;
     mutable std::vector<ClassIndex> classIndexes_;
+    // The components waiting to start, in registration order (Component::serial_) but for
+    // those woken since the last pass (pendingUnsorted_). Those that wait only for an
+    // inactive node are left out until it becomes active: on a large floor thousands wait
+    // so (hidden speech bubbles, warning labels), and the pass runs whenever anything new
+    // was made, which there is every frame, so that each pass over them all made the frame
+    // grow with the crowd times the rate of new things, faster than the crowd.
     std::vector<Component*> pendingStart_;
+    bool pendingUnsorted_ = false;
+    std::uint64_t registrations_ = 0;
     std::vector<Component*> startBatch_;    // StartPending's, kept for their buffers
     std::vector<Component*> startWaiting_;
     // Counts the changes that may let a waiting component start (one was added, enabled or

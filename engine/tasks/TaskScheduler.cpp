@@ -100,15 +100,22 @@ void TaskScheduler::Clear() {
     ended.swap(entries_);
 }
 
+detail::TaskEntry* TaskScheduler::Find(std::uint64_t id) const {
+    // The entries keep the order they were started in, which is the order of their ids. A
+    // search, not a scan: every delayed call looks up the component's earlier ones, and a
+    // scan of every task on a crowded floor made that cost grow with the crowd squared.
+    const auto found = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                        [](const auto& entry, std::uint64_t wanted) { return entry->id < wanted; });
+    return found != entries_.end() && (*found)->id == id ? found->get() : nullptr;
+}
+
 void TaskScheduler::Cancel(std::uint64_t id) {
-    for (auto& entry : entries_) {
-        if (entry->id == id) entry->cancelled = true;
-    }
+    if (detail::TaskEntry* entry = Find(id)) entry->cancelled = true;
 }
 
 bool TaskScheduler::IsRunning(std::uint64_t id) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [id](const auto& entry) { return entry->id == id && !IsOver(*entry); });
+    const detail::TaskEntry* entry = Find(id);
+    return entry && !IsOver(*entry);
 }
 
 int TaskScheduler::Count() const {

@@ -62,12 +62,14 @@ public:
     const Time& Clock() const { return time_; }
 
 private:
+    /// The entry of task `id` while it is listed; nullptr after it was freed.
+    detail::TaskEntry* Find(std::uint64_t id) const;
     void Resume(detail::TaskEntry& entry);
     bool IsDue(const detail::TaskEntry& entry) const;
     static bool IsOver(const detail::TaskEntry& entry);
 
     const Time& time_;
-    std::vector<std::unique_ptr<detail::TaskEntry>> entries_;
+    std::vector<std::unique_ptr<detail::TaskEntry>> entries_;  // in start order, so by id
     std::uint64_t nextId_ = 1;
 };
 

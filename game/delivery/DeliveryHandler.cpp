@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
+#include "game/core/ServiceArea.h"
 #include "game/delivery/BikeSpawner.h"
 #include "game/player/CarriedStack.h"
 
@@ -37,6 +38,10 @@ int DeliveryHandler::TotalPizza() const { return ChildCount(PizzaHolder); }
 void DeliveryHandler::LoadPizza() {
     if (BikeSpawner* spawner = GetWorld().FindObjectOfType<BikeSpawner>()) spawner->LoadBike();
 }
+
+void DeliveryHandler::OnCreate() { ServiceArea::Join(*this); }
+
+void DeliveryHandler::OnParentChanged() { ServiceArea::Join(*this); }
 
 void DeliveryHandler::OnFirstActive() {
     if (!PizzaHolder || !BoxHolder || !BoxSpawner)

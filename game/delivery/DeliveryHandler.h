@@ -36,6 +36,9 @@ public:
     static void DescribeFields(engine::FieldTable<DeliveryHandler>& fields);
 
 protected:
+    /// Joins the service area it is made in, or moved into.
+    void OnCreate() override;
+    void OnParentChanged() override;
     void OnFirstActive() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerLeave(engine::Node& other) override;

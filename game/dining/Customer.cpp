@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/Screens.h"
+#include "game/core/ServiceArea.h"
 #include "game/core/Upgrades.h"
 #include "game/dining/CustomerSpawner.h"
 #include "game/dining/TableController.h"
@@ -110,7 +111,8 @@ void Customer::SetAnimation(ANIMATION_STATE state) {
 
 std::vector<engine::Node*> Customer::FindEmptyChair() const {
     std::vector<engine::Node*> free;
-    for (const TableController* table : GetWorld().FindObjectsOfType<TableController>()) {
+    // Made under its spawner, the customer sits in the restaurant it came into.
+    for (const TableController* table : ServiceArea::Around<TableController>(*this)) {
         for (const auto& handle : table->chairs) {
             engine::Node* chair = handle.Get();
             // A table still growing out of the floor seats nobody until it has some size.

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefabHolder.h"
 #include "game/core/Services.h"
+#include "game/core/ServiceArea.h"
 #include "game/dining/Customer.h"
 #include "game/dining/TableController.h"
 #include "game/player/CameraFollower.h"
@@ -23,6 +24,10 @@ constexpr float OverviewHoldSeconds = 5.0f;
 constexpr const char* FocusKey = "isFocusToCustomer";
 
 }  // namespace
+
+void CustomerSpawner::OnCreate() { ServiceArea::Join(*this); }
+
+void CustomerSpawner::OnParentChanged() { ServiceArea::Join(*this); }
 
 void CustomerSpawner::OnFirstActive() {
     const engine::Node* line = LinePoint.Get();
@@ -40,7 +45,7 @@ void CustomerSpawner::OnFirstActive() {
 void CustomerSpawner::SpawnCustomer() {
     const GameManager* game = GameManager::Instance.Get();
     if (!game || game->GameState != GAME_STATE::Start) return;
-    if (!GetWorld().FindObjectOfType<TableController>()) return;
+    if (!ServiceArea::FirstAround<TableController>(*this)) return;
 
     // A customer destroyed with its table never reaches ExitPoint to leave the list itself.
     Customers.erase(std::remove_if(Customers.begin(), Customers.end(), [](const auto& customer) { return !customer; }),

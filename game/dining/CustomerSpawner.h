@@ -31,6 +31,9 @@ public:
     static void DescribeFields(engine::FieldTable<CustomerSpawner>& fields);
 
 protected:
+    /// Joins the service area it is made in, or moved into.
+    void OnCreate() override;
+    void OnParentChanged() override;
     void OnFirstActive() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
+#include "game/core/ServiceArea.h"
 #include "game/dining/CustomerSpawner.h"
 #include "game/economy/MoneyController.h"
 #include "game/player/CarriedStack.h"
@@ -54,11 +55,15 @@ void TableController::AddPizza(engine::Node* pizza) {
 
 void TableController::RemovePizza(engine::Node* pizza) { Forget(pizzas, pizza); }
 
+void TableController::OnCreate() { ServiceArea::Join(*this); }
+
+void TableController::OnParentChanged() { ServiceArea::Join(*this); }
+
 void TableController::OnFirstActive() {
     moneyController = GetNode()->GetComponentInChildren<MoneyController>();
     if (!moneyController)
         engine::Log::Error("TableController: the table \"" + GetNode()->Name() + "\" has no MoneyController among its nodes; its customers pay nothing");
-    customerSpawner = GetWorld().FindObjectOfType<CustomerSpawner>();
+    customerSpawner = ServiceArea::FirstAround<CustomerSpawner>(*this);
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
     Invoke(
         [this] {

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayLedger.h"
 #include "game/core/PrefabHolder.h"
+#include "game/core/ServiceArea.h"
 #include "game/economy/MoneyController.h"
 #include "game/player/Player.h"
 
@@ -37,6 +38,10 @@ engine::Node* PizzaMaker::LoadLastPizza() {
     engine::Node* line = CountOf(PizzaPosition1) >= CountOf(PizzaPosition2) ? PizzaPosition1.Get() : PizzaPosition2.Get();
     return line && line->ChildCount() > 0 ? line->Child(line->ChildCount() - 1) : nullptr;
 }
+
+void PizzaMaker::OnCreate() { ServiceArea::Join(*this); }
+
+void PizzaMaker::OnParentChanged() { ServiceArea::Join(*this); }
 
 void PizzaMaker::OnFirstActive() {
     const double interval = static_cast<double>(PizzaMakingSpeed) + 1.0;

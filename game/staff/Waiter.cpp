@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "game/core/Screens.h"
+#include "game/core/ServiceArea.h"
 #include "game/core/Upgrades.h"
 #include "game/core/point.h"
 #include "game/delivery/DeliveryHandler.h"
@@ -42,16 +43,16 @@ void Waiter::SetPlayerState(WAITERSTATE state) {
 }
 
 PizzaMaker* Waiter::GetPizzaMakerPoint() const {
-    const std::vector<PizzaMaker*> machines = GetWorld().FindObjectsOfType<PizzaMaker>();
+    const std::vector<PizzaMaker*> machines = ServiceArea::Around<PizzaMaker>(*this);
     if (machines.empty()) return nullptr;
     return machines[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(machines.size())))];
 }
 
 engine::Node* Waiter::GetTablePoint() const {
     std::vector<point> points;
-    for (const TableController* table : GetWorld().FindObjectsOfType<TableController>())
+    for (const TableController* table : ServiceArea::Around<TableController>(*this))
         points.push_back({table->TotalPizza(), table->WaiterStopPoint});
-    for (const DeliveryHandler* counter : GetWorld().FindObjectsOfType<DeliveryHandler>())
+    for (const DeliveryHandler* counter : ServiceArea::Around<DeliveryHandler>(*this))
         points.push_back({counter->TotalPizza(), counter->WaiterHoldPoint});
     // Stable: on a tie the earliest listed wins, so tables come before counters.
     std::stable_sort(points.begin(), points.end(), [](const point& a, const point& b) { return a.val < b.val; });

@@ -32,10 +32,11 @@ public:
     void UpdateVars();
     /// On a change of state: stores it and gives the animator the state and AnimationSpeed.
     void SetPlayerState(WAITERSTATE state);
-    /// A pizza machine of the scene chosen uniformly at random; nullptr when there is none.
+    /// A pizza machine of its service area (of the scene without one) chosen uniformly at
+    /// random; nullptr when there is none.
     PizzaMaker* GetPizzaMakerPoint() const;
-    /// Where to serve: the stop point of the dining table or delivery counter with the
-    /// fewest pizzas waiting, the earliest listed on a tie (tables before counters);
+    /// Where to serve: the stop point of the dining table or delivery counter of its service
+    /// area (of the scene without one) with the fewest pizzas waiting, the earliest listed on a tie (tables before counters);
     /// nullptr when there is none. Sleeper tables are never chosen.
     engine::Node* GetTablePoint() const;
 

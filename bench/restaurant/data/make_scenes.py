@@ -5,7 +5,9 @@ One block holds 4 pizza machines, 6 counters, 10 tables (5 of four chairs, 5 of 
 with its money pile), 8 waiters and a customer spawner with its waiting area; the player
 stands in the first. A scene of N customers tiles N / 30 blocks, so that tables, chairs,
 waiters and floor grow with the crowd; `sized` scenes choose their own numbers of tables
-and waiters. The output is deterministic: run it again after changing the plan, and
+and waiters. When there are several blocks, each is a service area of its own (many
+restaurants on one floor): its customers and waiters stay in it, so that a walk is as long
+on the largest floor as on one block and the work grows with the crowd, not faster. The output is deterministic: run it again after changing the plan, and
 commit what it writes. The game's remote configuration is copied beside the scenes, since
 a session reads it from the folder of its build list.
 
@@ -30,8 +32,13 @@ def box(name, position, size, layer):
         {"type": "BoxCollider", "fields": {"size": size, "center": [0, size[1] / 2, 0]}}]}
 
 
-def block(index, origin, tables, waiters, machines):
-    ox, oz = origin
+def block(index, origin, tables, waiters, machines, own_area):
+    """One block's nodes. With `own_area` they stand under a node of their own that serves
+    itself: its customers sit at its tables, its waiters fetch from its machines and serve
+    its tables, as in many restaurants side by side on one floor; positions are then the
+    block's own, and references start at that node."""
+    ox, oz = (0.0, 0.0) if own_area else origin
+    prefix = f"Restaurant {index}/" if own_area else ""
     nodes = []
     for i in range(machines):
         x = MACHINES_X[i % 4] + (i // 4) * 2.0
@@ -47,16 +54,20 @@ def block(index, origin, tables, waiters, machines):
     for i in range(waiters):
         nodes.append({"name": f"Waiter {index}.{i}", "instance": "Waiter",
                       "position": [ox - 7 + 2 * (i % 8), 0, oz + 19 - 1.5 * (i // 8)]})
+    spawner = f"{prefix}CustomerSpwner {index}"
     nodes.append({"name": f"CustomerSpwner {index}", "position": [ox, 0, oz - 27],
                   "components": [{"type": "CustomerSpwner", "fields": {
-                      "LinePoint": f"CustomerSpwner {index}/LinePoint", "ExitPoint": f"CustomerSpwner {index}/ExitPoint",
-                      "Exit": f"CustomerSpwner {index}/Exit"}}],
+                      "LinePoint": f"{spawner}/LinePoint", "ExitPoint": f"{spawner}/ExitPoint",
+                      "Exit": f"{spawner}/Exit"}}],
                   "children": [
                       {"name": "LinePoint", "position": [0, 0, 4.8], "components": [
                           {"type": "BoxCollider", "fields": {"size": [3.2, 0.2, 1.6], "center": [0, 0.1, 0], "isTrigger": True}}]},
                       {"name": "ExitPoint", "position": [0, 0, 3.4]},
                       {"name": "Exit", "position": [0, 0, -1]}]})
-    return nodes
+    if not own_area:
+        return nodes
+    return [{"name": f"Restaurant {index}", "position": [origin[0], 0, origin[1]],
+             "components": [{"type": "ServiceArea"}], "children": nodes}]
 
 
 def spread(total, parts):
@@ -100,15 +111,23 @@ def scene(name, blocks, tables, waiters, machines):
     ]
     for index, (t, w, m) in enumerate(zip(spread(tables, blocks), spread(waiters, blocks), spread(machines, blocks))):
         origin = (index % columns * BLOCK_X, index // columns * BLOCK_Z)
-        nodes.extend(block(index, origin, t, w, m))
+        nodes.extend(block(index, origin, t, w, m, blocks > 1))
     return {"type": "scene", "name": name, "nodes": nodes}
+
+
+def node_text(node):
+    """One node a line, small enough to read, short enough to diff; an area's nodes a line each."""
+    if not any(c["type"] == "ServiceArea" for c in node.get("components", [])):
+        return json.dumps(node, separators=(", ", ": "))
+    head = {key: value for key, value in node.items() if key != "children"}
+    return (json.dumps(head, separators=(", ", ": "))[:-1] + ', "children": [\n' +
+            ",\n".join(node_text(child) for child in node["children"]) + "\n]}")
 
 
 def write(file, content):
     with open(os.path.join(HERE, file), "w") as out:
-        # One node a line: small enough to read, short enough to diff.
         out.write('{"type": "scene", "name": %s, "nodes": [\n' % json.dumps(content["name"]))
-        out.write(",\n".join(json.dumps(node, separators=(", ", ": ")) for node in content["nodes"]))
+        out.write(",\n".join(node_text(node) for node in content["nodes"]))
         out.write("\n]}\n")
 
 

@@ -265,6 +265,36 @@ TEST(Lifecycle, WaitingComponentsStartWhicheverWayTheyBecomeActive) {
     }
 }
 
+TEST(Lifecycle, WaitingComponentsStartInTheOrderTheyWereMadeWhicheverOrderTheirNodesWakeIn) {
+    std::vector<std::string> journal;
+    engine::World world;
+    auto make = [&](const std::string& name, bool active) {
+        engine::Node* node = world.CreateNode(name);
+        node->SetActive(active);
+        node->AddComponent<Recorder>(journal, name);
+        return node;
+    };
+    engine::Node* a = make("a", false);
+    make("b", true);
+    engine::Node* c = make("c", false);
+    engine::Node* blinking = make("blinking", false);
+    for (int i = 0; i < 3; ++i) world.Step(Frame);
+    make("d", true);
+    c->SetActive(true);
+    a->SetActive(true);
+    blinking->SetActive(true);  // and off again before any pass: it stays waiting
+    blinking->SetActive(false);
+    world.Step(Frame);
+    blinking->SetActive(true);
+    world.Step(Frame);
+    std::vector<std::string> started;
+    for (const auto& line : journal) {
+        if (line.size() > 13 && line.compare(line.size() - 13, 13, ":first-active") == 0)
+            started.push_back(line.substr(0, line.size() - 13));
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{"b", "a", "c", "d", "blinking"}));
+}
+
 // Counts its updates and, through a counter that outlives the world, when its memory goes.
 class Tally final : public engine::Component {
 public:

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +174,29 @@ TEST(Task, CancelledInvokesNeverRun) {
     for (int i = 0; i < 20; ++i) world.Step(0.05);
     EXPECT_EQ(once, 0);
     EXPECT_EQ(repeated, repeatedSoFar);
+}
+
+TEST(Task, EachTaskIsFoundByItsIdAmongManyAsOthersEndAndStart) {
+    engine::World world;
+    auto* host = world.CreateNode()->AddComponent<Host>();
+    engine::TaskScheduler& tasks = world.Tasks();
+    std::vector<std::uint64_t> ids;
+    std::vector<int> calls(40, 0);
+    // Every third ends after one frame, the others after a second; one more starts each frame.
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(host->Invoke([&calls, i] { ++calls[static_cast<std::size_t>(i)]; }, i % 3 == 0 ? 0.0 : 1.0));
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Step(0.05);
+        ids.push_back(host->Invoke([] {}, 10.0));
+    }
+    for (std::size_t i : {4u, 20u, 41u}) tasks.Cancel(ids[i]);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const bool ended = (i < 40 && i % 3 == 0) || i == 4 || i == 20 || i == 41;
+        EXPECT_EQ(tasks.IsRunning(ids[i]), !ended) << i;
+    }
+    EXPECT_FALSE(tasks.IsRunning(ids.back() + 1)) << "an id not given yet";
+    for (int i = 0; i < 30; ++i) world.Step(0.05);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(calls[static_cast<std::size_t>(i)], i == 4 || i == 20 ? 0 : 1) << i;
 }
 
 }  // namespace
