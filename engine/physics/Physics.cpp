@@ -44,7 +44,7 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
-bool Physics::RefreshShape(Collider& collider) const {
+inline bool Physics::RefreshShape(Collider& collider) const {
     const Node& node = *collider.GetNode();
     const glm::vec4 parameters = collider.ShapeParameters();
     // Last pass's memory of a collider that sat that pass out is stale. Reading the shape
@@ -55,6 +55,12 @@ bool Physics::RefreshShape(Collider& collider) const {
     const bool same = sameFields && collider.pass_ + 1 == pass_ && collider.passVersion_ == node.WorldVersion();
     collider.pass_ = pass_;
     if (same) return false;
+    RebuildShape(collider, parameters, sameFields);
+    return true;
+}
+
+void Physics::RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const {
+    const Node& node = *collider.GetNode();
     const glm::quat rotation = node.Rotation();
     const glm::vec3 scale = node.LossyScale();
     // A node that only moved keeps its shape around it (the walkers, most steps).
@@ -69,7 +75,6 @@ bool Physics::RefreshShape(Collider& collider) const {
     collider.passParameters_ = parameters;
     collider.passVersion_ = node.WorldVersion();
     collider.passShapeKnown_ = true;
-    return true;
 }
 
 bool Physics::SameZonesAsLastPass() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/TriggerContacts.h"
@@ -96,6 +97,8 @@ private:
     /// Brings the collider's shape for this pass up to date, making it again only when it
     /// may differ; true when it did (or the collider sat the last pass out).
     bool RefreshShape(Collider& collider) const;
+    /// Makes the shape again: only its placement when the node only moved.
+    void RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const;
     /// Whether this pass's zones are last pass's, in the same order (none changed shape).
     bool SameZonesAsLastPass() const;
     /// Adds the zones the body overlaps to pairs_.
