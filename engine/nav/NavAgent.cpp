@@ -95,14 +95,33 @@ glm::vec2 NavAgent::Advance(glm::vec2 from, float distance) {
 
 void NavAgent::Turn(const glm::vec2& heading, float dt) {
     Node& node = *GetNode();
+    // Directions on the ground as (x, z), the yaw about +Y: +Z forward turns toward +X.
+    // Worked with vectors alone: no angle is taken or made, so a turn costs a few products
+    // and square roots, which every platform rounds alike.
     const glm::vec3 forward = node.Forward();
-    // Yaw about +Y: +Z forward turns toward +X as the angle grows.
-    const float current = std::atan2(forward.x, forward.z);
-    const float wanted = std::atan2(heading.x, heading.y);
-    float turn = std::remainder(wanted - current, 2.0f * Pi);
+    glm::vec2 facing(forward.x, forward.z);
+    const float facingLength = glm::length(facing);
+    facing = facingLength > 0.0f ? facing / facingLength : glm::vec2(0.0f, 1.0f);
+    const glm::vec2 wanted = heading / glm::length(heading);
     const float limit = angularSpeed * (Pi / 180.0f) * dt;
-    turn = std::clamp(turn, -limit, limit);
-    node.SetRotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+    if (limit != turnLimit_) {
+        turnLimit_ = limit;
+        turnCos_ = limit >= Pi ? -1.0f : std::cos(limit);
+        turnSin_ = limit >= Pi ? 0.0f : std::sin(limit);
+    }
+    // Sine and cosine of the angle from the facing to the heading.
+    const float sine = facing.y * wanted.x - facing.x * wanted.y;
+    const float cosine = glm::dot(facing, wanted);
+    glm::vec2 to = wanted;
+    if (cosine < turnCos_) {
+        // Further than one step's turn: turn by the limit toward the heading.
+        const float side = sine < 0.0f ? -turnSin_ : turnSin_;
+        to = {facing.x * turnCos_ + facing.y * side, facing.y * turnCos_ - facing.x * side};
+    }
+    // The yaw that takes +Z to `to`: half way between them, as a unit quaternion.
+    const float w = 1.0f + to.y;
+    glm::quat rotation = w > 1e-6f ? glm::normalize(glm::quat(w, 0.0f, to.x, 0.0f)) : glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
+    node.SetRotation(rotation);
 }
 
 void NavAgent::Step(float dt, NavGrid* grid) {

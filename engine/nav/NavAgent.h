@@ -90,6 +90,10 @@ private:
     float remaining_ = 0.0f;
     glm::vec3 velocity_{0.0f};
     bool warnedNoGrid_ = false;
+    // One step's turn (radians) and its cosine and sine, worked out again when it changes.
+    float turnLimit_ = -1.0f;
+    float turnCos_ = 1.0f;
+    float turnSin_ = 0.0f;
 };
 
 }  // namespace engine

@@ -9,10 +9,13 @@ void BoxCollider::DescribeFields(FieldTable<BoxCollider>& fields) {
     fields.Inherit<Collider>().Add("size", &BoxCollider::size);
 }
 
-WorldShape BoxCollider::Shape() const {
-    const Node& node = *GetNode();
-    return WorldShape::Box(node.TransformPoint(center), glm::mat3_cast(node.Rotation()),
-                           glm::abs(size * node.LossyScale()) * 0.5f);
+NodeShape BoxCollider::ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const {
+    NodeShape shape;
+    shape.kind = WorldShape::Kind::Box;
+    shape.offset = rotation * (scale * center);
+    shape.axes = glm::mat3_cast(rotation);
+    shape.halfExtents = glm::abs(size * scale) * 0.5f;
+    return shape;
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ public:
     /// Scene fields: those of Collider, and "size".
     static void DescribeFields(FieldTable<BoxCollider>& fields);
 
-    WorldShape Shape() const override;
+    NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const override;
     glm::vec4 ShapeParameters() const override { return glm::vec4(size, 0.0f); }
 };
 

@@ -16,7 +16,7 @@ public:
     /// Scene fields: those of Collider, and "radius", "height", "direction".
     static void DescribeFields(FieldTable<CapsuleCollider>& fields);
 
-    WorldShape Shape() const override;
+    NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const override;
     glm::vec4 ShapeParameters() const override { return glm::vec4(radius, height, static_cast<float>(direction), 0.0f); }
 };
 

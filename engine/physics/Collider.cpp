@@ -13,6 +13,11 @@ void Collider::DescribeFields(FieldTable<Collider>& fields) {
 
 int Collider::Layer() const { return GetNode()->Layer(); }
 
+WorldShape Collider::Shape() const {
+    const Node& node = *GetNode();
+    return ShapeAround(node.Rotation(), node.LossyScale()).At(node.Position());
+}
+
 void Collider::OnCreate() {
     if (Physics* physics = GetWorld().GetSystem<Physics>()) physics->Add(*this);
 }

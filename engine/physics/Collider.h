@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -38,9 +39,13 @@ public:
     /// The node's layer, 0..31.
     int Layer() const;
     /// The shape in the world now, from the node's current placement.
-    virtual WorldShape Shape() const = 0;
-    /// The shape's own size fields (besides `center`), as Shape reads them: the trigger
-    /// pass reuses last step's shape while these, `center` and the node's placement stay.
+    WorldShape Shape() const;
+    /// The shape around a node of this world rotation and lossy scale (Shape is it placed
+    /// at the node's position).
+    virtual NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const = 0;
+    /// The shape's own size fields (besides `center`), as ShapeAround reads them: the
+    /// trigger pass reuses last step's shape while these, `center` and the node's placement
+    /// stay, and its shape around the node while only the node's position changed.
     virtual glm::vec4 ShapeParameters() const = 0;
     /// The world-space axis-aligned box around the shape now.
     Bounds WorldBounds() const { return Shape().Aabb(); }
@@ -67,6 +72,9 @@ private:
     // for a body, where its pairs of that pass lie in the pass's pair list.
     WorldShape passShape_;
     Bounds passBounds_;
+    NodeShape passAround_;
+    glm::quat passRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 passScale_{1.0f};
     glm::vec3 passCenter_{0.0f};
     glm::vec4 passParameters_{0.0f};
     std::uint32_t passVersion_ = 0;
@@ -74,6 +82,7 @@ private:
     std::uint64_t pass_ = 0;
     std::uint32_t passPairsBegin_ = 0;
     std::uint32_t passPairsCount_ = 0;
+    bool passChanged_ = false;
     // Zones and bodies join the trigger pass only once their node's components have started,
     // because notifications reach started components only.
     bool started_ = false;

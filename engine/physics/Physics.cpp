@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -33,86 +34,132 @@ void Physics::Remove(Collider& collider) {
 
 void Physics::OnFixedStep(World& /*world*/) { StepTriggers(); }
 
-TriggerProxy Physics::Proxy(Collider& collider) const {
+namespace {
+
+// Bit for bit: a value that reads equal but is not (minus zero) only makes the shape again.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+inline bool Physics::RefreshShape(Collider& collider) const {
     const Node& node = *collider.GetNode();
     const glm::vec4 parameters = collider.ShapeParameters();
     // Last pass's memory of a collider that sat that pass out is stale. Reading the shape
     // brings the node's placement up to date, which leaves its version as it is; a later
     // move changes it.
-    const bool same = collider.passShapeKnown_ && collider.pass_ + 1 == pass_ &&
-                      collider.passVersion_ == node.WorldVersion() && collider.passCenter_ == collider.center &&
-                      collider.passParameters_ == parameters;
-    if (!same) {
-        collider.passShape_ = collider.Shape();
-        collider.passBounds_ = collider.passShape_.Aabb();
-        collider.passCenter_ = collider.center;
-        collider.passParameters_ = parameters;
-        collider.passVersion_ = node.WorldVersion();
-        collider.passShapeKnown_ = true;
-    }
+    const bool sameFields = collider.passShapeKnown_ && SameBits(collider.passCenter_, collider.center) &&
+                            SameBits(collider.passParameters_, parameters);
+    const bool same = sameFields && collider.pass_ + 1 == pass_ && collider.passVersion_ == node.WorldVersion();
     collider.pass_ = pass_;
-    TriggerProxy proxy;
-    proxy.shape = &collider.passShape_;
-    proxy.bounds = collider.passBounds_;
-    proxy.collider = &collider;
-    proxy.node = &node;
-    proxy.id = collider.Id();
-    proxy.changed = !same;
-    return proxy;
+    if (same) return false;
+    RebuildShape(collider, parameters, sameFields);
+    return true;
+}
+
+void Physics::RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const {
+    const Node& node = *collider.GetNode();
+    const glm::quat rotation = node.Rotation();
+    const glm::vec3 scale = node.LossyScale();
+    // A node that only moved keeps its shape around it (the walkers, most steps).
+    if (!sameFields || !SameBits(collider.passRotation_, rotation) || !SameBits(collider.passScale_, scale)) {
+        collider.passAround_ = collider.ShapeAround(rotation, scale);
+        collider.passRotation_ = rotation;
+        collider.passScale_ = scale;
+    }
+    collider.passShape_ = collider.passAround_.At(node.Position());
+    collider.passBounds_ = collider.passShape_.Aabb();
+    collider.passCenter_ = collider.center;
+    collider.passParameters_ = parameters;
+    collider.passVersion_ = node.WorldVersion();
+    collider.passShapeKnown_ = true;
 }
 
 bool Physics::SameZonesAsLastPass() const {
-    if (zones_.size() != lastZones_.size()) return false;
+    if (passZones_.size() != zones_.size()) return false;
     for (std::size_t i = 0; i < zones_.size(); ++i) {
-        const TriggerProxy& zone = zones_[i];
-        if (zone.changed || lastZones_[i].first != zone.collider || lastZones_[i].second != zone.id) return false;
+        if (zones_[i].collider != passZones_[i] || zones_[i].id != passZones_[i]->Id()) return false;
     }
     return true;
 }
 
-void Physics::FindZonesOf(const TriggerProxy& body) {
-    zoneIndex_.Query(body.bounds, found_);
+void Physics::FindZonesOf(Collider& body) {
+    zoneIndex_.Query(body.passBounds_, found_);
+    const Node* node = body.GetNode();
     for (int index : found_) {
         const TriggerProxy& zone = zones_[static_cast<std::size_t>(index)];
-        if (zone.node == body.node || !ShapesOverlap(*zone.shape, *body.shape)) continue;
-        pairs_.push_back({zone.id, body.id, zone.collider, body.collider});
+        if (zone.node == node || !ShapesOverlap(*zone.shape, body.passShape_)) continue;
+        pairs_.push_back({zone.id, body.Id(), zone.collider, &body});
     }
 }
+
+namespace {
+
+bool SamePairs(const std::vector<TriggerContacts::Pair>& a, const std::vector<TriggerContacts::Pair>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.zoneId == y.zoneId && x.bodyId == y.bodyId && x.zone == y.zone && x.body == y.body;
+    });
+}
+
+}  // namespace
 
 void Physics::StepTriggers() {
     contacts_.SendOwedLeaves();
     ++pass_;
-    zones_.clear();
+    passZones_.clear();
     bodies_.clear();
+    bool zoneChanged = false;
     for (Collider* collider : colliders_) {
         if (!collider->started_ || !(collider->IsZone() || collider->IsBody()) || !collider->IsActiveAndEnabled())
             continue;
-        (collider->IsZone() ? zones_ : bodies_).push_back(Proxy(*collider));
+        const bool changed = RefreshShape(*collider);
+        collider->passChanged_ = changed;
+        if (collider->IsZone()) {
+            zoneChanged = zoneChanged || changed;
+            passZones_.push_back(collider);
+        } else {
+            bodies_.push_back(collider);
+        }
     }
-    const bool zonesStayed = SameZonesAsLastPass();
-    if (!zonesStayed) zoneIndex_.Build(zones_);
-    lastZones_.clear();
-    for (const TriggerProxy& zone : zones_) lastZones_.emplace_back(zone.collider, zone.id);
+    const bool zonesStayed = !zoneChanged && SameZonesAsLastPass();
+    if (!zonesStayed) {
+        zones_.clear();
+        for (Collider* zone : passZones_) {
+            TriggerProxy proxy;
+            proxy.shape = &zone->passShape_;
+            proxy.bounds = zone->passBounds_;
+            proxy.collider = zone;
+            proxy.node = zone->GetNode();
+            proxy.id = zone->Id();
+            zones_.push_back(proxy);
+        }
+        zoneIndex_.Build(zones_);
+    }
 
     pairs_.clear();
-    for (const TriggerProxy& body : bodies_) {
-        Collider& collider = *body.collider;
+    for (Collider* body : bodies_) {
         const auto begin = static_cast<std::uint32_t>(pairs_.size());
-        if (zonesStayed && !body.changed) {
-            const auto from = lastPairs_.begin() + collider.passPairsBegin_;
-            pairs_.insert(pairs_.end(), from, from + collider.passPairsCount_);
+        if (zonesStayed && !body->passChanged_) {
+            const auto from = lastPairs_.begin() + body->passPairsBegin_;
+            pairs_.insert(pairs_.end(), from, from + body->passPairsCount_);
         } else {
-            FindZonesOf(body);
+            FindZonesOf(*body);
         }
-        collider.passPairsBegin_ = begin;
-        collider.passPairsCount_ = static_cast<std::uint32_t>(pairs_.size()) - begin;
+        body->passPairsBegin_ = begin;
+        body->passPairsCount_ = static_cast<std::uint32_t>(pairs_.size()) - begin;
     }
-    overlapping_.assign(pairs_.begin(), pairs_.end());
-    std::sort(overlapping_.begin(), overlapping_.end(), [](const auto& a, const auto& b) {
-        return a.zoneId != b.zoneId ? a.zoneId < b.zoneId : a.bodyId < b.bodyId;
-    });
+    // The same pairs in the same order as last pass: the contacts already hold them (a
+    // collider forgotten since was in last pass's pairs and is in none of these).
+    if (!SamePairs(pairs_, lastPairs_)) {
+        overlapping_.assign(pairs_.begin(), pairs_.end());
+        std::sort(overlapping_.begin(), overlapping_.end(), [](const auto& a, const auto& b) {
+            return a.zoneId != b.zoneId ? a.zoneId < b.zoneId : a.bodyId < b.bodyId;
+        });
+        contacts_.Update(overlapping_);
+    }
     pairs_.swap(lastPairs_);
-    contacts_.Update(overlapping_);
 }
 
 std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

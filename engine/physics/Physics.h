@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/TriggerContacts.h"
@@ -93,28 +94,34 @@ private:
     friend class Collider;
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    /// The collider as this pass sees it, its shape made again only when it may differ.
-    TriggerProxy Proxy(Collider& collider) const;
-    /// Whether this pass's zones are last pass's, in place and unchanged.
+    /// Brings the collider's shape for this pass up to date, making it again only when it
+    /// may differ; true when it did (or the collider sat the last pass out).
+    bool RefreshShape(Collider& collider) const;
+    /// Makes the shape again: only its placement when the node only moved.
+    void RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const;
+    /// Whether this pass's zones are last pass's, in the same order (none changed shape).
     bool SameZonesAsLastPass() const;
     /// Adds the zones the body overlaps to pairs_.
-    void FindZonesOf(const TriggerProxy& body);
+    void FindZonesOf(Collider& body);
 
     World& world_;
     std::vector<Collider*> colliders_;
     std::uint64_t nextId_ = 1;
     TriggerContacts contacts_;
     std::uint64_t pass_ = 0;
+    // This pass's zones and bodies, in the colliders' order.
+    std::vector<Collider*> passZones_;
+    std::vector<Collider*> bodies_;
+    // The zones as the index holds them, made again only when a zone changed, came or went
+    // (each keeps its collider's id: a freed collider's address may come back).
     std::vector<TriggerProxy> zones_;
-    std::vector<TriggerProxy> bodies_;
-    // Last pass's zones, by collider and id (a freed collider's address may come back).
-    std::vector<std::pair<const Collider*, std::uint64_t>> lastZones_;
     ZoneIndex zoneIndex_;
     std::vector<int> found_;
     // Each body's pairs together, this pass's and the last; a body that did not move takes
     // its run of the last pass's over.
     std::vector<TriggerContacts::Pair> pairs_;
     std::vector<TriggerContacts::Pair> lastPairs_;
+    // The pairs sorted as the contacts take them; sorted again only when the pairs changed.
     std::vector<TriggerContacts::Pair> overlapping_;
 };
 

@@ -9,11 +9,13 @@ void SphereCollider::DescribeFields(FieldTable<SphereCollider>& fields) {
     fields.Inherit<Collider>().Add("radius", &SphereCollider::radius);
 }
 
-WorldShape SphereCollider::Shape() const {
-    const Node& node = *GetNode();
-    const glm::vec3 scale = node.LossyScale();
-    const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    return WorldShape::Sphere(node.TransformPoint(center), radius * largest);
+NodeShape SphereCollider::ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const {
+    NodeShape shape;
+    shape.kind = WorldShape::Kind::Capsule;
+    shape.point = true;
+    shape.offset = rotation * (scale * center);
+    shape.radius = radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return shape;
 }
 
 }  // namespace engine

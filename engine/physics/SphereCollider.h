@@ -12,7 +12,7 @@ public:
     /// Scene fields: those of Collider, and "radius".
     static void DescribeFields(FieldTable<SphereCollider>& fields);
 
-    WorldShape Shape() const override;
+    NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const override;
     glm::vec4 ShapeParameters() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
 };
 

@@ -249,6 +249,13 @@ WorldShape WorldShape::Capsule(const glm::vec3& a, const glm::vec3& b, float rad
     return shape;
 }
 
+WorldShape NodeShape::At(const glm::vec3& position) const {
+    const glm::vec3 middle = position + offset;
+    if (kind == WorldShape::Kind::Box) return WorldShape::Box(middle, axes, halfExtents);
+    if (point) return WorldShape::Sphere(middle, radius);
+    return WorldShape::Capsule(middle - along, middle + along, radius);
+}
+
 Bounds WorldShape::Aabb() const {
     if (kind == Kind::Capsule) {
         const glm::vec3 r(radius);

@@ -41,6 +41,26 @@ struct WorldShape {
     bool operator==(const WorldShape& other) const;
 };
 
+/// A collider's shape around its node's position: every part of it that a move of the node
+/// alone leaves as it is, so that the shape after such a move takes a few additions instead
+/// of turning and scaling it again. At(position) is the very shape a collider's Shape gives
+/// with its node there (the same operations in the same order).
+struct NodeShape {
+    WorldShape::Kind kind = WorldShape::Kind::Box;
+    /// From the node's position to the box's centre or the capsule segment's middle.
+    glm::vec3 offset{0.0f};
+    /// Box: as in WorldShape.
+    glm::mat3 axes{1.0f};
+    glm::vec3 halfExtents{0.0f};
+    /// Capsule: from the segment's middle to its end b (its end a lies opposite).
+    glm::vec3 along{0.0f};
+    float radius = 0.0f;
+    /// A sphere: both ends at the middle.
+    bool point = false;
+
+    WorldShape At(const glm::vec3& position) const;
+};
+
 /// Where a ray met a shape: the distance along the ray and the surface normal there.
 struct ShapeHit {
     float distance = 0.0f;

@@ -21,8 +21,10 @@ bool Finite(const Bounds& box) {
 
 bool ZoneIndex::CellsUnder(const Bounds& box, CellRange& range) const {
     if (!(box.max.x >= minX_ && box.min.x <= maxX_ && box.max.z >= minZ_ && box.min.z <= maxZ_)) return false;
+    // Clamped first, then cut toward zero: the same cell as the floor of the unclamped
+    // value, clamped, without a call to floor (the box is a number, as tested above).
     auto cell = [this](float value, float origin, int count) {
-        const float at = std::floor((value - origin) / cellSize_);
+        const float at = (value - origin) / cellSize_;
         return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(count - 1)));
     };
     range = {cell(box.min.x, minX_, columns_), cell(box.max.x, minX_, columns_), cell(box.min.z, minZ_, rows_),

@@ -18,8 +18,6 @@ struct TriggerProxy {
     Collider* collider = nullptr;
     const Node* node = nullptr;
     std::uint64_t id = 0;
-    /// Its shape differs from the one of the previous pass, or it was not in that pass.
-    bool changed = false;
 };
 
 /// The zones of one pass binned in a grid over the floor (x and z), so that a body finds

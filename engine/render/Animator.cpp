@@ -6,6 +6,12 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+
+// The parameter that picks the clip.
+constexpr const char* StateParameter = "state";
+
+}  // namespace
 
 void Animator::DescribeFields(FieldTable<Animator>& fields) {
     fields.Add("controller", &Animator::controller)
@@ -30,6 +36,7 @@ void Animator::SetInteger(const std::string& name, int value) {
         current = value;
         return;
     }
+    if (name == StateParameter) stateSlot_ = static_cast<int>(parameters_.size());
     parameters_.emplace_back(name, value);
     if (value != 0) playbackTime_ = 0.0f;
 }
@@ -40,7 +47,7 @@ const std::string& Animator::WantedClip() const {
     const bool carried = holder && !carryClips.empty() && !holder->Children().empty();
     const std::vector<std::string>& list = carried ? carryClips : clips;
     if (list.empty()) return none;
-    const int state = GetInteger("state");
+    const int state = stateSlot_ < 0 ? 0 : parameters_[static_cast<std::size_t>(stateSlot_)].second;
     return state >= 0 && static_cast<std::size_t>(state) < list.size() ? list[static_cast<std::size_t>(state)] : list.front();
 }
 

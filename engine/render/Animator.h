@@ -61,7 +61,10 @@ protected:
     void Update() override;
 
 private:
+    // Parameters are only ever added, so a place in the list, once found, stays right.
     std::vector<std::pair<std::string, int>> parameters_;
+    // Where "state" lies in parameters_ (read every frame), or -1 while it was never set.
+    int stateSlot_ = -1;
     float speed_ = 1.0f;
     float playbackTime_ = 0.0f;
     ClipTime current_;

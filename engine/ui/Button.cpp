@@ -24,8 +24,22 @@ void Button::SetInteractable(bool interactable) {
     RefreshTint();
 }
 
-bool Button::CanBePressed() const {
-    return interactable_ && IsActiveAndEnabled() && ScreenGroup::InteractableAt(*GetNode());
+bool Button::CanBePressed() const { return interactable_ && IsActiveAndEnabled() && GroupsInteractable(); }
+
+bool Button::GroupsInteractable() const {
+    const Node& node = *GetNode();
+    // Reading the placement leaves the node up to date, so that a later move of it or of an
+    // ancestor, re-parenting included, changes its version.
+    node.Position();
+    const std::uint32_t version = node.WorldVersion();
+    const std::uint64_t generation = ScreenGroup::Generation();
+    if (!groupsKnown_ || version != groupsVersion_ || generation != groupsGeneration_) {
+        ScreenGroup::GroupsAt(node, groups_);
+        groupsVersion_ = version;
+        groupsGeneration_ = generation;
+        groupsKnown_ = true;
+    }
+    return ScreenGroup::Interactable(groups_);
 }
 
 bool Button::Press() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec4.hpp>
 
 #include "engine/core/Event.h"
@@ -6,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenGroup.h"
 
 namespace engine {
 
@@ -48,10 +52,18 @@ protected:
 
 private:
     void RefreshTint();
+    /// ScreenGroup::InteractableAt for the button's node, from the groups above it as last
+    /// found: they are looked for again only when the node's place in the tree may have
+    /// changed (its world version) or a group was made, since buttons ask every frame.
+    bool GroupsInteractable() const;
 
     bool interactable_ = true;
     bool held_ = false;
     Handle<Image> image_;
+    mutable std::vector<Handle<ScreenGroup>> groups_;
+    mutable std::uint32_t groupsVersion_ = 0;
+    mutable std::uint64_t groupsGeneration_ = 0;
+    mutable bool groupsKnown_ = false;
 };
 
 }  // namespace engine

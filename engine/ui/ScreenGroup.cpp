@@ -65,6 +65,37 @@ bool ScreenGroup::InteractableAt(const Node& node) {
     return interactable;
 }
 
+namespace {
+
+// Per thread, as each game plays on its own thread; a count from another world on the same
+// thread only makes a list be gathered again.
+thread_local std::uint64_t generation = 0;
+
+}  // namespace
+
+void ScreenGroup::OnCreate() { ++generation; }
+
+std::uint64_t ScreenGroup::Generation() { return generation; }
+
+void ScreenGroup::GroupsAt(const Node& node, std::vector<Handle<ScreenGroup>>& groups) {
+    groups.clear();
+    for (const Node* at = &node; at; at = at->Parent()) {
+        if (!at->GetComponent<ScreenGroup>()) continue;
+        for (const auto& component : at->Components()) {
+            ScreenGroup* group = ComponentAs<ScreenGroup>(component.get());
+            if (group && group->IsAlive()) groups.emplace_back(group);
+        }
+    }
+}
+
+bool ScreenGroup::Interactable(const std::vector<Handle<ScreenGroup>>& groups) {
+    for (const Handle<ScreenGroup>& handle : groups) {
+        const ScreenGroup* group = handle.Get();
+        if (group && group->IsAlive() && group->Enabled() && !group->interactable) return false;
+    }
+    return true;
+}
+
 bool ScreenGroup::BlocksInputAt(const Node& node) {
     bool blocks = true;
     VisitGroupsAt(node, [&blocks](const ScreenGroup& group) { return blocks = group.blocksInput; });

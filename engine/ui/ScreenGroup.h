@@ -1,4 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 #include "engine/tween/Tween.h"
@@ -33,6 +37,19 @@ public:
     static bool InteractableAt(const Node& node);
     /// Whether every group on `node` and its ancestors blocks input.
     static bool BlocksInputAt(const Node& node);
+
+    /// The groups on `node` and its ancestors (whether enabled or not), nearest first: what
+    /// InteractableAt reads, for a caller that keeps the list while the node's place in the
+    /// tree and Generation stay as they were.
+    static void GroupsAt(const Node& node, std::vector<Handle<ScreenGroup>>& groups);
+    /// Whether every live, enabled group of such a list is interactable.
+    static bool Interactable(const std::vector<Handle<ScreenGroup>>& groups);
+    /// Counts the groups made on this thread: a list of groups from GroupsAt stays whole
+    /// while it is unchanged (groups only ever leave a node by being destroyed).
+    static std::uint64_t Generation();
+
+protected:
+    void OnCreate() override;
 
 private:
     float alpha_ = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -74,14 +75,24 @@ void Customer::OnFirstActive() {
 }
 
 void Customer::AfterUpdate() {
-    const engine::Node* parent = GetNode()->Parent();
+    engine::Node& node = *GetNode();
+    engine::Node* parent = node.Parent();
     if (!parent) return;
+    // Nothing to do while the parent's placement and the customer's own scale stay as they
+    // were at the last look (the same parent, to the handle: a freed one's address may come back).
+    if (scaleParent_.Get() == parent && parent->WorldVersion() == scaleParentVersion_ &&
+        std::memcmp(&node.LocalScale(), &scaleSeen_, sizeof scaleSeen_) == 0)
+        return;
     const glm::vec3 parentScale = parent->LossyScale();
+    scaleParent_ = parent;
+    scaleParentVersion_ = parent->WorldVersion();
     // A parent of no size has no local scale that would show the customer; that lasts a
     // frame at most, as chairs of a collapsed table are not offered.
-    if (glm::any(glm::lessThan(glm::abs(parentScale), glm::vec3(SmallestSeatScale)))) return;
-    const glm::vec3 local = ownScale_ / parentScale;
-    if (local != GetNode()->LocalScale()) GetNode()->SetLocalScale(local);
+    if (!glm::any(glm::lessThan(glm::abs(parentScale), glm::vec3(SmallestSeatScale)))) {
+        const glm::vec3 local = ownScale_ / parentScale;
+        if (local != node.LocalScale()) node.SetLocalScale(local);
+    }
+    scaleSeen_ = node.LocalScale();
 }
 
 void Customer::UpdatePlayerVar() {

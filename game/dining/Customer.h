@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,5 +73,9 @@ private:
 
     /// The customer's world size when it first became active.
     glm::vec3 ownScale_{1.0f};
+    // What AfterUpdate last saw: the parent, its world version and the local scale then.
+    engine::Handle<engine::Node> scaleParent_;
+    std::uint32_t scaleParentVersion_ = 0;
+    glm::vec3 scaleSeen_{0.0f};
     int pizzasWanted_ = 0;
 };

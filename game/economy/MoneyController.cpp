@@ -1,6 +1,7 @@
 #include "game/economy/MoneyController.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -52,7 +53,17 @@ void MoneyController::StoreCount() {
     prefs.SetInt(key, NoteCount());
 }
 
-std::string MoneyController::PositionKey() const { return ::PositionKey(RestingPosition(*GetNode())); }
+std::string MoneyController::PositionKey() const {
+    const glm::vec3 place = RestingPosition(*GetNode());
+    // The key is a function of the place alone (written in the classic locale), so the same
+    // place to the bit gives the same text.
+    if (!keyKnown_ || std::memcmp(&place, &keyPlace_, sizeof place) != 0) {
+        keyText_ = ::PositionKey(place);
+        keyPlace_ = place;
+        keyKnown_ = true;
+    }
+    return keyText_;
+}
 
 int MoneyController::RecoverStrayNotes() {
     const engine::Node* root = GetNode()->Root();

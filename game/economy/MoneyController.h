@@ -88,4 +88,9 @@ private:
     std::vector<engine::Handle<engine::Node>> refused_;
     /// The pile's key was found holding an unlock (logged once).
     bool keyClashLogged_ = false;
+    // The key as last written, and the resting place it was written for: every note that
+    // arrives stores the count, and writing the key is the costly part of that.
+    mutable std::string keyText_;
+    mutable glm::vec3 keyPlace_{0.0f};
+    mutable bool keyKnown_ = false;
 };

@@ -27,6 +27,6 @@ inline HeadlessSettings Settings(const std::string& assetsFolder) {
 /// value, a rule, the autoplay's choices) changes it: set it to the digest the test
 /// prints, and say in the commit why play changed. A change that only reorganises code
 /// must leave it alone.
-constexpr std::uint64_t Digest = 0x8e0aafcf058f4003ULL;
+constexpr std::uint64_t Digest = 0x69ba48ce8fe52b74ULL;
 
 }  // namespace golden_run

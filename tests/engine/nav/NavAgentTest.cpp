@@ -109,6 +109,31 @@ TEST(NavAgent, KeepsToItsAccelerationTopSpeedAndTurningRate) {
     EXPECT_NEAR(agent->GetNode()->Forward().x, 1, 1e-4f) << "turned fully within a second";
 }
 
+// A turn goes the short way at the turning rate, to either side, and ends facing the walk.
+TEST(NavAgent, TurnsTheShortWayAtItsRateTowardTheWayItWalks) {
+    struct Case {
+        glm::vec3 to;
+        float firstYaw;  // after one step, degrees
+    };
+    const float step = 90.0f * engine::Navigation::AgentStep;
+    for (const Case& c : {Case{{8, 0, 0}, step}, Case{{-8, 0, 0}, -step}}) {
+        NavScene scene;
+        engine::NavAgent* agent = scene.Agent({0, 0, 0});
+        agent->angularSpeed = 90;
+        agent->SetDestination(c.to);
+        scene.world.Step(Frame);
+        const glm::vec3 forward = agent->GetNode()->Forward();
+        EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), c.firstYaw, 1e-3f) << c.to.x;
+        scene.Run(1.2);  // a quarter turn takes a second; the walk lasts longer
+        ASSERT_FALSE(agent->ReachedEndOfPath());
+        const glm::vec3 facing = agent->GetNode()->Forward();
+        const glm::vec3 way = glm::normalize(agent->Velocity());
+        EXPECT_NEAR(facing.x, way.x, 1e-4f) << c.to.x;
+        EXPECT_NEAR(facing.z, way.z, 1e-4f) << c.to.x;
+        EXPECT_NEAR(facing.y, 0.0f, 1e-6f) << "a turn about the vertical only";
+    }
+}
+
 // Agents advance in fixed steps: the same walk at 30 and at 60 frames a second ends on the
 // same bits, and so does a second run.
 TEST(NavAgent, MotionDoesNotDependOnTheFrameRate) {

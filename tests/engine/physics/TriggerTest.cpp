@@ -279,6 +279,12 @@ TEST(Triggers, ChangesOtherThanTheBodysOwnMoveAreNoticedAtTheNextStep) {
              {"zone's centre shifted", [](engine::Node& zone, engine::Node&, bool together) {
                   zone.GetComponent<engine::BoxCollider>()->center = {together ? 2.5f : 0.0f, 0, 0};
               }},
+             {"zone turned", [](engine::Node& zone, engine::Node&, bool together) {
+                  // Long along z, then turned in place to reach along x: only its rotation
+                  // brings it to the body and takes it away again.
+                  zone.GetComponent<engine::BoxCollider>()->size = {1.0f, 1.0f, 7.0f};
+                  zone.SetLocalEulerAngles({0.0f, together ? 90.0f : 0.0f, 0.0f});
+              }},
              {"zone's parent moved", [](engine::Node& zone, engine::Node&, bool together) {
                   zone.Parent()->SetPosition({together ? 2.5f : 0.0f, 0, 0});
               }},

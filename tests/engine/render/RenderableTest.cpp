@@ -85,6 +85,7 @@ TEST(Animator, TheStateAndTheCarriedStackChooseTheClipWhichCrossFades) {
     animator->carrying = holder;
     animator->blendSeconds = 0.2f;
     animator->SetSpeed(0.5f);
+    animator->SetInteger("mood", 1);  // set before the state: the clip follows "state" only
     world.Step(0.1);
     EXPECT_EQ(animator->Current().clip, "idle");
     EXPECT_EQ(animator->Fade(), 1.0f) << "the first clip shows at once";

@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -49,6 +51,63 @@ TEST(ScreenGroup, NestedGroupsMultiplyAlphaAndAllMustAgreeOnTheFlags) {
     EXPECT_FALSE(engine::ScreenGroup::InteractableAt(*inner));
     EXPECT_TRUE(engine::ScreenGroup::InteractableAt(*world.CreateNode("Elsewhere")));
     EXPECT_TRUE(engine::ScreenGroup::BlocksInputAt(*inner));
+}
+
+// Buttons keep the groups above them between frames; whatever changes what lies above a
+// button must show in its tint at the next frame, and undoing it too.
+TEST(ScreenGroup, AButtonsTintFollowsEveryChangeToTheGroupsAboveIt) {
+    struct Scene {
+        engine::World world;
+        engine::Node* closed = world.CreateNode("Closed");
+        engine::Node* screen = world.CreateNode("Screen");
+        engine::Node* panel = world.CreateNode("Panel", screen);
+        engine::Node* node = world.CreateNode("Buy", panel);
+        engine::ScreenGroup* group = screen->AddComponent<engine::ScreenGroup>();
+        engine::ScreenGroup* switchedOff = panel->AddComponent<engine::ScreenGroup>();
+        engine::Button* button = nullptr;
+        engine::ScreenGroup* added = nullptr;
+        Scene() {
+            closed->AddComponent<engine::ScreenGroup>()->interactable = false;
+            switchedOff->interactable = false;
+            switchedOff->SetEnabled(false);
+            node->AddComponent<engine::Image>();
+            button = node->AddComponent<engine::Button>();
+        }
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Scene& scene, bool closing);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"group's flag", [](Scene& s, bool closing) { s.group->interactable = !closing; }},
+             {"disabled group enabled", [](Scene& s, bool closing) { s.switchedOff->SetEnabled(closing); }},
+             {"group made above", [](Scene& s, bool closing) {
+                  if (closing) {
+                      s.added = s.panel->AddComponent<engine::ScreenGroup>();
+                      s.added->interactable = false;
+                  } else {
+                      s.world.DestroyImmediate(s.added);
+                  }
+              }},
+             {"button moved under a closed screen", [](Scene& s, bool closing) {
+                  s.node->SetParent(closing ? s.closed : s.panel);
+              }},
+             {"ancestor moved under a closed screen", [](Scene& s, bool closing) {
+                  s.panel->SetParent(closing ? s.closed : s.screen);
+              }},
+         }) {
+        Scene scene;
+        for (int frame = 0; frame < 2; ++frame) scene.world.Step(0.02);
+        ASSERT_TRUE(scene.button->CanBePressed()) << c.what;
+        for (bool closing : {true, false}) {
+            c.change(scene, closing);
+            scene.world.Step(0.02);
+            EXPECT_EQ(scene.button->CanBePressed(), !closing) << c.what;
+            const glm::vec4 expected = closing ? scene.button->disabledColour : scene.button->normalColour;
+            EXPECT_EQ(scene.button->TargetImage()->Tint(), expected) << c.what << (closing ? " closing" : " opening");
+            scene.world.Step(0.02);
+        }
+    }
 }
 
 TEST(Image, FillAmountIsClampedToZeroOne) {

@@ -236,6 +236,25 @@ TEST(MoneyController, TheStoredCountFollowsEveryNoteInTheFrameItsMoneyIsCounted)
     EXPECT_GE(checkedFrames, 6);
 }
 
+// The pile keeps its key between notes; a pile moved in play must store the next note's
+// count under the key of where it stands now.
+TEST(MoneyController, ANoteArrivingAfterThePileMovedStoresTheCountWhereThePileNowStands) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    MoneyController* pile = scene.AddPile(PileAt, nullptr, 0);
+    scene.Step();
+    Pay(scene, *pile);
+    const std::string before = ::PositionKey(PileAt);
+    EXPECT_EQ(pile->PositionKey(), before);
+    EXPECT_EQ(fresh.store->GetInt(before, -1), 1);
+    const glm::vec3 moved = PileAt + glm::vec3(2.0f, 0.0f, 0.0f);
+    pile->GetNode()->SetPosition(moved);
+    Pay(scene, *pile);
+    EXPECT_EQ(pile->PositionKey(), ::PositionKey(moved));
+    EXPECT_EQ(fresh.store->GetInt(::PositionKey(moved), -1), 2);
+    EXPECT_EQ(fresh.store->GetInt(before, -1), 1) << "the old place's count is left as it was";
+}
+
 TEST(MoneyController, DesignTimeFillingPutsOneNotePerFiveUnitsRoundedUpAndCleaningRemovesEveryNote) {
     struct Case { int money; int notes; };
     for (auto [money, notes] : std::initializer_list<Case>{{12, 3}, {15, 3}, {1, 1}, {0, 0}}) {
