@@ -1,6 +1,9 @@
 // The renderer on level 1 fully furnished: every purchasable spot unlocked, play started
 // and customers seated. Gathering (our CPU work, no GL) runs anywhere; the frame itself
-// needs a display (xvfb-run) and reports the time of a whole 540 x 960 frame, finished.
+// needs a display (xvfb-run) and reports the time of a whole 540 x 960 frame, finished,
+// drawn as the desktop game draws it: into a window without samples or depth, the 3D view
+// multisampled 4x in the renderer's own framebuffer. A window asked for samples is no
+// measure of that: under Xvfb such a window smooths no edges.
 // BENCH_GFX_SCREENSHOT=FILE.png keeps a picture of the last frame.
 //
 // Budgets: the frame 7.6 ms on Mesa's software GL (what it took before the characters and
@@ -22,6 +25,7 @@
 #include "engine/gfx/FrameContent.h"
 #include "engine/gfx/GlApi.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/RendererFiles.h"
 #include "engine/gfx/Screenshot.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
@@ -47,6 +51,8 @@ constexpr int Width = 540;
 constexpr int Height = 960;
 constexpr double FrameBudgetMs = 7.6;
 constexpr double GatherBudgetMs = 0.2;
+// As the desktop game asks for (app/desktop/DesktopGame.cpp).
+constexpr int SceneSamples = 4;
 
 double Milliseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -109,7 +115,8 @@ Restaurant& Level1() {
     return restaurant;
 }
 
-// A hidden window's context for the frames; none without a display.
+// A hidden window's context for the frames, made as the desktop window makes its own
+// (app/desktop/DesktopWindow.cpp): no samples, no depth, EGL first; none without a display.
 GLFWwindow* Context() {
     static GLFWwindow* window = [] {
         if (!glfwInit()) return static_cast<GLFWwindow*>(nullptr);
@@ -118,8 +125,15 @@ GLFWwindow* Context() {
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
         glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_SAMPLES, 4);
+        glfwWindowHint(GLFW_SAMPLES, 0);
+        glfwWindowHint(GLFW_DEPTH_BITS, 0);
+        glfwWindowHint(GLFW_STENCIL_BITS, 0);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
         GLFWwindow* made = glfwCreateWindow(Width, Height, "bench", nullptr, nullptr);
+        if (!made) {
+            glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+            made = glfwCreateWindow(Width, Height, "bench", nullptr, nullptr);
+        }
         if (made) glfwMakeContextCurrent(made);
         return made;
     }();
@@ -157,13 +171,18 @@ void GatherLevel1(benchmark::State& state) {
 }
 BENCHMARK(GatherLevel1)->Unit(benchmark::kMicrosecond);
 
-// A whole frame at 540 x 960 with 4x multisampling, waited for: the frame time.
+// A whole frame at 540 x 960 with the 3D view multisampled 4x, waited for: the frame time.
 void RenderLevel1(benchmark::State& state) {
     if (!Context()) return state.SkipWithError("no display: run under xvfb-run");
     Restaurant& level = Level1();
     std::string error;
-    auto renderer = engine::Renderer::Create(error, engine::FontAtlas::DefaultFontPath(), ModelFolder(),
-                                             std::string(PIZZERIA_SOURCE_DIR) + "/assets/ui");
+    engine::Renderer::Options options;
+    options.sceneSamples = SceneSamples;
+    auto renderer = engine::Renderer::Create(
+        error,
+        engine::RendererFiles::Read(engine::FontAtlas::DefaultFontPath(), ModelFolder(),
+                                    std::string(PIZZERIA_SOURCE_DIR) + "/assets/ui"),
+        options);
     if (!renderer) return state.SkipWithError(error.c_str());
     // The first frame bakes the glyphs it shows; a steady frame does not.
     renderer->Render(level.world, &level.Platform().AdScreen(), {0, 0, Width, Height});

@@ -86,11 +86,16 @@ void Renderer::Render(const World& world, const AdOverlay* ads, const Viewport& 
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
     const glm::vec4 clear = scene.hasCamera ? scene.background : glm::vec4(0.2f, 0.18f, 0.22f, 1.0f);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The resolve of a view of its own writes every pixel of the viewport: clearing the
+    // window under it is a whole-screen pass for nothing on a software rasteriser.
+    const bool resolved = view3d && shapes_ && target_;
+    if (!resolved) {
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (view3d && shapes_) {
-        if (target_) {
+        if (resolved) {
             const float background[4] = {clear.r, clear.g, clear.b, 1.0f};
             target_->Begin(viewport, background);
             shapes_->Draw(scene);

@@ -1,5 +1,7 @@
 #include "engine/gfx/ShaderSources.h"
 
+#include <string>
+
 namespace engine::shaders {
 
 // The light is worked out per vertex: the software rasteriser runs the fragment stage
@@ -145,6 +147,11 @@ void main() {
 // v_shape: mode (0 rounded rectangle, 1 ellipse, 2 text, 3 outlined text, 4 icon), corner radius
 // in pixels, soft edge in pixels, unused. v_fill: width and height in pixels, fill method
 // (0 none, 1 horizontal, 2 vertical, 3 radial), fill amount.
+//
+// Built once per kind of quad (UI_KIND, see UiQuadKind): the software rasteriser runs
+// every branch of a fragment stage for every pixel, taken or not, so one program for all
+// would make each pixel of a panel pay for the text's atlas, the icons' atlas and the
+// radial fill's arctangent.
 const char* const UiFragment = R"(
 in vec2 v_local;
 in vec2 v_atlas;
@@ -154,40 +161,43 @@ in vec4 v_fill;
 uniform sampler2D u_atlas;
 uniform sampler2D u_icons;
 out vec4 o_colour;
+#if UI_KIND == 3
+void main() {
+    o_colour = texture(u_icons, v_atlas) * v_colour;
+}
+#elif UI_KIND == 2
+void main() {
+    float distance = texture(u_atlas, v_atlas).r;
+    float w = max(fwidth(distance) * 0.75, 0.004);
+    float inside = smoothstep(0.5 - w, 0.5 + w, distance);
+    if (v_shape.x > 2.5) {
+        float outer = smoothstep(0.28 - w, 0.28 + w, distance);
+        vec3 ink = mix(vec3(0.22, 0.13, 0.08), v_colour.rgb, inside);
+        o_colour = vec4(ink, v_colour.a * max(inside, outer * 0.85));
+    } else {
+        o_colour = vec4(v_colour.rgb, v_colour.a * inside);
+    }
+}
+#else
 float Filled() {
     float method = v_fill.z;
     float amount = v_fill.w;
-    if (method < 0.5) return 1.0;
-    if (method < 1.5) return step(v_local.x, amount);
-    if (method < 2.5) return step(v_local.y, amount);
+#if UI_KIND == 1
     vec2 p = v_local - 0.5;
     float angle = atan(p.x, p.y);
     if (angle < 0.0) angle += 6.2831853;
     return step(angle, amount * 6.2831853);
+#else
+    if (method < 0.5) return 1.0;
+    if (method < 1.5) return step(v_local.x, amount);
+    return step(v_local.y, amount);
+#endif
 }
 void main() {
-    float mode = v_shape.x;
-    if (mode > 3.5) {
-        o_colour = texture(u_icons, v_atlas) * v_colour;
-        return;
-    }
-    if (mode > 1.5) {
-        float distance = texture(u_atlas, v_atlas).r;
-        float w = max(fwidth(distance) * 0.75, 0.004);
-        float inside = smoothstep(0.5 - w, 0.5 + w, distance);
-        if (mode > 2.5) {
-            float outer = smoothstep(0.28 - w, 0.28 + w, distance);
-            vec3 ink = mix(vec3(0.22, 0.13, 0.08), v_colour.rgb, inside);
-            o_colour = vec4(ink, v_colour.a * max(inside, outer * 0.85));
-        } else {
-            o_colour = vec4(v_colour.rgb, v_colour.a * inside);
-        }
-        return;
-    }
     vec2 size = v_fill.xy;
     vec2 p = (v_local - 0.5) * size;
     float d;
-    if (mode < 0.5) {
+    if (v_shape.x < 0.5) {
         float r = min(v_shape.y, min(size.x, size.y) * 0.5);
         vec2 q = abs(p) - size * 0.5 + r;
         d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
@@ -205,6 +215,17 @@ void main() {
     }
     o_colour = vec4(v_colour.rgb, v_colour.a * coverage * Filled());
 }
+#endif
 )";
+
+std::string UiFragmentFor(UiQuadKind kind) {
+    return "#define UI_KIND " + std::to_string(static_cast<int>(kind)) + "\n" + UiFragment;
+}
+
+UiQuadKind UiQuadKindOf(const glm::vec4& shape, const glm::vec4& fill) {
+    if (shape.x > 3.5f) return UiQuadKind::Icon;
+    if (shape.x > 1.5f) return UiQuadKind::Text;
+    return fill.z > 2.5f ? UiQuadKind::RadialShape : UiQuadKind::Shape;
+}
 
 }  // namespace engine::shaders

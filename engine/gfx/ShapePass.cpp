@@ -122,12 +122,19 @@ void ShapePass::Draw(const SceneDrawList& scene) {
     glUniform3fv(shape_->Uniform("u_sky"), 1, glm::value_ptr(scene_light::Sky));
     glUniform3fv(shape_->Uniform("u_ground"), 1, glm::value_ptr(scene_light::Ground));
     glUniform3fv(shape_->Uniform("u_cameraPosition"), 1, glm::value_ptr(scene.cameraPosition));
-    // The floor first, then the shadows on it, then everything that stands on it.
-    DrawShapes(scene.opaque, true);
-    DrawShadows(scene);
-    shape_->Use();
+    // Everything that stands on the floor first, then the floor and the shadows on it:
+    // the floor's fragments under the furniture and people then fail the depth test before
+    // they are shaded, which on a software rasteriser is most of what they cost. Pushed
+    // back by a step of depth, the floor still loses to what touches it, as when it was
+    // drawn first; planes among themselves keep their order.
     DrawShapes(scene.opaque, false);
     models_->Draw(scene);
+    shape_->Use();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, 1.0f);
+    DrawShapes(scene.opaque, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawShadows(scene);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

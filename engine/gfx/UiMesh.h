@@ -23,7 +23,8 @@ struct UiVertex {
 };
 
 /// The quads of a whole screen, four vertices each, in drawing order; texts become one
-/// quad per letter. Built on the CPU so that the GPU draws a screen in one call.
+/// quad per letter. Built on the CPU so that the GPU draws a screen in a few calls (one per
+/// run of quads of one kind, see UiPass).
 struct UiMesh {
     std::vector<UiVertex> vertices;
     std::size_t QuadCount() const { return vertices.size() / 4; }

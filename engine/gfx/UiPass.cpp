@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/ShaderSources.h"
@@ -17,8 +18,17 @@ void Attribute(GLuint index, GLint components, std::size_t offset) {
 }  // namespace
 
 UiPass::UiPass(GlslDialect dialect, FontAtlas* font, std::string& error, IconAtlas icons) : font_(font) {
-    program_ = std::make_unique<ShaderProgram>(shaders::UiVertex, shaders::UiFragment, dialect, error);
-    if (!program_->Valid()) return;
+    for (int kind = 0; kind < shaders::UiQuadKindCount; ++kind) {
+        const std::string fragment = shaders::UiFragmentFor(static_cast<shaders::UiQuadKind>(kind));
+        Program& program = programs_[static_cast<std::size_t>(kind)];
+        program.shader = std::make_unique<ShaderProgram>(shaders::UiVertex, fragment.c_str(), dialect, error);
+        if (!program.shader->Valid()) return;
+        program.shader->Use();
+        program.screen = program.shader->Uniform("u_screen");
+        glUniform1i(program.shader->Uniform("u_atlas"), 0);
+        glUniform1i(program.shader->Uniform("u_icons"), 1);
+    }
+    glUseProgram(0);
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertices_);
@@ -90,10 +100,6 @@ void UiPass::Draw(const UiMesh& mesh, const glm::vec2& screen) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_->Use();
-    glUniform2f(program_->Uniform("u_screen"), screen.x, screen.y);
-    glUniform1i(program_->Uniform("u_atlas"), 0);
-    glUniform1i(program_->Uniform("u_icons"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, icons_);
     glActiveTexture(GL_TEXTURE0);
@@ -116,7 +122,20 @@ void UiPass::Draw(const UiMesh& mesh, const glm::vec2& screen) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(std::uint32_t)), index.data(),
                      GL_STATIC_DRAW);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    runs_.clear();
+    for (std::size_t q = 0; q < quads; ++q) {
+        const UiVertex& corner = mesh.vertices[q * 4];
+        const int kind = static_cast<int>(shaders::UiQuadKindOf(corner.shape, corner.fill));
+        if (runs_.empty() || runs_.back().kind != kind) runs_.push_back({kind, q, 0});
+        ++runs_.back().count;
+    }
+    for (const Run& run : runs_) {
+        const Program& program = programs_[static_cast<std::size_t>(run.kind)];
+        program.shader->Use();
+        glUniform2f(program.screen, screen.x, screen.y);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(run.first * 6 * sizeof(std::uint32_t)));
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

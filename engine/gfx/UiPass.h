@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,18 +10,20 @@
 #include "engine/gfx/GlApi.h"
 #include "engine/gfx/IconAtlas.h"
 #include "engine/gfx/ShaderProgram.h"
+#include "engine/gfx/ShaderSources.h"
 #include "engine/gfx/UiMesh.h"
 
 namespace engine {
 
 class FontAtlas;
 
-/// Draws a UiMesh over the 3D view in one call, with the font atlas (kept up to date with
-/// the glyphs baked since the last frame) and the icon atlas as its textures. Needs its GL
+/// Draws a UiMesh over the 3D view in its order, with the font atlas (kept up to date with
+/// the glyphs baked since the last frame) and the icon atlas as its textures: one call per
+/// run of quads of the same kind, each kind with a program of its own (see UiQuadKind). Needs its GL
 /// context current for its whole life; the font must outlive it.
 class UiPass {
 public:
-    /// Builds the shader and the atlas texture; `font` may be null (no texts). On failure
+    /// Builds the shaders and the atlas texture; `font` may be null (no texts). On failure
     /// Valid() is false and `error` says why.
     /// `icons` is the icon image with its mipmaps (IconAtlas::Read), let go once on the
     /// GPU; empty, icons draw blank.
@@ -38,7 +42,18 @@ private:
 
     bool valid_ = false;
     FontAtlas* font_;
-    std::unique_ptr<ShaderProgram> program_;
+    struct Program {
+        std::unique_ptr<ShaderProgram> shader;
+        GLint screen = -1;
+    };
+    // A run of consecutive quads of one kind.
+    struct Run {
+        int kind = 0;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::array<Program, shaders::UiQuadKindCount> programs_;
+    std::vector<Run> runs_;
     GLuint vertexArray_ = 0;
     GLuint vertices_ = 0;
     GLuint indices_ = 0;

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -87,11 +90,14 @@ protected:
 };
 
 TEST_F(RendererTest, EveryShaderCompilesAsGlsl330AndAsGlslEs300) {
-    const std::pair<const char*, const char*> programs[] = {
+    std::vector<std::string> uiFragments;
+    for (int kind = 0; kind < engine::shaders::UiQuadKindCount; ++kind)
+        uiFragments.push_back(engine::shaders::UiFragmentFor(static_cast<engine::shaders::UiQuadKind>(kind)));
+    std::vector<std::pair<const char*, const char*>> programs = {
         {engine::shaders::ShapeVertex, engine::shaders::ShapeFragment},
         {engine::shaders::ShadowVertex, engine::shaders::ShadowFragment},
-        {engine::shaders::ParticleVertex, engine::shaders::ParticleFragment},
-        {engine::shaders::UiVertex, engine::shaders::UiFragment}};
+        {engine::shaders::ParticleVertex, engine::shaders::ParticleFragment}};
+    for (const std::string& fragment : uiFragments) programs.emplace_back(engine::shaders::UiVertex, fragment.c_str());
     const bool es = epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
     for (const auto& [vertex, fragment] : programs) {
         for (const engine::GlslDialect dialect : {engine::GlslDialect::Desktop330, engine::GlslDialect::Es300}) {
