@@ -93,12 +93,11 @@ glm::vec2 NavAgent::Advance(glm::vec2 from, float distance) {
     return from;
 }
 
-void NavAgent::Turn(const glm::vec2& heading, float dt) {
+void NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, float dt) {
     Node& node = *GetNode();
     // Directions on the ground as (x, z), the yaw about +Y: +Z forward turns toward +X.
     // Worked with vectors alone: no angle is taken or made, so a turn costs a few products
     // and square roots, which every platform rounds alike.
-    const glm::vec3 forward = node.Forward();
     glm::vec2 facing(forward.x, forward.z);
     const float facingLength = glm::length(facing);
     facing = facingLength > 0.0f ? facing / facingLength : glm::vec2(0.0f, 1.0f);
@@ -153,11 +152,14 @@ void NavAgent::Step(float dt, NavGrid* grid) {
     }
     const float travel = std::min(std::max(speed_, 0.0f) * dt, travelable);
     const glm::vec2 to = Advance(from, travel);
+    const bool turns = angularSpeed > 0.0f && travel > 0.0f;
+    // Read while the placement is up to date: after the move it would be worked out again.
+    const glm::vec3 forward = turns ? node.Forward() : glm::vec3(0.0f);
     node.SetPosition({to.x, position.y, to.y});
     velocity_ = glm::vec3(to.x - from.x, 0.0f, to.y - from.y) / dt;
     remaining_ -= travel;
     reached_ = travel >= travelable;
-    if (angularSpeed > 0.0f && travel > 0.0f) Turn(to - from, dt);
+    if (turns) Turn(to - from, forward, dt);
 }
 
 }  // namespace engine

@@ -75,7 +75,7 @@ private:
     void Repath(const glm::vec3& position, NavGrid* grid);
     float PathLength(const glm::vec2& from) const;
     glm::vec2 Advance(glm::vec2 from, float distance);
-    void Turn(const glm::vec2& heading, float dt);
+    void Turn(const glm::vec2& heading, const glm::vec3& forward, float dt);
 
     glm::vec3 destination_{0.0f};
     bool hasDestination_ = false;

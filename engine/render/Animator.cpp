@@ -11,6 +11,18 @@ namespace {
 // The parameter that picks the clip.
 constexpr const char* StateParameter = "state";
 
+const std::string NoClip;
+
+// Clip names are a few letters and every animator compares one a frame: a loop in line
+// costs less than the call to memcmp the string's own comparison makes.
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Animator::DescribeFields(FieldTable<Animator>& fields) {
@@ -41,21 +53,22 @@ void Animator::SetInteger(const std::string& name, int value) {
     if (value != 0) playbackTime_ = 0.0f;
 }
 
-const std::string& Animator::WantedClip() const {
-    static const std::string none;
+inline const std::string& Animator::ChosenClip() const {
     const Node* holder = carrying.Get();
     const bool carried = holder && !carryClips.empty() && !holder->Children().empty();
     const std::vector<std::string>& list = carried ? carryClips : clips;
-    if (list.empty()) return none;
+    if (list.empty()) return NoClip;
     const int state = stateSlot_ < 0 ? 0 : parameters_[static_cast<std::size_t>(stateSlot_)].second;
     return state >= 0 && static_cast<std::size_t>(state) < list.size() ? list[static_cast<std::size_t>(state)] : list.front();
 }
 
+const std::string& Animator::WantedClip() const { return ChosenClip(); }
+
 void Animator::Update() {
     const float delta = GetWorld().GetTime().deltaTime;
     playbackTime_ += delta * speed_;
-    const std::string& wanted = WantedClip();
-    if (wanted != current_.clip) {
+    const std::string& wanted = ChosenClip();
+    if (!SameName(wanted, current_.clip)) {
         // A fade interrupted half way starts again from the clip that showed most.
         if (fade_ >= 0.5f || previous_.clip.empty()) previous_ = current_;
         current_ = {wanted, 0.0f};

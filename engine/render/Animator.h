@@ -61,6 +61,8 @@ protected:
     void Update() override;
 
 private:
+    const std::string& ChosenClip() const;
+
     // Parameters are only ever added, so a place in the list, once found, stays right.
     std::vector<std::pair<std::string, int>> parameters_;
     // Where "state" lies in parameters_ (read every frame), or -1 while it was never set.

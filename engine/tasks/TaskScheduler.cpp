@@ -92,6 +92,7 @@ std::uint64_t TaskScheduler::Start(const Object& owner, Task task) {
     detail::TaskEntry& started = *entry;
     entries_.push_back(std::move(entry));
     Resume(started);
+    if (started.finished) mayHaveEnded_ = true;
     return started.id;
 }
 
@@ -110,7 +111,10 @@ detail::TaskEntry* TaskScheduler::Find(std::uint64_t id) const {
 }
 
 void TaskScheduler::Cancel(std::uint64_t id) {
-    if (detail::TaskEntry* entry = Find(id)) entry->cancelled = true;
+    if (detail::TaskEntry* entry = Find(id)) {
+        entry->cancelled = true;
+        mayHaveEnded_ = true;
+    }
 }
 
 bool TaskScheduler::IsRunning(std::uint64_t id) const {
@@ -155,9 +159,23 @@ void TaskScheduler::Step() {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::TaskEntry& entry = *entries_[i];
-        if (IsOver(entry) || !IsDue(entry)) continue;
+        // A wait for a time or a frame reads only the entry, so it is tested before the
+        // owner's token (another cache line): most tasks are waiting. A predicate is only
+        // ever called for a task that is not over.
+        const bool due = entry.wait == detail::WaitKind::Predicate ? !IsOver(entry) && IsDue(entry)
+                                                                   : IsDue(entry) && !IsOver(entry);
+        if (!due) continue;
         Resume(entry);
+        if (entry.finished) mayHaveEnded_ = true;
     }
+    FreeEnded();
+}
+
+void TaskScheduler::FreeEnded() {
+    const std::uint64_t deaths = Object::DestroyedCount();
+    if (!mayHaveEnded_ && deaths == deathsSeen_) return;
+    mayHaveEnded_ = false;
+    deathsSeen_ = deaths;
     // Frames are freed only here, never while one of them may be on the call stack. They
     // leave entries_ before they are destroyed, since a destructor in a frame may start a task.
     auto firstOver = std::stable_partition(entries_.begin(), entries_.end(),

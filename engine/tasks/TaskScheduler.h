@@ -69,8 +69,15 @@ private:
     static bool IsOver(const detail::TaskEntry& entry);
 
     const Time& time_;
+    /// Frees the frames of the tasks that ended, keeping the others in start order.
+    void FreeEnded();
+
     std::vector<std::unique_ptr<detail::TaskEntry>> entries_;  // in start order, so by id
     std::uint64_t nextId_ = 1;
+    // A task may have ended since the last sweep: one finished or was cancelled, or an
+    // object died (the owner of a task is not told of its owner's death, so any death counts).
+    bool mayHaveEnded_ = false;
+    std::uint64_t deathsSeen_ = 0;
 };
 
 /// Suspends the task for `seconds` of game time (at least until the next frame).

@@ -243,8 +243,12 @@ engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, floa
     while (glm::distance(node.Position(), target) > ArrivalDistance) {
         SetAnimation(ANIMATION_STATE::WALK);
         const float step = GetWorld().GetTime().deltaTime * Speed;
-        node.SetPosition(MoveTowards(node.Position(), target, step));
-        node.SetRotation(Nlerp(node.Rotation(), facing, step));
+        // Both read before either is set: the loop's test left the placement up to date,
+        // and a read after the move would work the whole placement out once more.
+        const glm::vec3 moved = MoveTowards(node.Position(), target, step);
+        const glm::quat turned = Nlerp(node.Rotation(), facing, step);
+        node.SetPosition(moved);
+        node.SetRotation(turned);
         co_await engine::NextFrame{};
     }
     co_await engine::WaitSeconds{actionTime};

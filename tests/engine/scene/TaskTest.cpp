@@ -72,6 +72,48 @@ TEST(Task, EndsWithoutResumingWhenItsOwnerIsDestroyed) {
     EXPECT_EQ(world.Tasks().Count(), 0);
 }
 
+// The scheduler frees ended tasks only when one may have ended since its last sweep; each
+// way a sleeping task can end between two steps must still free its frame at the next one.
+TEST(Task, ASleepingTaskThatEndsBetweenStepsIsFreedAtTheNextStep) {
+    enum class End { OwnerDestroyed, OtherObjectKillsOwner, Cancelled, FinishedAtStart };
+    for (End end : {End::OwnerDestroyed, End::OtherObjectKillsOwner, End::Cancelled, End::FinishedAtStart}) {
+        engine::World world;
+        engine::Node* node = world.CreateNode();
+        auto* host = node->AddComponent<Host>();
+        auto held = std::make_shared<int>(0);
+        world.Step(0.02);  // a sweep with nothing ended, so the next one is the skipped kind
+        const std::uint64_t id = host->GetWorld().Tasks().Start(
+            *host, [](std::shared_ptr<int> keep, bool sleep) -> engine::Task {
+                if (sleep) co_await engine::WaitSeconds{60.0};
+                (void)keep;
+            }(held, end != End::FinishedAtStart));
+        world.Step(0.02);
+        if (end == End::FinishedAtStart) {
+            EXPECT_EQ(held.use_count(), 1) << "a task that ended as it started is freed at the next step";
+            continue;
+        }
+        ASSERT_EQ(held.use_count(), 2) << static_cast<int>(end);
+        switch (end) {
+            case End::OwnerDestroyed: world.DestroyImmediate(node); break;
+            case End::OtherObjectKillsOwner: {
+                // A task of another owner destroys the sleeper's owner while the tasks step.
+                auto* killer = world.CreateNode()->AddComponent<Host>();
+                killer->StartTask([](engine::World& in, engine::Node* victim) -> engine::Task {
+                    co_await engine::NextFrame{};
+                    in.DestroyImmediate(victim);
+                    co_await engine::WaitSeconds{60.0};  // not ending: only the death tells
+                }(world, node));
+                break;
+            }
+            case End::Cancelled: world.Tasks().Cancel(id); break;
+            case End::FinishedAtStart: break;
+        }
+        world.Step(0.02);
+        EXPECT_EQ(held.use_count(), 1) << "the frame is freed, case " << static_cast<int>(end);
+        EXPECT_EQ(world.Tasks().Count(), end == End::OtherObjectKillsOwner ? 1 : 0) << static_cast<int>(end);
+    }
+}
+
 TEST(Task, SubTaskRunsToItsEndBeforeTheAwaiterContinues) {
     engine::World world;
     auto* host = world.CreateNode()->AddComponent<Host>();
