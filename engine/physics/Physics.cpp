@@ -63,14 +63,17 @@ void Physics::RebuildShape(Collider& collider, const glm::vec4& parameters, bool
     const Node& node = *collider.GetNode();
     const glm::quat rotation = node.Rotation();
     const glm::vec3 scale = node.LossyScale();
-    // A node that only moved keeps its shape around it (the walkers, most steps).
+    // A node that only moved keeps its shape around it (the walkers, most steps), and the
+    // shape made from it last time takes the new position into the parts it changes.
     if (!sameFields || !SameBits(collider.passRotation_, rotation) || !SameBits(collider.passScale_, scale)) {
         collider.passAround_ = collider.ShapeAround(rotation, scale);
         collider.passRotation_ = rotation;
         collider.passScale_ = scale;
+        collider.passShape_ = collider.passAround_.At(node.Position());
+        collider.passBounds_ = collider.passShape_.Aabb();
+    } else {
+        collider.passBounds_ = collider.passAround_.MoveTo(node.Position(), collider.passShape_);
     }
-    collider.passShape_ = collider.passAround_.At(node.Position());
-    collider.passBounds_ = collider.passShape_.Aabb();
     collider.passCenter_ = collider.center;
     collider.passParameters_ = parameters;
     collider.passVersion_ = node.WorldVersion();
