@@ -88,13 +88,38 @@ bool Physics::SameZonesAsLastPass() const {
     return true;
 }
 
+namespace {
+
+// How far around a body that touches no zone the pass looks for room clear of every zone,
+// the wider first: a walker crosses 1 m of open floor in 15 to 30 steps.
+constexpr float RoomMargins[] = {1.0f, 0.3f};
+
+bool Inside(const Bounds& inner, const Bounds& outer) {
+    return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
+           inner.max.y <= outer.max.y && inner.min.z >= outer.min.z && inner.max.z <= outer.max.z;
+}
+
+}  // namespace
+
 void Physics::FindZonesOf(Collider& body) {
+    // A box inside the room touches no zone's box either (the same comparisons), so the
+    // body overlaps no zone: what the query below would find.
+    if (body.passRoomBuild_ == zoneBuild_ && Inside(body.passBounds_, body.passRoom_)) return;
     zoneIndex_.Query(body.passBounds_, found_);
     const Node* node = body.GetNode();
     for (int index : found_) {
         const TriggerProxy& zone = zones_[static_cast<std::size_t>(index)];
         if (zone.node == node || !ShapesOverlap(*zone.shape, body.passShape_)) continue;
         pairs_.push_back({zone.id, body.Id(), zone.collider, &body});
+    }
+    if (!found_.empty()) return;
+    for (float margin : RoomMargins) {
+        const Bounds room{body.passBounds_.min - glm::vec3(margin), body.passBounds_.max + glm::vec3(margin)};
+        zoneIndex_.Query(room, found_);
+        if (!found_.empty()) continue;
+        body.passRoom_ = room;
+        body.passRoomBuild_ = zoneBuild_;
+        return;
     }
 }
 
@@ -139,6 +164,7 @@ void Physics::StepTriggers() {
             zones_.push_back(proxy);
         }
         zoneIndex_.Build(zones_);
+        ++zoneBuild_;
     }
 
     pairs_.clear();
