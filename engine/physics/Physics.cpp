@@ -91,8 +91,9 @@ bool Physics::SameZonesAsLastPass() const {
 namespace {
 
 // How far around a body that touches no zone the pass looks for room clear of every zone,
-// the wider first: a walker crosses 1 m of open floor in 15 to 30 steps.
-constexpr float RoomMargins[] = {1.0f, 0.3f};
+// the wider first: a walker crosses 0.6 m of open floor in 8 to 15 steps; wider rooms
+// meet a zone too often (both measured on the restaurant benchmark).
+constexpr float RoomMargins[] = {0.6f, 0.2f};
 
 bool Inside(const Bounds& inner, const Bounds& outer) {
     return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
