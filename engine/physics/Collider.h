@@ -88,6 +88,8 @@ private:
     // in no zone and the index is not asked.
     Bounds passRoom_;
     std::uint64_t passRoomBuild_ = 0;  // 0: none
+    // Steps to go before looking for a room again after none was found (among close zones).
+    std::uint8_t passRoomWait_ = 0;
     // Zones and bodies join the trigger pass only once their node's components have started,
     // because notifications reach started components only.
     bool started_ = false;

@@ -94,6 +94,9 @@ namespace {
 // the wider first: a walker crosses 0.6 m of open floor in 8 to 15 steps; wider rooms
 // meet a zone too often (both measured on the restaurant benchmark).
 constexpr float RoomMargins[] = {0.6f, 0.2f};
+// Among zones close together no room is found, and looking costs a query or two: a body
+// that found none looks again only after this many steps clear of every zone.
+constexpr std::uint8_t RoomRetrySteps = 8;
 
 bool Inside(const Bounds& inner, const Bounds& outer) {
     return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
@@ -114,6 +117,10 @@ void Physics::FindZonesOf(Collider& body) {
         pairs_.push_back({zone.id, body.Id(), zone.collider, &body});
     }
     if (!found_.empty()) return;
+    if (body.passRoomWait_ > 0) {
+        --body.passRoomWait_;
+        return;
+    }
     for (float margin : RoomMargins) {
         const Bounds room{body.passBounds_.min - glm::vec3(margin), body.passBounds_.max + glm::vec3(margin)};
         zoneIndex_.Query(room, found_);
@@ -122,6 +129,7 @@ void Physics::FindZonesOf(Collider& body) {
         body.passRoomBuild_ = zoneBuild_;
         return;
     }
+    body.passRoomWait_ = RoomRetrySteps;
 }
 
 namespace {
