@@ -83,6 +83,13 @@ private:
     std::uint32_t passPairsBegin_ = 0;
     std::uint32_t passPairsCount_ = 0;
     bool passChanged_ = false;
+    // For a body: a box around it that touches no zone's box, as the zones stood at one
+    // build of the pass's zone index; while the body's box stays inside it, the body is
+    // in no zone and the index is not asked.
+    Bounds passRoom_;
+    std::uint64_t passRoomBuild_ = 0;  // 0: none
+    // Steps to go before looking for a room again after none was found (among close zones).
+    std::uint8_t passRoomWait_ = 0;
     // Zones and bodies join the trigger pass only once their node's components have started,
     // because notifications reach started components only.
     bool started_ = false;

@@ -63,14 +63,17 @@ void Physics::RebuildShape(Collider& collider, const glm::vec4& parameters, bool
     const Node& node = *collider.GetNode();
     const glm::quat rotation = node.Rotation();
     const glm::vec3 scale = node.LossyScale();
-    // A node that only moved keeps its shape around it (the walkers, most steps).
+    // A node that only moved keeps its shape around it (the walkers, most steps), and the
+    // shape made from it last time takes the new position into the parts it changes.
     if (!sameFields || !SameBits(collider.passRotation_, rotation) || !SameBits(collider.passScale_, scale)) {
         collider.passAround_ = collider.ShapeAround(rotation, scale);
         collider.passRotation_ = rotation;
         collider.passScale_ = scale;
+        collider.passShape_ = collider.passAround_.At(node.Position());
+        collider.passBounds_ = collider.passShape_.Aabb();
+    } else {
+        collider.passBounds_ = collider.passAround_.MoveTo(node.Position(), collider.passShape_);
     }
-    collider.passShape_ = collider.passAround_.At(node.Position());
-    collider.passBounds_ = collider.passShape_.Aabb();
     collider.passCenter_ = collider.center;
     collider.passParameters_ = parameters;
     collider.passVersion_ = node.WorldVersion();
@@ -85,7 +88,27 @@ bool Physics::SameZonesAsLastPass() const {
     return true;
 }
 
+namespace {
+
+// How far around a body that touches no zone the pass looks for room clear of every zone,
+// the wider first: a walker crosses 0.6 m of open floor in 8 to 15 steps; wider rooms
+// meet a zone too often (both measured on the restaurant benchmark).
+constexpr float RoomMargins[] = {0.6f, 0.2f};
+// Among zones close together no room is found, and looking costs a query or two: a body
+// that found none looks again only after this many steps clear of every zone.
+constexpr std::uint8_t RoomRetrySteps = 8;
+
+bool Inside(const Bounds& inner, const Bounds& outer) {
+    return inner.min.x >= outer.min.x && inner.max.x <= outer.max.x && inner.min.y >= outer.min.y &&
+           inner.max.y <= outer.max.y && inner.min.z >= outer.min.z && inner.max.z <= outer.max.z;
+}
+
+}  // namespace
+
 void Physics::FindZonesOf(Collider& body) {
+    // A box inside the room touches no zone's box either (the same comparisons), so the
+    // body overlaps no zone: what the query below would find.
+    if (body.passRoomBuild_ == zoneBuild_ && Inside(body.passBounds_, body.passRoom_)) return;
     zoneIndex_.Query(body.passBounds_, found_);
     const Node* node = body.GetNode();
     for (int index : found_) {
@@ -93,6 +116,20 @@ void Physics::FindZonesOf(Collider& body) {
         if (zone.node == node || !ShapesOverlap(*zone.shape, body.passShape_)) continue;
         pairs_.push_back({zone.id, body.Id(), zone.collider, &body});
     }
+    if (!found_.empty()) return;
+    if (body.passRoomWait_ > 0) {
+        --body.passRoomWait_;
+        return;
+    }
+    for (float margin : RoomMargins) {
+        const Bounds room{body.passBounds_.min - glm::vec3(margin), body.passBounds_.max + glm::vec3(margin)};
+        zoneIndex_.Query(room, found_);
+        if (!found_.empty()) continue;
+        body.passRoom_ = room;
+        body.passRoomBuild_ = zoneBuild_;
+        return;
+    }
+    body.passRoomWait_ = RoomRetrySteps;
 }
 
 namespace {
@@ -136,6 +173,7 @@ void Physics::StepTriggers() {
             zones_.push_back(proxy);
         }
         zoneIndex_.Build(zones_);
+        ++zoneBuild_;
     }
 
     pairs_.clear();

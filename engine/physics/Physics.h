@@ -116,6 +116,7 @@ private:
     // (each keeps its collider's id: a freed collider's address may come back).
     std::vector<TriggerProxy> zones_;
     ZoneIndex zoneIndex_;
+    std::uint64_t zoneBuild_ = 1;  // counts the index's builds: a body's room holds for one
     std::vector<int> found_;
     // Each body's pairs together, this pass's and the last; a body that did not move takes
     // its run of the last pass's over.

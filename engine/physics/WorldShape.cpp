@@ -256,6 +256,20 @@ WorldShape NodeShape::At(const glm::vec3& position) const {
     return WorldShape::Capsule(middle - along, middle + along, radius);
 }
 
+Bounds NodeShape::MoveTo(const glm::vec3& position, WorldShape& shape) const {
+    // The same operations as At and Aabb, in the same order.
+    const glm::vec3 middle = position + offset;
+    if (kind == WorldShape::Kind::Box) {
+        shape.center = middle;
+        return shape.Aabb();
+    }
+    shape.a = point ? middle : middle - along;
+    shape.b = point ? middle : middle + along;
+    shape.center = (shape.a + shape.b) * 0.5f;
+    const glm::vec3 r(radius);
+    return {glm::min(shape.a, shape.b) - r, glm::max(shape.a, shape.b) + r};
+}
+
 Bounds WorldShape::Aabb() const {
     if (kind == Kind::Capsule) {
         const glm::vec3 r(radius);

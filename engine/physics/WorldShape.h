@@ -59,6 +59,10 @@ struct NodeShape {
     bool point = false;
 
     WorldShape At(const glm::vec3& position) const;
+    /// Turns `shape`, made by At from this very NodeShape, into At(position) to the bit,
+    /// writing only the parts a position changes (a walker's step: its centre, or its
+    /// segment's ends), and returns its new box.
+    Bounds MoveTo(const glm::vec3& position, WorldShape& shape) const;
 };
 
 /// Where a ray met a shape: the distance along the ray and the surface normal there.

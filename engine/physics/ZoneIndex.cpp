@@ -99,6 +99,16 @@ void ZoneIndex::Query(const Bounds& box, std::vector<int>& found) const {
     }
     CellRange range{};
     if (columns_ == 0 || !CellsUnder(box, range)) return;
+    if (range.firstColumn == range.lastColumn && range.firstRow == range.lastRow) {
+        // A walker's box mostly lies in one cell, where every zone appears once: no marks.
+        const std::size_t cell = static_cast<std::size_t>(range.firstRow) * static_cast<std::size_t>(columns_) +
+                                 static_cast<std::size_t>(range.firstColumn);
+        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+            const int index = entries_[at];
+            if (zones[static_cast<std::size_t>(index)].bounds.Intersects(box)) found.push_back(index);
+        }
+        return;
+    }
     if (++stamp_ == 0) {
         // After four billion queries the marks wrap; start them over.
         std::fill(seen_.begin(), seen_.end(), 0);

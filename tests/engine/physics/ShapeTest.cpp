@@ -63,6 +63,34 @@ TEST(Shapes, BoxAroundATurnedBoxAndACapsule) {
     EXPECT_EQ(capsule, (engine::Bounds{{-0.5f, -0.5f, -0.5f}, {0.5f, 2.5f, 0.5f}}));
 }
 
+// A walker's shape is moved in place step after step; it must stay the shape made afresh
+// at each position, every part of it, or a zone would see a body where it no longer is.
+TEST(Shapes, ShapeMovedInPlaceIsTheShapeMadeThere) {
+    engine::NodeShape box;
+    box.kind = WorldShape::Kind::Box;
+    box.offset = {0.1f, 0.5f, -0.3f};
+    box.axes = Yaw(33);
+    box.halfExtents = {0.4f, 1.0f, 0.25f};
+    engine::NodeShape capsule;
+    capsule.kind = WorldShape::Kind::Capsule;
+    capsule.offset = {0.0f, 0.9f, 0.05f};
+    capsule.along = {0.1f, 0.55f, -0.02f};
+    capsule.radius = 0.35f;
+    engine::NodeShape sphere = capsule;
+    sphere.point = true;
+    sphere.along = glm::vec3(0.0f);
+    const glm::vec3 steps[] = {{0.0f, 0.0f, 0.0f}, {0.0371f, 0.0f, 0.0123f}, {-7.3f, 0.25f, 19.1f}, {1e-7f, 0, 3e5f}};
+    for (const engine::NodeShape* around : {&box, &capsule, &sphere}) {
+        WorldShape moved = around->At({2.0f, 0.0f, -1.0f});
+        for (const glm::vec3& at : steps) {
+            const engine::Bounds bounds = around->MoveTo(at, moved);
+            const WorldShape fresh = around->At(at);
+            EXPECT_TRUE(moved == fresh) << "kind " << static_cast<int>(around->kind) << " at x " << at.x;
+            EXPECT_EQ(bounds, fresh.Aabb()) << "kind " << static_cast<int>(around->kind) << " at x " << at.x;
+        }
+    }
+}
+
 TEST(Shapes, RaysEnterEachKindAtItsSurface) {
     struct Case {
         const char* what;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <set>
 #include <sstream>
@@ -379,6 +380,61 @@ TEST(Triggers, PairsStayExactWhileOnlySomeZonesAndBodiesChange) {
             scene.world.DestroyImmediate(bodies.front());
             bodies.erase(bodies.begin());
         }
+    }
+}
+
+// Walkers on open floor are not looked up while they stay in room clear of every zone; a
+// zone that moves, comes or is switched on into that room must still be met at once.
+TEST(Triggers, WalkersInOpenFloorMeetZonesThatMoveIntoTheirWay) {
+    TriggerScene scene;
+    engine::Random::Seed(3);
+    auto range = [](float min, float max) { return engine::Random::Range(min, max); };
+    std::vector<engine::Node*> zones;
+    for (int i = 0; i < 6; ++i)
+        zones.push_back(scene.Zone("z" + std::to_string(i), {range(-14.0f, 14.0f), 0.0f, range(-14.0f, 14.0f)}));
+    std::vector<engine::Node*> bodies;
+    std::vector<glm::vec3> velocities;
+    for (int i = 0; i < 10; ++i) {
+        bodies.push_back(scene.Body("b" + std::to_string(i), {range(-14.0f, 14.0f), 0.0f, range(-14.0f, 14.0f)}));
+        velocities.push_back({range(-0.06f, 0.06f), 0.0f, range(-0.06f, 0.06f)});
+    }
+    std::set<std::string> inside;
+    for (int round = 0; round < 400; ++round) {
+        scene.Step();
+        for (const std::string& line : scene.Take()) {
+            std::istringstream words(line);
+            std::string receiver, verb, other;
+            words >> receiver >> verb >> other;
+            if (receiver[0] != 'z') continue;
+            if (verb == "enter") inside.insert(receiver + " " + other);
+            else inside.erase(receiver + " " + other);
+        }
+        std::set<std::string> expected;
+        for (engine::Node* zone : zones) {
+            const auto* box = zone->GetComponent<engine::BoxCollider>();
+            if (!box->IsActiveAndEnabled()) continue;
+            for (engine::Node* body : bodies) {
+                if (engine::ShapesOverlap(box->Shape(), body->GetComponent<engine::CapsuleCollider>()->Shape()))
+                    expected.insert(zone->Name() + " " + body->Name());
+            }
+        }
+        ASSERT_EQ(inside, expected) << "round " << round;
+
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            glm::vec3 at = bodies[i]->Position() + velocities[i];
+            if (std::abs(at.x) > 15.0f) velocities[i].x = -velocities[i].x;
+            if (std::abs(at.z) > 15.0f) velocities[i].z = -velocities[i].z;
+            bodies[i]->SetPosition(at);
+        }
+        // Now and then a zone lands just ahead of a walker, another is switched, or one comes.
+        engine::Node* walker = bodies[static_cast<std::size_t>(round) % bodies.size()];
+        const glm::vec3 ahead = walker->Position() + velocities[static_cast<std::size_t>(round) % bodies.size()] * 8.0f;
+        if (round % 20 == 5) zones[static_cast<std::size_t>(round / 20) % zones.size()]->SetPosition(ahead);
+        if (round % 20 == 12) {
+            auto* box = zones[static_cast<std::size_t>(round / 20 + 1) % zones.size()]->GetComponent<engine::BoxCollider>();
+            box->SetEnabled(!box->Enabled());
+        }
+        if (round % 50 == 30) zones.push_back(scene.Zone("z" + std::to_string(zones.size()), ahead));
     }
 }
 
