@@ -19,6 +19,33 @@ using Lines = std::vector<std::string>;
 using testing_support::TriggerJournal;
 using testing_support::TriggerScene;
 
+// Follows the zones' enter and leave reports of the last step into `inside` ("zone body").
+void FollowZoneReports(TriggerScene& scene, std::set<std::string>& inside) {
+    for (const std::string& line : scene.Take()) {
+        std::istringstream words(line);
+        std::string receiver, verb, other;
+        words >> receiver >> verb >> other;
+        if (receiver[0] != 'z') continue;  // the zone's side of each notification is enough
+        if (verb == "enter") inside.insert(receiver + " " + other);
+        else inside.erase(receiver + " " + other);
+    }
+}
+
+// The pairs a test of every enabled zone against every enabled body finds.
+std::set<std::string> PairsOfAFullTest(const std::vector<engine::Node*>& zones, const std::vector<engine::Node*>& bodies) {
+    std::set<std::string> pairs;
+    for (engine::Node* zone : zones) {
+        const auto* box = zone->GetComponent<engine::BoxCollider>();
+        if (!box || !box->IsActiveAndEnabled()) continue;
+        for (engine::Node* body : bodies) {
+            const auto* capsule = body->GetComponent<engine::CapsuleCollider>();
+            if (capsule && capsule->IsActiveAndEnabled() && engine::ShapesOverlap(box->Shape(), capsule->Shape()))
+                pairs.insert(zone->Name() + " " + body->Name());
+        }
+    }
+    return pairs;
+}
+
 TEST(Triggers, BodyWalkingThroughAZoneEntersWhenItFirstTouchesAndLeavesOnce) {
     TriggerScene scene;
     scene.Zone("table", {0, 0, 0});  // spans x -1..1
@@ -241,14 +268,7 @@ TEST(Triggers, SweepFindsTheSameOverlapsAsTestingEveryPair) {
     std::set<std::string> inside;
     for (int round = 0; round < 4; ++round) {
         scene.Step();
-        for (const std::string& line : scene.Take()) {
-            std::istringstream words(line);
-            std::string receiver, verb, other;
-            words >> receiver >> verb >> other;
-            if (receiver[0] != 'z') continue;  // the zone's side of each notification is enough
-            if (verb == "enter") inside.insert(receiver + " " + other);
-            else inside.erase(receiver + " " + other);
-        }
+        FollowZoneReports(scene, inside);
         std::set<std::string> expected;
         for (engine::Collider* zone : zones) {
             for (engine::Collider* body : bodies) {
@@ -341,25 +361,8 @@ TEST(Triggers, PairsStayExactWhileOnlySomeZonesAndBodiesChange) {
     std::set<std::string> inside;
     for (int round = 0; round < 40; ++round) {
         scene.Step();
-        for (const std::string& line : scene.Take()) {
-            std::istringstream words(line);
-            std::string receiver, verb, other;
-            words >> receiver >> verb >> other;
-            if (receiver[0] != 'z') continue;
-            if (verb == "enter") inside.insert(receiver + " " + other);
-            else inside.erase(receiver + " " + other);
-        }
-        std::set<std::string> expected;
-        for (engine::Node* zone : zones) {
-            const auto* box = zone->GetComponent<engine::BoxCollider>();
-            if (!box || !box->IsActiveAndEnabled()) continue;
-            for (engine::Node* body : bodies) {
-                const auto* capsule = body->GetComponent<engine::CapsuleCollider>();
-                if (capsule && capsule->IsActiveAndEnabled() && engine::ShapesOverlap(box->Shape(), capsule->Shape()))
-                    expected.insert(zone->Name() + " " + body->Name());
-            }
-        }
-        ASSERT_EQ(inside, expected) << "round " << round;
+        FollowZoneReports(scene, inside);
+        ASSERT_EQ(inside, PairsOfAFullTest(zones, bodies)) << "round " << round;
 
         // A few bodies walk, now and then a zone moves or is switched, a body comes or goes.
         for (engine::Node* body : bodies) {
@@ -401,24 +404,8 @@ TEST(Triggers, WalkersInOpenFloorMeetZonesThatMoveIntoTheirWay) {
     std::set<std::string> inside;
     for (int round = 0; round < 400; ++round) {
         scene.Step();
-        for (const std::string& line : scene.Take()) {
-            std::istringstream words(line);
-            std::string receiver, verb, other;
-            words >> receiver >> verb >> other;
-            if (receiver[0] != 'z') continue;
-            if (verb == "enter") inside.insert(receiver + " " + other);
-            else inside.erase(receiver + " " + other);
-        }
-        std::set<std::string> expected;
-        for (engine::Node* zone : zones) {
-            const auto* box = zone->GetComponent<engine::BoxCollider>();
-            if (!box->IsActiveAndEnabled()) continue;
-            for (engine::Node* body : bodies) {
-                if (engine::ShapesOverlap(box->Shape(), body->GetComponent<engine::CapsuleCollider>()->Shape()))
-                    expected.insert(zone->Name() + " " + body->Name());
-            }
-        }
-        ASSERT_EQ(inside, expected) << "round " << round;
+        FollowZoneReports(scene, inside);
+        ASSERT_EQ(inside, PairsOfAFullTest(zones, bodies)) << "round " << round;
 
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             glm::vec3 at = bodies[i]->Position() + velocities[i];
