@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
-import { dist, findChromium, firstFrame, phone, status, until } from './harness.mjs';
+import { dist, findChromium, firstFrame, phone, playLevelOne, status, until } from './harness.mjs';
 import { serve } from '../../app/web/serve.mjs';
 
 // Records each transaction that writes the money total: its number, value and, once the
@@ -48,11 +48,7 @@ test('a killed browser keeps every completed transaction of the money total', as
     const page = await context.newPage();
     await page.goto(url + '?autoplay=1&speed=16');
     await firstFrame(page);
-    const home = await until(page, (s) => s.level1Button, 'the level selection');
-    await page.touchscreen.tap(...home.level1Button);
-    await until(page, (s) => s.scene === 1, 'level 1');
-    await page.waitForTimeout(800);
-    await page.touchscreen.tap(195, 500);
+    await playLevelOne(page);
     await until(page, (s) => s.playing && s.money > 0, 'money', 60000);
     while (sent.size < 40) await page.waitForTimeout(200);
     // Only this test's browser runs with this profile folder.

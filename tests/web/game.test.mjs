@@ -8,7 +8,7 @@ import { join } from 'node:path';
 
 import { serve } from '../../app/web/serve.mjs';
 import {
-  callWithJson, dist, distinctColours, drag, firstFrame, openGame, phone, start, status, until, walkTo,
+  callWithJson, dist, distinctColours, drag, firstFrame, openGame, phone, playLevelOne, start, status, until, walkTo,
 } from './harness.mjs';
 
 let game;
@@ -148,10 +148,7 @@ test('the phone vibrates as pizzas are taken and More games opens a new tab', ()
   assert.match(link, /^https?:\/\//);
   assert.equal(target, '_blank');
   assert.match(features, /noopener/);
-  await page.touchscreen.tap(...home.level1Button);
-  await until(page, (s) => s.scene === 1, 'level 1');
-  await page.waitForTimeout(800);
-  await page.touchscreen.tap(195, 500);
+  await playLevelOne(page, home);
   await page.waitForFunction(() => window.vibrations > 0, null, { timeout: 60000 });
 }));
 
@@ -176,11 +173,7 @@ test('the remote configuration comes over HTTP when the page names it', () => wi
 // page and reads the progress again.
 async function progressAcrossReload(context, query) {
   const page = await openGame(context, game.url + '?autoplay=1&speed=16' + query);
-  const home = await until(page, (s) => s.level1Button, 'the level selection');
-  await page.touchscreen.tap(...home.level1Button);
-  await until(page, (s) => s.scene === 1, 'level 1');
-  await page.waitForTimeout(800);
-  await page.touchscreen.tap(195, 500);
+  await playLevelOne(page);
   await until(page, (s) => s.playing && s.unlocks >= 1 && s.money > 0, 'money and an unlock', 90000);
   await page.evaluate(() => Module.pauseMainLoop());
   // A reload may abort the transactions still in flight; what was saved must come back.

@@ -90,6 +90,16 @@ export async function until(page, test, what, timeout = 30000) {
   throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}`);
 }
 
+/// From the level selection (`home`, the status that showed it, or waited for here): level
+/// 1, then a tap to play once its start screen has faded in.
+export async function playLevelOne(page, home) {
+  const selection = home ?? await until(page, (s) => s.level1Button, 'the level selection');
+  await page.touchscreen.tap(...selection.level1Button);
+  await until(page, (s) => s.scene === 1, 'level 1');
+  await page.waitForTimeout(800);
+  await page.touchscreen.tap(195, 500);
+}
+
 /// The distinct colours of the page as a person sees it, counted from a screenshot.
 export async function distinctColours(page) {
   const png = (await page.screenshot()).toString('base64');

@@ -9,7 +9,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { callWithJson, dist, firstFrame, openGame, phone, start, status, until } from './harness.mjs';
+import { callWithJson, dist, firstFrame, openGame, phone, playLevelOne, start, status, until } from './harness.mjs';
 
 const profile = process.argv[2] ? JSON.parse(readFileSync(process.argv[2], 'utf8')) : null;
 const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
@@ -43,11 +43,7 @@ async function framesPerSecond(game, deviceScaleFactor) {
   try {
     const page = await openGame(context, game.url);
     if (profile) await applyProfile(page);
-    const home = await until(page, (s) => s.level1Button, 'the level selection');
-    await page.touchscreen.tap(...home.level1Button);
-    await until(page, (s) => s.scene === 1, 'level 1');
-    await page.waitForTimeout(800);
-    await page.touchscreen.tap(195, 500);
+    await playLevelOne(page);
     await until(page, (s) => s.playing, 'tap to play');
     await page.waitForTimeout(2000);  // waiters hired, customers coming
     const first = await status(page);
@@ -79,11 +75,7 @@ async function transactionsInFlight(game, seconds = 15) {
   const context = await game.browser.newContext(phone);
   try {
     const page = await openGame(context, game.url + '?autoplay=1');
-    const home = await until(page, (s) => s.level1Button, 'the level selection');
-    await page.touchscreen.tap(...home.level1Button);
-    await until(page, (s) => s.scene === 1, 'level 1');
-    await page.waitForTimeout(800);
-    await page.touchscreen.tap(195, 500);
+    await playLevelOne(page);
     await until(page, (s) => s.playing, 'tap to play');
     return await page.evaluate((milliseconds) => new Promise((done) => {
       const frames = new Map();
