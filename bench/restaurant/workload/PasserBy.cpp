@@ -11,13 +11,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 
-namespace {
-
-// Nearer than this the target counts as reached.
-constexpr float ArrivalMetres = 0.05f;
-
-}  // namespace
-
 void PasserBy::DescribeFields(engine::FieldTable<PasserBy>& fields) {
     fields.Add("speed", &PasserBy::speed)
         .Range(0.1, 20)
@@ -32,33 +25,40 @@ void PasserBy::OnFirstActive() {
 }
 
 void PasserBy::PickGoal() {
-    goal_ = GetNode()->Position();
+    const glm::vec3 position = GetNode()->Position();
+    goal_ = position;
+    metresLeft_ = 0.0f;
     if (targets.empty()) return;
     const int index = engine::Random::Range(0, static_cast<int>(targets.size()));
-    if (const engine::Node* target = targets[static_cast<std::size_t>(index)].Get()) {
-        goal_ = {target->Position().x, goal_.y, target->Position().z};
-    }
+    const engine::Node* target = targets[static_cast<std::size_t>(index)].Get();
+    if (!target) return;
+    goal_ = {target->Position().x, position.y, target->Position().z};
+    metresLeft_ = glm::length(goal_ - position);
+    heading_ = metresLeft_ > 0.0f ? (goal_ - position) / metresLeft_ : glm::vec3(0.0f);
+    facingGoal_ = metresLeft_ <= 0.0f;
 }
 
 void PasserBy::Update() {
     engine::Node& node = *GetNode();
     const float dt = GetWorld().GetTime().deltaTime;
-    const glm::vec3 position = node.Position();
-    const glm::vec3 toGoal = goal_ - position;
-    const float distance = glm::length(toGoal);
     const float stride = speed * dt;
-    if (distance <= std::max(stride, ArrivalMetres)) {
+    if (metresLeft_ <= stride) {
         node.SetPosition(goal_);
         PickGoal();
         return;
     }
-    const glm::vec3 heading = toGoal / distance;
-    node.SetPosition(position + heading * stride);
-    // Turns toward the goal by at most this frame's share of turnSpeed.
-    const glm::quat facing = glm::quatLookAtLH(heading, glm::vec3(0.0f, 1.0f, 0.0f));
+    metresLeft_ -= stride;
+    node.SetPosition(node.Position() + heading_ * stride);
+    if (!facingGoal_) Turn(node, dt);
+}
+
+void PasserBy::Turn(engine::Node& node, float dt) {
+    // By at most this frame's share of turnSpeed; the way being straight, a walker facing
+    // its goal keeps facing it.
+    const glm::quat facing = glm::quatLookAtLH(heading_, glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::quat rotation = node.Rotation();
     const float angle = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(rotation, facing))));
     const float limit = glm::radians(turnSpeed) * dt;
-    if (angle <= limit) node.SetRotation(facing);
-    else node.SetRotation(glm::slerp(rotation, facing, limit / angle));
+    facingGoal_ = angle <= limit;
+    node.SetRotation(facingGoal_ ? facing : glm::slerp(rotation, facing, limit / angle));
 }

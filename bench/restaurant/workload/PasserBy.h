@@ -31,6 +31,11 @@ protected:
 
 private:
     void PickGoal();
+    void Turn(engine::Node& node, float dt);
 
     glm::vec3 goal_{0.0f};
+    // The way is straight: its direction and length are worked out once per goal.
+    glm::vec3 heading_{0.0f};
+    float metresLeft_ = 0.0f;
+    bool facingGoal_ = false;
 };
