@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,80 @@ TEST(GridMap, LineOfSightNeverSlipsBetweenCellsMeetingAtACorner) {
     EXPECT_FALSE(map.LineOfSight(Center(1, 2), Center(2, 1)));
     EXPECT_TRUE(map.LineOfSight(Center(0, 1), Center(0, 3)));
     EXPECT_FALSE(map.LineOfSight(Center(0, 0), {-0.5f, 0.5f})) << "off the grid";
+}
+
+// The line walk cell by cell with every cell's bounds tested, as a reference for the walk
+// over the framed cells.
+bool CheckedLineOfSight(const engine::GridMap& map, const glm::vec2& from, const glm::vec2& to) {
+    const glm::vec2 a = map.Layout().ToGrid(from);
+    const glm::vec2 b = map.Layout().ToGrid(to);
+    int x = static_cast<int>(std::floor(a.x));
+    int z = static_cast<int>(std::floor(a.y));
+    const int endX = static_cast<int>(std::floor(b.x));
+    const int endZ = static_cast<int>(std::floor(b.y));
+    const glm::vec2 d = b - a;
+    const int stepX = d.x > 0.0f ? 1 : (d.x < 0.0f ? -1 : 0);
+    const int stepZ = d.y > 0.0f ? 1 : (d.y < 0.0f ? -1 : 0);
+    constexpr float Never = std::numeric_limits<float>::max();
+    const float deltaX = stepX != 0 ? 1.0f / std::abs(d.x) : Never;
+    const float deltaZ = stepZ != 0 ? 1.0f / std::abs(d.y) : Never;
+    float maxX = stepX > 0 ? (static_cast<float>(x) + 1.0f - a.x) * deltaX
+                           : (stepX < 0 ? (a.x - static_cast<float>(x)) * deltaX : Never);
+    float maxZ = stepZ > 0 ? (static_cast<float>(z) + 1.0f - a.y) * deltaZ
+                           : (stepZ < 0 ? (a.y - static_cast<float>(z)) * deltaZ : Never);
+    int stepsLeft = std::abs(endX - x) + std::abs(endZ - z);
+    while ((x != endX || z != endZ) && stepsLeft-- > 0) {
+        if (!map.Walkable(x, z)) return false;
+        if (maxX < maxZ) {
+            x += stepX;
+            maxX += deltaX;
+        } else if (maxZ < maxX) {
+            z += stepZ;
+            maxZ += deltaZ;
+        } else {
+            if (!map.Walkable(x + stepX, z) || !map.Walkable(x, z + stepZ)) return false;
+            x += stepX;
+            z += stepZ;
+            maxX += deltaX;
+            maxZ += deltaZ;
+            --stepsLeft;
+        }
+    }
+    return map.Walkable(x, z) && map.Walkable(endX, endZ);
+}
+
+TEST(GridMap, LineOfSightAgreesWithAWalkThatTestsEveryCellsBounds) {
+    // Open floors with scattered blocks, their edges open too, so that lines run along and
+    // off the border; ends on cell corners and centres make the ties between the axes.
+    engine::Random::Seed(17);
+    int seen = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        std::vector<std::string> rows(static_cast<std::size_t>(engine::Random::Range(1, 12)),
+                                      std::string(static_cast<std::size_t>(engine::Random::Range(1, 12)), '.'));
+        for (std::string& row : rows) {
+            for (char& cell : row) cell = engine::Random::Range(0, 10) == 0 ? '#' : '.';
+        }
+        const engine::GridMap map = MapOf(rows);
+        const float width = static_cast<float>(rows.front().size());
+        const float depth = static_cast<float>(rows.size());
+        auto point = [&] {
+            const int kind = engine::Random::Range(0, 3);
+            const float x = engine::Random::Range(-1.0f, width + 1.0f);
+            const float z = engine::Random::Range(-1.0f, depth + 1.0f);
+            if (kind == 0) return glm::vec2(std::round(x), std::round(z));
+            if (kind == 1) return glm::vec2(std::floor(x) + 0.5f, std::floor(z) + 0.5f);
+            return glm::vec2(x, z);
+        };
+        for (int line = 0; line < 200; ++line) {
+            const glm::vec2 from = point();
+            const glm::vec2 to = point();
+            const bool expected = CheckedLineOfSight(map, from, to);
+            seen += expected ? 1 : 0;
+            ASSERT_EQ(map.LineOfSight(from, to), expected)
+                << "trial " << trial << " from " << from.x << ", " << from.y << " to " << to.x << ", " << to.y;
+        }
+    }
+    EXPECT_GT(seen, 400) << "enough of the lines are clear to compare walks that reach their end";
 }
 
 TEST(GridMap, NearestWalkableCellKeepsToTheAskedRegion) {
