@@ -93,8 +93,7 @@ glm::vec2 NavAgent::Advance(glm::vec2 from, float distance, float toNext) {
     return from;
 }
 
-void NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, float dt) {
-    Node& node = *GetNode();
+glm::quat NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, float dt) {
     // Directions on the ground as (x, z), the yaw about +Y: +Z forward turns toward +X.
     // Worked with vectors alone: no angle is taken or made, so a turn costs a few products
     // and square roots, which every platform rounds alike.
@@ -119,8 +118,7 @@ void NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, float dt
     }
     // The yaw that takes +Z to `to`: half way between them, as a unit quaternion.
     const float w = 1.0f + to.y;
-    glm::quat rotation = w > 1e-6f ? glm::normalize(glm::quat(w, 0.0f, to.x, 0.0f)) : glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
-    node.SetRotation(rotation);
+    return w > 1e-6f ? glm::normalize(glm::quat(w, 0.0f, to.x, 0.0f)) : glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
 }
 
 void NavAgent::Step(float dt, NavGrid* grid) {
@@ -155,14 +153,21 @@ void NavAgent::Step(float dt, NavGrid* grid) {
     }
     const float travel = std::min(std::max(speed_, 0.0f) * dt, travelable);
     const glm::vec2 to = Advance(from, travel, toNext);
-    const bool turns = angularSpeed > 0.0f && travel > 0.0f;
-    // Read while the placement is up to date: after the move it would be worked out again.
-    const glm::vec3 forward = turns ? node.Forward() : glm::vec3(0.0f);
-    node.SetPosition({to.x, position.y, to.y});
     velocity_ = glm::vec3(to.x - from.x, 0.0f, to.y - from.y) / dt;
     remaining_ -= travel;
     reached_ = travel >= travelable;
-    if (turns) Turn(to - from, forward, dt);
+    // The node last, with little else to keep across its calls.
+    const glm::vec3 target(to.x, position.y, to.y);
+    if (angularSpeed > 0.0f && travel > 0.0f) {
+        // Node::Forward, read while the placement is up to date (after the move it would be
+        // worked out again); the turn does not depend on the position.
+        const glm::vec3 forward = node.Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::quat rotation = Turn(to - from, forward, dt);
+        node.SetPosition(target);
+        node.SetRotation(rotation);
+    } else {
+        node.SetPosition(target);
+    }
 }
 
 }  // namespace engine

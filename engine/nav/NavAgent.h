@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -77,7 +78,8 @@ private:
     float PathLength(float toNext) const;
     /// Walks `distance` along the path from `from`, passing corners on the way.
     glm::vec2 Advance(glm::vec2 from, float distance, float toNext);
-    void Turn(const glm::vec2& heading, const glm::vec3& forward, float dt);
+    /// The node's rotation after one step's turn from `forward` toward `heading`.
+    glm::quat Turn(const glm::vec2& heading, const glm::vec3& forward, float dt);
 
     glm::vec3 destination_{0.0f};
     bool hasDestination_ = false;
