@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -252,6 +254,61 @@ TEST(GridPathfinder, ASearchAfterTheMapChangedFindsWhatAFreshPathfinderFinds) {
             EXPECT_NEAR(PathCost(map, keptCells), Distances(map, start)[goal], 1e-3f) << "trial " << trial;
         }
     }
+}
+
+// Searches over seeded floors, from open ones with long diagonal runs to cluttered ones,
+// folded into one number: the cells of every path, the jump points each search expanded and
+// the corners of the straightened path. The number was taken from the search and the line
+// walk as they were before either was made cheaper; any change to which of two equally
+// short paths is found, to the order of the search or to the corners, changes it.
+TEST(GridPathfinder, FindsTheSamePathsAsItAlwaysHas) {
+    engine::Random::Seed(23);
+    std::uint64_t digest = 14695981039346656037ull;
+    auto fold = [&digest](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            digest ^= (value >> (8 * i)) & 0xffu;
+            digest *= 1099511628211ull;
+        }
+    };
+    engine::GridPathfinder pathfinder;
+    int found = 0;
+    for (int trial = 0; trial < 24; ++trial) {
+        const int clutter = std::vector<int>{3, 12, 30}[static_cast<std::size_t>(trial % 3)];
+        std::vector<std::string> rows;
+        const int depth = engine::Random::Range(8, 40);
+        const int width = engine::Random::Range(8, 48);
+        for (int z = 0; z < depth; ++z) {
+            std::string row;
+            for (int x = 0; x < width; ++x) row += engine::Random::Range(0, 100) < clutter ? '#' : '.';
+            rows.push_back(row);
+        }
+        const engine::GridMap map = MapOf(rows);
+        const engine::GridLayout& layout = map.Layout();
+        for (int search = 0; search < 8; ++search) {
+            int start = engine::Random::Range(0, layout.CellCount());
+            int goal = engine::Random::Range(0, layout.CellCount());
+            if (!map.Walkable(start) || !map.Walkable(goal)) continue;
+            std::vector<int> cells;
+            const bool reached = pathfinder.Search(map, start, goal, cells);
+            fold(reached ? 1u : 0u);
+            fold(static_cast<std::uint32_t>(pathfinder.Expanded()));
+            for (int cell : cells) fold(static_cast<std::uint32_t>(cell));
+            if (!reached) continue;
+            ++found;
+            std::vector<glm::vec2> corners;
+            const glm::vec2 from = layout.CellCenter(start) + glm::vec2(0.2f, -0.3f);
+            const glm::vec2 to = layout.CellCenter(goal) + glm::vec2(-0.1f, 0.4f);
+            engine::GridPathfinder::PullString(map, from, cells, to, corners);
+            for (const glm::vec2& corner : corners) {
+                std::uint32_t bits[2];
+                std::memcpy(bits, &corner, sizeof(bits));
+                fold(bits[0]);
+                fold(bits[1]);
+            }
+        }
+    }
+    EXPECT_GT(found, 60);
+    EXPECT_EQ(digest, 0x6af82c88b3a44153ull);
 }
 
 TEST(GridPathfinder, FindsAShortestPathWithoutCuttingCorners) {
