@@ -34,6 +34,7 @@ int GridPathfinder::WalkStraight(const std::uint8_t* cells, int rowStride, int f
 }
 
 int GridPathfinder::Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const {
+    if (dx != 0 && dz != 0 && !runs_.empty()) return JumpDiagonal(cells, rowStride, from, dx, dz, goal);
     if (dx != 0 && dz != 0) {
         const int step = dx + dz * rowStride;
         for (int cell = from;;) {
@@ -59,6 +60,41 @@ int GridPathfinder::Jump(const std::uint8_t* cells, int rowStride, int from, int
         if (steps >= 1 && steps <= length) return goal;
     }
     return run > 0 ? from + length * step : -1;
+}
+
+int GridPathfinder::JumpDiagonal(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const {
+    // The straight runs' tests of Jump read in line: a straight run from a cell finds a jump
+    // point when its stop is one, or when the goal lies on it before its stop. Rows and
+    // columns are counted along rather than divided out at each cell.
+    const std::int16_t* runs = runs_.data();
+    const std::size_t alongX = dx > 0 ? 0 : 1;
+    const std::size_t alongZ = dz > 0 ? 2 : 3;
+    const int goalRow = goal / rowStride;
+    const int goalColumn = goal % rowStride;
+    int row = from / rowStride;
+    int column = from % rowStride;
+    const int step = dx + dz * rowStride;
+    for (int cell = from;;) {
+        if (!cells[cell + dx] || !cells[cell + dz * rowStride]) return -1;
+        cell += step;
+        row += dz;
+        column += dx;
+        if (!cells[cell]) return -1;
+        if (cell == goal) return cell;
+        const std::int16_t* here = runs + static_cast<std::size_t>(cell) * 4;
+        const int runX = here[alongX];
+        if (runX > 0) return cell;
+        if (row == goalRow) {
+            const int steps = (goalColumn - column) * dx;
+            if (steps >= 1 && steps <= -runX) return cell;
+        }
+        const int runZ = here[alongZ];
+        if (runZ > 0) return cell;
+        if (column == goalColumn) {
+            const int steps = (goalRow - row) * dz;
+            if (steps >= 1 && steps <= -runZ) return cell;
+        }
+    }
 }
 
 void GridPathfinder::PrepareRuns(const GridMap& map) {

@@ -38,6 +38,8 @@ private:
     /// The jump point met walking from framed cell `from` in direction (dx, dz), or -1 where
     /// the walk runs into a wall or the frame. Cells are GridMap::Padded indices.
     int Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const;
+    /// Jump's diagonal walk with the straight runs read from runs_ (which must be ready).
+    int JumpDiagonal(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const;
     /// The straight run's jump point by walking it cell by cell.
     static int WalkStraight(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal);
     /// Brings runs_ up to the map's state (or leaves it empty for a map too large for it).
