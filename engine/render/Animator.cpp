@@ -1,6 +1,7 @@
 #include "engine/render/Animator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
@@ -13,8 +14,8 @@ constexpr const char* StateParameter = "state";
 
 const std::string NoClip;
 
-// Clip names are a few letters and every animator compares one a frame: a loop in line
-// costs less than the call to memcmp the string's own comparison makes.
+// Clip names are a few letters: a loop in line costs less than the call to memcmp the
+// string's own comparison makes.
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -28,8 +29,8 @@ bool SameName(const std::string& a, const std::string& b) {
 void Animator::DescribeFields(FieldTable<Animator>& fields) {
     fields.Add("controller", &Animator::controller)
         .Add("speed", &Animator::SetSpeed)
-        .Add("clips", &Animator::clips)
-        .Add("carryClips", &Animator::carryClips)
+        .Add("clips", &Animator::SetClips)
+        .Add("carryClips", &Animator::SetCarryClips)
         .Add("carrying", &Animator::carrying)
         .Add("blendSeconds", &Animator::blendSeconds);
 }
@@ -53,27 +54,43 @@ void Animator::SetInteger(const std::string& name, int value) {
     if (value != 0) playbackTime_ = 0.0f;
 }
 
-inline const std::string& Animator::ChosenClip() const {
-    const Node* holder = carrying.Get();
-    const bool carried = holder && !carryClips.empty() && !holder->Children().empty();
-    const std::vector<std::string>& list = carried ? carryClips : clips;
+void Animator::SetClips(std::vector<std::string> clips) {
+    clips_ = std::move(clips);
+    chosen_ = false;
+}
+
+void Animator::SetCarryClips(std::vector<std::string> clips) {
+    carryClips_ = std::move(clips);
+    chosen_ = false;
+}
+
+const std::string& Animator::ChosenClip(bool carried, int state) const {
+    const std::vector<std::string>& list = carried ? carryClips_ : clips_;
     if (list.empty()) return NoClip;
-    const int state = stateSlot_ < 0 ? 0 : parameters_[static_cast<std::size_t>(stateSlot_)].second;
     return state >= 0 && static_cast<std::size_t>(state) < list.size() ? list[static_cast<std::size_t>(state)] : list.front();
 }
 
-const std::string& Animator::WantedClip() const { return ChosenClip(); }
+const std::string& Animator::WantedClip() const { return ChosenClip(Carried(), State()); }
+
+void Animator::ChooseClip(bool carried, int state) {
+    chosen_ = true;
+    chosenCarried_ = carried;
+    chosenState_ = state;
+    const std::string& wanted = ChosenClip(carried, state);
+    // Another state may still ask for the clip that plays (one past the end of its list).
+    if (SameName(wanted, current_.clip)) return;
+    // A fade interrupted half way starts again from the clip that showed most.
+    if (fade_ >= 0.5f || previous_.clip.empty()) previous_ = current_;
+    current_ = {wanted, 0.0f};
+    fade_ = previous_.clip.empty() || blendSeconds <= 0.0f ? 1.0f : 0.0f;
+}
 
 void Animator::Update() {
     const float delta = GetWorld().GetTime().deltaTime;
     playbackTime_ += delta * speed_;
-    const std::string& wanted = ChosenClip();
-    if (!SameName(wanted, current_.clip)) {
-        // A fade interrupted half way starts again from the clip that showed most.
-        if (fade_ >= 0.5f || previous_.clip.empty()) previous_ = current_;
-        current_ = {wanted, 0.0f};
-        fade_ = previous_.clip.empty() || blendSeconds <= 0.0f ? 1.0f : 0.0f;
-    }
+    const bool carried = Carried();
+    const int state = State();
+    if (!chosen_ || carried != chosenCarried_ || state != chosenState_) ChooseClip(carried, state);
     current_.seconds += delta * speed_;
     previous_.seconds += delta * speed_;
     if (fade_ < 1.0f) fade_ = std::min(1.0f, fade_ + delta / blendSeconds);

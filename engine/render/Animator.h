@@ -6,10 +6,9 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
-
-class Node;
 
 /// An animation controller: integer parameters by name (the game's "state") and a
 /// playback speed. Which clip of the character's model plays is data: `clips` names one
@@ -22,10 +21,7 @@ public:
 
     /// The name of the controller, for tools and logs.
     std::string controller;
-    /// Clip names by "state" value; a value past the end plays the first.
-    std::vector<std::string> clips;
-    /// The same while `carrying` has a child; empty: carrying changes nothing.
-    std::vector<std::string> carryClips;
+    /// The holder whose children `CarryClips` play for.
     Handle<Node> carrying;
     /// Length of the cross-fade between two clips, seconds of game time.
     float blendSeconds = 0.15f;
@@ -34,6 +30,13 @@ public:
     int GetInteger(const std::string& name) const;
     /// Sets a parameter; a new value restarts the playback time.
     void SetInteger(const std::string& name, int value);
+
+    /// Clip names by "state" value; a value past the end plays the first.
+    const std::vector<std::string>& Clips() const { return clips_; }
+    void SetClips(std::vector<std::string> clips);
+    /// The same while `carrying` has a child; empty: carrying changes nothing.
+    const std::vector<std::string>& CarryClips() const { return carryClips_; }
+    void SetCarryClips(std::vector<std::string> clips);
 
     /// Playback speed, a factor of game time; 1 plays at normal speed, 0 holds still.
     float Speed() const { return speed_; }
@@ -61,7 +64,17 @@ protected:
     void Update() override;
 
 private:
-    const std::string& ChosenClip() const;
+    bool Carried() const {
+        const Node* holder = carrying.Get();
+        return holder && !carryClips_.empty() && !holder->Children().empty();
+    }
+    int State() const { return stateSlot_ < 0 ? 0 : parameters_[static_cast<std::size_t>(stateSlot_)].second; }
+    const std::string& ChosenClip(bool carried, int state) const;
+    /// The clip the parameters ask for, when they changed since it was last chosen.
+    void ChooseClip(bool carried, int state);
+
+    std::vector<std::string> clips_;
+    std::vector<std::string> carryClips_;
 
     // Parameters are only ever added, so a place in the list, once found, stays right.
     std::vector<std::pair<std::string, int>> parameters_;
@@ -72,6 +85,12 @@ private:
     ClipTime current_;
     ClipTime previous_;
     float fade_ = 1.0f;
+    // What the clip was last chosen for: the clip follows the state and whether something
+    // is carried, and the lists, which only change through their setters; while those stay,
+    // so does the clip, and an update only advances the time.
+    bool chosen_ = false;
+    bool chosenCarried_ = false;
+    int chosenState_ = 0;
 };
 
 }  // namespace engine

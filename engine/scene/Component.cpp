@@ -26,8 +26,10 @@ Component::~Component() = default;
 
 void Component::SetEnabled(bool enabled) {
     // A component waiting to start may start now (World::StartPending).
-    if (enabled && !enabled_ && node_) node_->GetWorld().NoteActivation();
+    if (enabled == enabled_) return;
+    if (enabled && node_) node_->GetWorld().NoteActivation();
     enabled_ = enabled;
+    if (node_) node_->GetWorld().RefreshRunnable(*this);
 }
 
 void Component::StartTask(Task task) { GetWorld().Tasks().Start(*this, std::move(task)); }

@@ -101,6 +101,11 @@ private:
     // to become active leaves the list until then (World::StartPending).
     bool queued_ = false;
     unsigned char phases_ = FixedStepPhase | UpdatePhase | AfterUpdatePhase;
+    // Started, alive, enabled and on a node active in the hierarchy: what the frame loop
+    // calls, kept by the world as each of those changes (World::RefreshRunnable).
+    bool runnable_ = false;
+    // In the world's lists of the phases it overrides (runnable, or not yet pruned).
+    bool listed_ = false;
     Node* node_ = nullptr;
 
     // The class it was created as (Node::AddComponent) and that class's hash_code(), so

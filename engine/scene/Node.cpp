@@ -35,6 +35,9 @@ void Node::SetActive(bool active) {
 void Node::RefreshActiveInHierarchy() {
     const bool was = activeInHierarchy_;
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (activeInHierarchy_ != was) {
+        for (const auto& component : components_) world_->RefreshRunnable(*component);
+    }
     // Components waiting for this node to become active may start now (World::StartPending).
     if (activeInHierarchy_ && !was) {
         world_->NoteActivation();

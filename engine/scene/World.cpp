@@ -16,6 +16,11 @@ constexpr double FixedStepSlack = 1e-9;
 // in a small world.
 constexpr std::size_t DeadShareDivisor = 8;
 constexpr std::size_t SweepSlack = 256 * DeadShareDivisor;
+// The components that stopped being runnable leave the phase lists once they are an
+// eighth of the entries, or 16 in a small world: until then each costs a phase a test.
+constexpr std::size_t IdleShareDivisor = 8;
+constexpr std::size_t IdleSlack = 16 * IdleShareDivisor;
+constexpr unsigned char AnyPhase = 7;
 
 }  // namespace
 
@@ -48,6 +53,78 @@ void World::ForEachActiveComponent(const std::vector<Component*>& components, Ca
     }
 }
 
+template <class Call>
+void World::RunPhase(const std::vector<Component*>& phase, Call call) {
+    // Nothing leaves the list within a frame, and a component that becomes runnable
+    // meanwhile takes its place by creation order: it is called in this phase if it comes
+    // after the one that was called, as every component whose turn comes while it is
+    // runnable, and not if it comes before. Components created meanwhile wait for the next
+    // phase: they start first. The list only changes when it grows, so the walk keeps its
+    // place by pointer until then.
+    phaseListsGrew_ = false;
+    Component* const* at = phase.data();
+    Component* const* end = at + phase.size();
+    while (at != end) {
+        Component* component = *at++;
+        if (!component->runnable_) continue;
+        call(*component);
+        if (phaseListsGrew_) {
+            phaseListsGrew_ = false;
+            // The one just called is still listed (destroyed, its memory waits for the end
+            // of the frame): go on after it.
+            const auto after = std::upper_bound(phase.begin(), phase.end(), component->serial_,
+                                                [](std::uint64_t serial, const Component* other) { return serial < other->serial_; });
+            at = phase.data() + (after - phase.begin());
+            end = phase.data() + phase.size();
+        }
+    }
+}
+
+template <class Hook>
+void World::RunHook(SystemHook hook, FrameProfileClock& clock, Hook call) {
+    const std::vector<std::size_t>& hooked = hookedSystems_[hook];
+    for (std::size_t i = 0; i < hooked.size(); ++i) {
+        call(*systems_[hooked[i]]);
+        clock.LapSystem(hooked[i]);
+    }
+}
+
+void World::RefreshRunnable(Component& component) {
+    const bool runnable = component.started_ && component.IsActiveAndEnabled();
+    if (runnable == component.runnable_) return;
+    component.runnable_ = runnable;
+    if (!(component.phases_ & AnyPhase)) return;
+    if (component.listed_) {
+        // Still in its place in the lists: a phase skips it while it is idle.
+        if (runnable) --idleListed_;
+        else ++idleListed_;
+        return;
+    }
+    component.listed_ = true;
+    phaseListsGrew_ = true;
+    const std::pair<unsigned char, std::vector<Component*>*> phases[] = {
+        {Component::FixedStepPhase, &fixedSteppers_},
+        {Component::UpdatePhase, &updaters_},
+        {Component::AfterUpdatePhase, &afterUpdaters_}};
+    for (const auto& [bit, list] : phases) {
+        if (!(component.phases_ & bit)) continue;
+        const auto at = std::lower_bound(list->begin(), list->end(), component.serial_,
+                                         [](const Component* other, std::uint64_t serial) { return other->serial_ < serial; });
+        list->insert(at, &component);
+    }
+}
+
+void World::PruneIdle() {
+    auto idle = [](Component* component) {
+        if (component->runnable_) return false;
+        component->listed_ = false;
+        return true;
+    };
+    for (std::vector<Component*>* phase : {&fixedSteppers_, &updaters_, &afterUpdaters_})
+        phase->erase(std::remove_if(phase->begin(), phase->end(), idle), phase->end());
+    idleListed_ = 0;
+}
+
 void World::Step(double deltaSeconds) {
     assert(deltaSeconds >= 0.0 && "a frame delta cannot be negative");
     time_.unscaledDeltaTime = static_cast<float>(deltaSeconds);
@@ -58,19 +135,13 @@ void World::Step(double deltaSeconds) {
 
     FrameProfileClock clock(profile_);
     if (profile_) ++profile_->frames;
-    auto eachSystem = [this, &clock](auto hook) {
-        for (std::size_t i = 0; i < systems_.size(); ++i) {
-            hook(*systems_[i]);
-            clock.LapSystem(i);
-        }
-    };
     pointer_.Latch();
     if (focusChanged_) {
         focusChanged_ = false;
         ForEachActiveComponent(components_, [this](Component& component) { component.OnFocusChanged(focused_); });
     }
     clock.Lap(&FrameProfile::components);
-    eachSystem([this](WorldSystem& system) { system.OnFrameStart(*this); });
+    RunHook(FrameStartHook, clock, [this](WorldSystem& system) { system.OnFrameStart(*this); });
 
     StartPending();
     const float frameDelta = time_.deltaTime;
@@ -78,9 +149,9 @@ void World::Step(double deltaSeconds) {
     fixedAccumulator_ += frameDelta;
     int fixedSteps = 0;
     while (fixedAccumulator_ + FixedStepSlack >= Time::FixedDeltaTime && fixedSteps < MaxFixedStepsPerFrame) {
-        ForEachActiveComponent(fixedSteppers_, [](Component& component) { component.FixedStep(); });
+        RunPhase(fixedSteppers_, [](Component& component) { component.FixedStep(); });
         clock.Lap(&FrameProfile::components);
-        eachSystem([this](WorldSystem& system) { system.OnFixedStep(*this); });
+        RunHook(FixedStepHook, clock, [this](WorldSystem& system) { system.OnFixedStep(*this); });
         fixedAccumulator_ -= Time::FixedDeltaTime;
         ++fixedSteps;
     }
@@ -89,23 +160,23 @@ void World::Step(double deltaSeconds) {
     time_.deltaTime = frameDelta;
 
     StartPending();
-    ForEachActiveComponent(updaters_, [](Component& component) { component.Update(); });
+    RunPhase(updaters_, [](Component& component) { component.Update(); });
     clock.Lap(&FrameProfile::components);
-    eachSystem([this](WorldSystem& system) { system.OnUpdate(*this); });
+    RunHook(UpdateHook, clock, [this](WorldSystem& system) { system.OnUpdate(*this); });
 
     tasks_.Step();
     clock.Lap(&FrameProfile::tasks);
     tweens_.Step();
     clock.Lap(&FrameProfile::tweens);
 
-    ForEachActiveComponent(afterUpdaters_, [](Component& component) { component.AfterUpdate(); });
+    RunPhase(afterUpdaters_, [](Component& component) { component.AfterUpdate(); });
     clock.Lap(&FrameProfile::components);
-    eachSystem([this](WorldSystem& system) { system.OnAfterUpdate(*this); });
+    RunHook(AfterUpdateHook, clock, [this](WorldSystem& system) { system.OnAfterUpdate(*this); });
 
     RunDueDestroys();
     FreeDestroyed();
     clock.Lap(&FrameProfile::destroys);
-    eachSystem([this](WorldSystem& system) { system.OnFrameEnd(*this); });
+    RunHook(FrameEndHook, clock, [this](WorldSystem& system) { system.OnFrameEnd(*this); });
 }
 
 Node* World::CreateNode(std::string name, Node* parent) {
@@ -143,10 +214,8 @@ void World::EndInstantiation() {
 
 void World::Register(Component& component) {
     components_.push_back(&component);
-    // A class that does not override a phase's notification would get an empty call.
-    if (component.phases_ & Component::FixedStepPhase) fixedSteppers_.push_back(&component);
-    if (component.phases_ & Component::UpdatePhase) updaters_.push_back(&component);
-    if (component.phases_ & Component::AfterUpdatePhase) afterUpdaters_.push_back(&component);
+    // It joins the lists of the phases its class overrides once it is runnable (a class
+    // that does not override a phase's notification would get an empty call).
     component.serial_ = registrations_++;
     component.queued_ = true;
     pendingStart_.push_back(&component);
@@ -192,6 +261,7 @@ void World::StartPending() {
         }
         component->queued_ = false;
         component->started_ = true;
+        RefreshRunnable(*component);
         component->OnFirstActive();
     }
     startBatch_.clear();
@@ -237,6 +307,7 @@ void World::DestroyNodeNow(Node& node) {
         if (!component.IsAlive() || std::exchange(component.destroying_, true)) continue;
         component.OnDestroyed();
         component.MarkDestroyed();
+        RefreshRunnable(component);
         ++deadComponents_;
     }
     const std::vector<Node*> children = node.children_;
@@ -266,6 +337,7 @@ void World::DestroyComponentNow(Component& component) {
     // components never see the list shift under them.
     component.OnDestroyed();
     component.MarkDestroyed();
+    RefreshRunnable(component);
     ++deadComponents_;
     leavingNodes_.push_back(&component);
 }
@@ -334,6 +406,8 @@ void World::FreeDestroyed() {
         owned.erase(it);
     }
     leavingNodes_.clear();
+    if (idleListed_ > 0 && idleListed_ * IdleShareDivisor >= updaters_.size() + afterUpdaters_.size() + IdleSlack)
+        PruneIdle();
     // Every list of components skips the dead, so sweeping them out, which costs the whole
     // world, waits until they are a fair share of it; their memory waits with them. Sweeping
     // each frame in which anything died made a crowd's frame cost grow with its square.
@@ -346,8 +420,7 @@ void World::FreeDestroyed() {
     }
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
     for (ClassIndex& index : classIndexes_) index.scanned = components_.size();
-    for (std::vector<Component*>* phase : {&fixedSteppers_, &updaters_, &afterUpdaters_})
-        phase->erase(std::remove_if(phase->begin(), phase->end(), dead), phase->end());
+    PruneIdle();  // the dead are idle
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
     pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
     deadComponents_ = 0;
@@ -370,7 +443,7 @@ bool World::IsFindable(const Component& component, bool includeInactive) {
 void World::DispatchTrigger(Node& receiver, Node& other, bool entered) {
     for (std::size_t i = 0; i < receiver.components_.size(); ++i) {
         Component& component = *receiver.components_[i];
-        if (!component.started_ || !component.IsActiveAndEnabled()) continue;
+        if (!component.runnable_) continue;
         if (entered) component.OnTriggerEnter(other);
         else component.OnTriggerLeave(other);
         if (!receiver.IsAlive() || !other.IsAlive()) return;

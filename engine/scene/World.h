@@ -117,6 +117,10 @@ public:
     S& AddSystem(Args&&... args) {
         auto system = std::make_unique<S>(std::forward<Args>(args)...);
         S& raw = *system;
+        constexpr unsigned hooks = HooksOf<S>();
+        for (std::size_t hook = 0; hook < SystemHookCount; ++hook) {
+            if (hooks & (1u << hook)) hookedSystems_[hook].push_back(systems_.size());
+        }
         systems_.push_back(std::move(system));
         return raw;
     }
@@ -181,6 +185,15 @@ private:
     static bool IsFindable(const Component& component, bool includeInactive);
     template <class Call>
     void ForEachActiveComponent(const std::vector<Component*>& components, Call call);
+    /// Calls every component of a phase's list that is runnable when its turn comes.
+    template <class Call>
+    void RunPhase(const std::vector<Component*>& phase, Call call);
+    /// Brings `component`'s runnable flag, and its place in the phase lists, up to date
+    /// after anything it depends on changed (started, enabled, alive, its node active).
+    void RefreshRunnable(Component& component);
+    void PruneIdle();
+    template <class Hook>
+    void RunHook(SystemHook hook, FrameProfileClock& clock, Hook call);
 
     Time time_;
     Pointer pointer_;
@@ -194,10 +207,22 @@ private:
     std::vector<std::unique_ptr<Node>> nodes_;
     std::vector<Node*> roots_;
     std::vector<Component*> components_;  // creation order
-    // The components whose class overrides FixedStep, Update, AfterUpdate: creation order.
+    // The components whose class overrides FixedStep, Update, AfterUpdate, in creation
+    // order, among those listed (Component::listed_): every runnable one, and those that
+    // stopped being runnable since the last prune (idleListed_), which a phase skips. So a
+    // phase reads only the components it may call (a floor holds many on hidden nodes,
+    // and most of the rest override one or two phases), a flag each, instead of testing
+    // its node, its life and its flags: switching a component off, which is frequent
+    // (bubbles, labels), only clears its flag.
     std::vector<Component*> fixedSteppers_;
     std::vector<Component*> updaters_;
     std::vector<Component*> afterUpdaters_;
+    std::size_t idleListed_ = 0;
+    // Set when a component was put in a phase list: the phase being run looks again for
+    // where it stands, by creation order.
+    bool phaseListsGrew_ = false;
+    // The systems that override each hook, as indexes into systems_, in the order added.
+    std::vector<std::size_t> hookedSystems_[SystemHookCount];
     mutable std::vector<ClassIndex> classIndexes_;
     // The components waiting to start, in registration order (Component::serial_) but for
     // those woken since the last pass (pendingUnsorted_). Those that wait only for an

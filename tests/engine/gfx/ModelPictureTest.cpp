@@ -164,7 +164,7 @@ TEST_F(ModelPictureTest, ATintedCustomerWearsItsColourAndARunningChefMovesItsLim
 
     engine::Renderable* chef = Stage("chef");
     auto* animator = chef->GetNode()->AddComponent<engine::Animator>();
-    animator->clips = {"idle", "run"};
+    animator->SetClips({"idle", "run"});
     animator->SetInteger("state", 1);
     world.Step(0.3);
     const engine::Picture stride = Draw("chef_run_a");

@@ -133,7 +133,7 @@ TEST_F(SceneCollectorTest, ACharacterIsPosedByTheClipOfTheAnimatorAboveIt) {
     const engine::ModelLibrary& models = ShippedModels();
     engine::Node* chef = world.CreateNode("chef");
     auto* animator = chef->AddComponent<engine::Animator>();
-    animator->clips = {"idle", "run"};
+    animator->SetClips({"idle", "run"});
     engine::Renderable* body = Shape("body", PrimitiveShape::Model, {0.7f, 2.0f, 0.6f}, {0, 0, 0}, chef);
     body->model = "chef";
     body->center = {0, 1.0f, 0};

@@ -80,8 +80,8 @@ TEST(Animator, TheStateAndTheCarriedStackChooseTheClipWhichCrossFades) {
     engine::Node* chef = world.CreateNode("Player");
     engine::Node* holder = world.CreateNode("PizzaHolder", chef);
     auto* animator = chef->AddComponent<engine::Animator>();
-    animator->clips = {"idle", "run", "sit"};
-    animator->carryClips = {"carry_idle", "carry_run"};
+    animator->SetClips({"idle", "run", "sit"});
+    animator->SetCarryClips({"carry_idle", "carry_run"});
     animator->carrying = holder;
     animator->blendSeconds = 0.2f;
     animator->SetSpeed(0.5f);
@@ -114,6 +114,73 @@ TEST(Animator, TheStateAndTheCarriedStackChooseTheClipWhichCrossFades) {
     EXPECT_NEAR(animator->Fade(), 0.5f, 1e-4f);
     world.Step(0.1);
     EXPECT_EQ(animator->Fade(), 1.0f);
+}
+
+// The clip is chosen again only when what chooses it changed: each of those changes shows
+// at the next update, and one that asks for the clip already playing lets it play on.
+TEST(Animator, EveryChangeOfWhatChoosesTheClipShowsAtTheNextUpdate) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::World&, engine::Animator&, engine::Node& holder);
+        const char* clip;
+        bool restarted;  // the clip starts from 0, fading from the one before
+    };
+    const Case cases[] = {
+        {"clips replaced", [](engine::World&, engine::Animator& a, engine::Node&) { a.SetClips({"wait", "run"}); },
+         "wait", true},
+        {"carry clips replaced while carrying",
+         [](engine::World& world, engine::Animator& a, engine::Node& holder) {
+             world.CreateNode("pizza", &holder);
+             world.Step(0.1);
+             a.SetCarryClips({"hold", "carry_run"});
+         },
+         "hold", true},
+        {"carrying pointed at a holder with something on it",
+         [](engine::World& world, engine::Animator& a, engine::Node&) {
+             engine::Node* other = world.CreateNode("other holder");
+             world.CreateNode("pizza", other);
+             a.carrying = other;
+         },
+         "carry_idle", true},
+        {"the holder destroyed while carrying",
+         [](engine::World& world, engine::Animator&, engine::Node& holder) {
+             world.CreateNode("pizza", &holder);
+             world.Step(0.1);
+             world.DestroyImmediate(&holder);
+         },
+         "idle", true},
+        {"a state past the end of the list, which plays its first clip",
+         [](engine::World&, engine::Animator& a, engine::Node&) { a.SetInteger("state", 5); }, "idle", false},
+        {"the state changed and back before the update",
+         [](engine::World&, engine::Animator& a, engine::Node&) {
+             a.SetInteger("state", 1);
+             a.SetInteger("state", 0);
+         },
+         "idle", false},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        engine::Node* chef = world.CreateNode("Player");
+        engine::Node* holder = world.CreateNode("PizzaHolder", chef);
+        auto* animator = chef->AddComponent<engine::Animator>();
+        animator->SetClips({"idle", "run"});
+        animator->SetCarryClips({"carry_idle", "carry_run"});
+        animator->carrying = holder;
+        world.Step(0.1);
+        c.change(world, *animator, *holder);
+        const std::string before = animator->Current().clip;
+        const float played = animator->Current().seconds;
+        world.Step(0.1);
+        EXPECT_EQ(animator->Current().clip, c.clip) << c.what;
+        EXPECT_EQ(animator->WantedClip(), c.clip) << c.what;
+        if (c.restarted) {
+            EXPECT_EQ(animator->Previous().clip, before) << c.what;
+            EXPECT_NEAR(animator->Current().seconds, 0.1f, 1e-5f) << c.what;
+        } else {
+            EXPECT_NEAR(animator->Current().seconds, played + 0.1f, 1e-5f) << c.what;
+            EXPECT_EQ(animator->Fade(), 1.0f) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace {
 
@@ -58,6 +64,215 @@ TEST(FrameLoop, EveryOverriddenNotificationIsDeliveredWhateverItsAccess) {
     }
     EXPECT_EQ(all->afterUpdates, 10);
     EXPECT_EQ(two->afterUpdates, 0);
+}
+
+// Notes its name in a journal on each Update and AfterUpdate, then runs what it was given.
+class Actor final : public engine::Component {
+public:
+    Actor(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    std::function<void()> action;
+
+protected:
+    void Update() override {
+        journal_.push_back(name_);
+        if (auto act = std::exchange(action, nullptr)) act();
+    }
+    void AfterUpdate() override { journal_.push_back(name_ + "'"); }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+// What one component does to others in its Update decides whether they are called in the
+// same phase as it would if each were tested when its turn comes: one switched on after
+// it is called, one before it waits for the next frame, one switched off is not called.
+TEST(FrameLoop, AComponentSwitchedOnOrOffMidPhaseIsCalledOnlyIfItsTurnIsStillToCome) {
+    struct Case {
+        const char* what;
+        // Before the frame: a, b, c, d, e started; b and d under the node "pair".
+        std::function<void(std::vector<Actor*>&, engine::Node& pair)> prepare;
+        // In c's update.
+        std::function<void(std::vector<Actor*>&, engine::Node& pair)> act;
+        std::vector<std::string> updated;  // in the frame of the act
+        std::vector<std::string> next;     // in the frame after it
+    };
+    using Actors = std::vector<Actor*>;
+    const std::vector<std::string> all = {"a", "b", "c", "d", "e"};
+    const Case cases[] = {
+        {"a later one enabled", [](Actors& x, engine::Node&) { x[4]->SetEnabled(false); },
+         [](Actors& x, engine::Node&) { x[4]->SetEnabled(true); }, all, all},
+        {"an earlier one enabled", [](Actors& x, engine::Node&) { x[0]->SetEnabled(false); },
+         [](Actors& x, engine::Node&) { x[0]->SetEnabled(true); }, {"b", "c", "d", "e"}, all},
+        {"a later one disabled", nullptr, [](Actors& x, engine::Node&) { x[3]->SetEnabled(false); },
+         {"a", "b", "c", "e"}, {"a", "b", "c", "e"}},
+        {"a later one off and on again", nullptr,
+         [](Actors& x, engine::Node&) {
+             x[3]->SetEnabled(false);
+             x[3]->SetEnabled(true);
+         },
+         all, all},
+        {"an earlier one off and on again", nullptr,
+         [](Actors& x, engine::Node&) {
+             x[1]->SetEnabled(false);
+             x[1]->SetEnabled(true);
+         },
+         all, all},
+        {"the parent of an earlier and a later one deactivated", nullptr,
+         [](Actors&, engine::Node& pair) { pair.SetActive(false); }, {"a", "b", "c", "e"}, {"a", "c", "e"}},
+        {"the parent of an earlier and a later one activated", [](Actors&, engine::Node& pair) { pair.SetActive(false); },
+         [](Actors&, engine::Node& pair) { pair.SetActive(true); }, {"a", "c", "d", "e"}, all},
+        {"a later one destroyed", nullptr,
+         [](Actors& x, engine::Node&) { x[4]->GetWorld().DestroyImmediate(x[4]->GetNode()); }, {"a", "b", "c", "d"},
+         {"a", "b", "c", "d"}},
+        {"itself destroyed, then a later one and an earlier one enabled",
+         [](Actors& x, engine::Node&) {
+             x[0]->SetEnabled(false);
+             x[3]->SetEnabled(false);
+         },
+         [](Actors& x, engine::Node&) {
+             x[2]->GetWorld().DestroyImmediate(x[2]);
+             x[3]->SetEnabled(true);
+             x[0]->SetEnabled(true);
+         },
+         {"b", "c", "d", "e"}, {"a", "b", "d", "e"}},
+        {"itself disabled, then an earlier one enabled", [](Actors& x, engine::Node&) { x[1]->SetEnabled(false); },
+         [](Actors& x, engine::Node&) {
+             x[2]->SetEnabled(false);
+             x[1]->SetEnabled(true);
+         },
+         {"a", "c", "d", "e"}, {"a", "b", "d", "e"}},
+    };
+    // With a crowd of others switched off as well, those switched off before the frame
+    // have left the lists: they come back in their place.
+    for (const bool crowdOff : {false, true}) {
+        for (const Case& c : cases) {
+            std::vector<std::string> journal;
+            engine::World world;
+            engine::Node* pair = world.CreateNode("pair");
+            Actors actors;
+            for (const std::string& name : all) {
+                engine::Node* node = world.CreateNode(name, name == "b" || name == "d" ? pair : nullptr);
+                actors.push_back(node->AddComponent<Actor>(journal, name));
+            }
+            engine::Node* crowd = world.CreateNode("crowd");
+            std::vector<std::string> crowdJournal;
+            for (int i = 0; i < 40; ++i) world.CreateNode("other", crowd)->AddComponent<Actor>(crowdJournal, "other");
+            world.Step(1.0 / 60.0);
+            if (c.prepare) c.prepare(actors, *pair);
+            crowd->SetActive(!crowdOff);
+            for (int i = 0; i < 3; ++i) world.Step(1.0 / 60.0);
+            actors[2]->action = [&] { c.act(actors, *pair); };
+            auto updates = [&] {
+                journal.clear();
+                world.Step(1.0 / 60.0);
+                std::vector<std::string> updated;
+                for (const std::string& line : journal) {
+                    if (line.back() != '\'') updated.push_back(line);
+                }
+                return updated;
+            };
+            EXPECT_EQ(updates(), c.updated) << c.what << (crowdOff ? ", the crowd off" : "");
+            EXPECT_EQ(updates(), c.next) << c.what << (crowdOff ? ", the crowd off" : "");
+        }
+    }
+}
+
+// Many components switched off and on, destroyed and made over many frames: each phase
+// calls every enabled one on an active node once, in the order they were made, however
+// long each stayed off (those that stay off long enough leave the phase's list).
+TEST(FrameLoop, ComponentsSwitchedOnAndOffOverManyFramesAreCalledOnceEachInCreationOrder) {
+    std::vector<std::string> journal;
+    engine::World world;
+    std::vector<engine::Node*> groups;
+    for (int g = 0; g < 4; ++g) groups.push_back(world.CreateNode("group " + std::to_string(g)));
+    struct Made {
+        Actor* actor;
+        std::string name;
+    };
+    std::vector<Made> made;
+    int serial = 0;
+    auto make = [&] {
+        const std::string name = std::to_string(serial);
+        engine::Node* node = world.CreateNode(name, groups[static_cast<std::size_t>(serial % 4)]);
+        made.push_back({node->AddComponent<Actor>(journal, name), name});
+        ++serial;
+    };
+    for (int i = 0; i < 48; ++i) make();
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int change = 0; change < 4; ++change) {
+            Made& pick = made[next(static_cast<std::uint32_t>(made.size()))];
+            switch (next(8)) {
+                case 0: groups[next(4)]->SetActive(next(2) == 0); break;
+                case 1:
+                    world.DestroyImmediate(pick.actor->GetNode());
+                    made.erase(made.begin() + (&pick - made.data()));
+                    make();
+                    break;
+                default: pick.actor->SetEnabled(!pick.actor->Enabled()); break;
+            }
+        }
+        // Those made this frame start in it: they are expected too.
+        std::vector<std::string> expected;
+        for (const Made& m : made) {
+            if (m.actor->Enabled() && m.actor->GetNode()->ActiveInHierarchy()) expected.push_back(m.name);
+        }
+        std::vector<std::string> after;
+        for (const std::string& name : expected) after.push_back(name + "'");
+        expected.insert(expected.end(), after.begin(), after.end());
+        journal.clear();
+        world.Step(1.0 / 60.0);
+        ASSERT_EQ(journal, expected) << "frame " << frame;
+    }
+}
+
+// Systems are called only in the hooks they override, whether they declare the hook
+// themselves, privately, or inherit it from a system between, and in the order added.
+class HookJournal : public engine::WorldSystem {
+public:
+    explicit HookJournal(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
+
+protected:
+    void Note(const char* hook) { journal_.push_back(name_ + ":" + hook); }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+class StartsAndEnds final : public HookJournal {
+public:
+    using HookJournal::HookJournal;
+    void OnFrameStart(engine::World&) override { Note("start"); }
+    void OnFrameEnd(engine::World&) override { Note("end"); }
+};
+class Updates : public HookJournal {
+public:
+    using HookJournal::HookJournal;
+    void OnUpdate(engine::World&) override { Note("update"); }
+};
+class UpdatesAndStepsInPrivate final : public Updates {
+public:
+    using Updates::Updates;
+
+private:
+    void OnFixedStep(engine::World&) override { Note("fixed"); }
+    void OnAfterUpdate(engine::World&) override { Note("after"); }
+};
+
+TEST(FrameLoop, SystemsAreCalledInTheHooksTheyOverrideInTheOrderAdded) {
+    std::vector<std::string> journal;
+    engine::World world;
+    world.AddSystem<UpdatesAndStepsInPrivate>(journal, "a");
+    world.AddSystem<StartsAndEnds>(journal, "b");
+    world.AddSystem<Updates>(journal, "c");
+    world.Step(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:start", "a:fixed", "a:update", "c:update", "a:after", "b:end"}));
 }
 
 TEST(FrameLoop, TimeScaleSlowsGameTimeButNotRealTime) {
