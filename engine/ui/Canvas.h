@@ -49,6 +49,16 @@ private:
     // time of the canvas off the active hierarchy, has them followed again.
     bool layoutDirty_ = true;
     glm::vec2 laidOutSize_{0.0f};
+    // ScaleFactor for the inputs it was last worked out from: UiInput asks every frame,
+    // and the inputs seldom change.
+    struct ScaleInputs {
+        glm::vec2 screen{0.0f};
+        glm::vec2 reference{0.0f};
+        float match = 0.0f;
+    };
+    mutable ScaleInputs scaleInputs_;
+    mutable float scaleFactor_ = 0.0f;
+    mutable bool scaleKnown_ = false;
 };
 
 }  // namespace engine

@@ -91,6 +91,33 @@ TEST(UiRect, ScalesWithTheScreenAndKeepsItsAnchoredPlace) {
     EXPECT_NEAR(corner->AnchoredPosition().x, -20.0f, 1e-3f);
 }
 
+// The canvas keeps its scale factor while its inputs stay: a change of any of them must
+// give what a canvas made afresh with the same inputs gives.
+TEST(Canvas, TheScaleFactorFollowsEachOfItsInputs) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::World& world, engine::Canvas& canvas);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"screen size", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({720, 960}); }},
+             {"reference resolution", [](engine::World&, engine::Canvas& k) { k.referenceResolution = {800, 600}; }},
+             {"width or height", [](engine::World&, engine::Canvas& k) { k.matchWidthOrHeight = 1.0f; }},
+             {"no screen", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({0, 960}); }},
+         }) {
+        engine::World world;
+        world.SetScreenSize({1000, 1000});
+        engine::Canvas* canvas = MakeCanvas(world);
+        const float before = canvas->ScaleFactor();
+        c.change(world, *canvas);
+        engine::Canvas* fresh = MakeCanvas(world);
+        fresh->referenceResolution = canvas->referenceResolution;
+        fresh->matchWidthOrHeight = canvas->matchWidthOrHeight;
+        EXPECT_NE(canvas->ScaleFactor(), before) << c.what;
+        EXPECT_EQ(canvas->ScaleFactor(), fresh->ScaleFactor()) << c.what;
+        EXPECT_EQ(canvas->Size(), fresh->Size()) << c.what;
+    }
+}
+
 TEST(UiRect, MovingTheNodeMovesTheRectangle) {
     engine::World world;
     engine::Node* canvas = MakeCanvas(world)->GetNode();
