@@ -65,6 +65,9 @@ void Canvas::MarkLayoutDirtyAt(const Node& node) {
 }
 
 void Canvas::OnDestroyed() {
+    // It stays in memory, dead, until the end of the frame: a list that held it must be
+    // gathered again before then.
+    ++generation_;
     // The screen nodes under it now frame themselves in a canvas further up, if any.
     if (const Node* parent = GetNode()->Parent()) MarkLayoutDirtyAt(*parent);
 }
