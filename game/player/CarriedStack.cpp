@@ -76,11 +76,11 @@ void CarriedStack::MakeWarningLabel() {
     MaxText = label;
 }
 
-void CarriedStack::PlaceWarningLabel() {
+void CarriedStack::PlaceShowingLabel() {
     engine::Node* label = MaxText.Get();
     const engine::Node* anchor = MaxTransform.Get();
     const engine::Camera* view = camera.Get();
-    if (!MaxWarning || !label || !anchor || !view) return;
+    if (!label || !anchor || !view) return;
     // Under a canvas, world x and y are screen pixels; the label stays in its own plane.
     const glm::vec3 screen = view->WorldToScreenPoint(anchor->Position());
     label->SetPosition({screen.x, screen.y, label->Position().z});

@@ -67,13 +67,17 @@ protected:
     /// Makes this character's warning label from the MaxText template, shown only while
     /// MaxWarning is set. None without the template or the screens' label parent.
     void MakeWarningLabel();
-    /// Puts the showing label at the screen position of the head anchor.
-    void PlaceWarningLabel();
+    /// Puts the showing label at the screen position of the head anchor. Asked every step
+    /// of every carrier while the label seldom shows, so the flag is read here, inline.
+    void PlaceWarningLabel() {
+        if (MaxWarning) PlaceShowingLabel();
+    }
     /// The label lives under the screens, which outlive the level: it goes with its character.
     void OnDestroyed() override;
 
 private:
     void SetMaxWarning(bool warning);
+    void PlaceShowingLabel();
 
     StackSettings settings_;
 };
