@@ -122,8 +122,6 @@ glm::quat NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, flo
 }
 
 void NavAgent::Step(float dt, NavGrid* grid) {
-    Node& node = *GetNode();
-    const glm::vec3 position = node.Position();
     if (!hasDestination_) {
         speed_ = 0.0f;
         velocity_ = glm::vec3(0.0f);
@@ -131,6 +129,8 @@ void NavAgent::Step(float dt, NavGrid* grid) {
         reached_ = true;
         return;
     }
+    Node& node = *GetNode();
+    const glm::vec3 position = node.Position();
     if (needsPath_ || !(pathGrid_ == grid) || (grid && grid->Version() != pathVersion_)) Repath(position, grid);
     const glm::vec2 from = Ground(position);
     // The leg from the agent to its next corner; the legs between corners were measured
