@@ -105,10 +105,18 @@ void GridPathfinder::PrepareRuns(const GridMap& map) {
         return;
     }
     const auto count = static_cast<std::size_t>(stride) * static_cast<std::size_t>(depth);
-    if (runs_.size() == count * 4 && runsRevision_ == map.Revision()) return;
+    const bool sized = runs_.size() == count * 4;
+    if (sized && runsRevision_ == map.Revision()) return;
+    // After a few cells changed (an item placed and the floor rescanned) only the lines
+    // through them and beside them are filled again: a run along a row reads that row and
+    // the two beside it, a run along a column that column and the two beside it.
+    const int* first = nullptr;
+    const int* last = nullptr;
+    const bool incremental = sized && map.ChangedSince(runsRevision_, first, last) &&
+                             last - first < static_cast<std::ptrdiff_t>(count / 8);
     // The frame's entries stay 0 (no run leaves the frame) and every other one is written
     // below, so a table of the right size needs no clearing.
-    if (runs_.size() != count * 4) runs_.assign(count * 4, 0);
+    if (!sized) runs_.assign(count * 4, 0);
     runsRevision_ = map.Revision();
     const std::uint8_t* cells = map.PaddedCells();
     std::int16_t* runs = runs_.data();
@@ -138,13 +146,34 @@ void GridPathfinder::PrepareRuns(const GridMap& map) {
     };
     const int width = stride - 2;
     const int rows = depth - 2;
-    for (int z = 1; z <= rows; ++z) {
+    auto fillRow = [&](int z) {
         fill(0, z * stride + width, width, 1, stride);
         fill(1, z * stride + 1, width, -1, stride);
-    }
-    for (int x = 1; x <= width; ++x) {
+    };
+    auto fillColumn = [&](int x) {
         fill(2, rows * stride + x, rows, stride, 1);
         fill(3, stride + x, rows, -stride, 1);
+    };
+    if (!incremental) {
+        for (int z = 1; z <= rows; ++z) fillRow(z);
+        for (int x = 1; x <= width; ++x) fillColumn(x);
+        return;
+    }
+    staleRows_.assign(static_cast<std::size_t>(depth), 0);
+    staleColumns_.assign(static_cast<std::size_t>(stride), 0);
+    for (const int* cell = first; cell != last; ++cell) {
+        const int z = *cell / stride;
+        const int x = *cell % stride;
+        for (int near = -1; near <= 1; ++near) {
+            staleRows_[static_cast<std::size_t>(std::clamp(z + near, 0, depth - 1))] = 1;
+            staleColumns_[static_cast<std::size_t>(std::clamp(x + near, 0, stride - 1))] = 1;
+        }
+    }
+    for (int z = 1; z <= rows; ++z) {
+        if (staleRows_[static_cast<std::size_t>(z)]) fillRow(z);
+    }
+    for (int x = 1; x <= width; ++x) {
+        if (staleColumns_[static_cast<std::size_t>(x)]) fillColumn(x);
     }
 }
 
