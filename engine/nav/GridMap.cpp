@@ -39,8 +39,8 @@ bool GridMap::ChangedSince(std::uint64_t revision, const int*& first, const int*
         return true;
     }
     // Revisions grow along the journal; the one asked for must be one this map had.
-    const auto at = std::lower_bound(changes_.begin(), changes_.end(), revision,
-                                     [](const Change& change, std::uint64_t wanted) { return change.revision < wanted; });
+    auto earlier = [](const Change& change, std::uint64_t wanted) { return change.revision < wanted; };
+    const auto at = std::lower_bound(changes_.begin(), changes_.end(), revision, earlier);
     if (at == changes_.end() || at->revision != revision) return false;
     first = changedCells_.data() + (at - changes_.begin()) + 1;
     return true;

@@ -69,7 +69,8 @@ void NavAgent::Repath(const glm::vec3& position, NavGrid* grid) {
         status_ = path.status;
     }
     legs_.resize(corners_.size());
-    for (std::size_t i = 1; i < corners_.size(); ++i) legs_[i] = glm::length(Ground(corners_[i]) - Ground(corners_[i - 1]));
+    for (std::size_t i = 1; i < corners_.size(); ++i)
+        legs_[i] = glm::length(Ground(corners_[i]) - Ground(corners_[i - 1]));
 }
 
 float NavAgent::PathLength(float toNext) const {
