@@ -16,6 +16,34 @@ void GridMap::Reset(const GridLayout& layout) {
     floor_.assign(count, 0.0f);
     region_.assign(walkable_.size(), -1);
     revision_ = NextRevision();
+    changes_.clear();
+    changedCells_.clear();
+    journalBase_ = revision_;
+}
+
+void GridMap::NoteChange(int cell) {
+    if (changes_.size() == MaxChanges) {
+        changes_.clear();
+        changedCells_.clear();
+        journalBase_ = revision_;
+        return;
+    }
+    changes_.push_back({revision_, cell});
+    changedCells_.push_back(cell);
+}
+
+bool GridMap::ChangedSince(std::uint64_t revision, const int*& first, const int*& last) const {
+    last = changedCells_.data() + changedCells_.size();
+    if (revision == journalBase_) {
+        first = changedCells_.data();
+        return true;
+    }
+    // Revisions grow along the journal; the one asked for must be one this map had.
+    auto earlier = [](const Change& change, std::uint64_t wanted) { return change.revision < wanted; };
+    const auto at = std::lower_bound(changes_.begin(), changes_.end(), revision, earlier);
+    if (at == changes_.end() || at->revision != revision) return false;
+    first = changedCells_.data() + (at - changes_.begin()) + 1;
+    return true;
 }
 
 std::uint64_t GridMap::NextRevision() {

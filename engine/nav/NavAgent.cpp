@@ -69,7 +69,8 @@ void NavAgent::Repath(const glm::vec3& position, NavGrid* grid) {
         status_ = path.status;
     }
     legs_.resize(corners_.size());
-    for (std::size_t i = 1; i < corners_.size(); ++i) legs_[i] = glm::length(Ground(corners_[i]) - Ground(corners_[i - 1]));
+    for (std::size_t i = 1; i < corners_.size(); ++i)
+        legs_[i] = glm::length(Ground(corners_[i]) - Ground(corners_[i - 1]));
 }
 
 float NavAgent::PathLength(float toNext) const {
@@ -122,8 +123,6 @@ glm::quat NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, flo
 }
 
 void NavAgent::Step(float dt, NavGrid* grid) {
-    Node& node = *GetNode();
-    const glm::vec3 position = node.Position();
     if (!hasDestination_) {
         speed_ = 0.0f;
         velocity_ = glm::vec3(0.0f);
@@ -131,6 +130,8 @@ void NavAgent::Step(float dt, NavGrid* grid) {
         reached_ = true;
         return;
     }
+    Node& node = *GetNode();
+    const glm::vec3 position = node.Position();
     if (needsPath_ || !(pathGrid_ == grid) || (grid && grid->Version() != pathVersion_)) Repath(position, grid);
     const glm::vec2 from = Ground(position);
     // The leg from the agent to its next corner; the legs between corners were measured

@@ -311,6 +311,58 @@ TEST(GridPathfinder, FindsTheSamePathsAsItAlwaysHas) {
     EXPECT_EQ(digest, 0x6af82c88b3a44153ull);
 }
 
+// What a pathfinder learnt of a map is brought up to date after rounds of changes between
+// two searches, few (the lines near them are redone) or many (all of it is), and after more
+// changes than the map keeps a record of.
+TEST(GridPathfinder, AKeptPathfinderFollowsRoundsOfChangesBetweenSearches) {
+    struct Case {
+        const char* what;
+        int rounds;
+        int flipsPerRound;
+    };
+    const Case cases[] = {
+        {"no change", 0, 0},        {"one cell", 1, 1},         {"a few cells", 1, 12},
+        {"three rounds", 3, 10},    {"most of the map", 1, 900}, {"past the record", 2, 4000},
+    };
+    engine::Random::Seed(31);
+    for (const Case& c : cases) {
+        std::vector<std::string> rows;
+        for (int z = 0; z < 40; ++z) {
+            std::string row;
+            for (int x = 0; x < 60; ++x) row += engine::Random::Range(0, 100) < 20 ? '#' : '.';
+            rows.push_back(row);
+        }
+        engine::GridMap map = MapOf(rows);
+        const engine::GridLayout& layout = map.Layout();
+        auto anyWalkable = [&] {
+            for (;;) {
+                const int cell = engine::Random::Range(0, layout.CellCount());
+                if (map.Walkable(cell)) return cell;
+            }
+        };
+        engine::GridPathfinder kept;
+        std::vector<int> cells;
+        kept.Search(map, anyWalkable(), anyWalkable(), cells);
+        for (int round = 0; round < c.rounds; ++round) {
+            for (int flip = 0; flip < c.flipsPerRound; ++flip) {
+                const int cell = engine::Random::Range(0, layout.CellCount());
+                map.SetWalkable(cell, !map.Walkable(cell));
+            }
+            map.Relabel();
+        }
+        for (int search = 0; search < 12; ++search) {
+            const int start = anyWalkable();
+            const int goal = anyWalkable();
+            std::vector<int> keptCells, freshCells;
+            engine::GridPathfinder fresh;
+            const bool found = kept.Search(map, start, goal, keptCells);
+            ASSERT_EQ(found, fresh.Search(map, start, goal, freshCells)) << c.what << ", search " << search;
+            EXPECT_EQ(keptCells, freshCells) << c.what << ", search " << search;
+            EXPECT_EQ(kept.Expanded(), fresh.Expanded()) << c.what << ", search " << search;
+        }
+    }
+}
+
 TEST(GridPathfinder, FindsAShortestPathWithoutCuttingCorners) {
     const engine::GridMap map = MapOf({
         "......",
