@@ -27,14 +27,14 @@ private:
             if (description.setsTag) node->SetTag(description.tag);
             if (description.setsLayer) node->SetLayer(description.layer);
             if (description.setsPosition) node->SetLocalPosition(description.position);
-            if (description.setsRotation) node->SetLocalEulerAngles(description.rotation);
+            if (description.setsRotation) node->SetLocalRotation(description.turn);
             if (description.setsScale) node->SetLocalScale(description.scale);
         } else {
             node = world_.CreateNode(description.name, parent);
             node->SetTag(description.tag);
             node->SetLayer(description.layer);
             node->SetLocalPosition(description.position);
-            node->SetLocalEulerAngles(description.rotation);
+            node->SetLocalRotation(description.turn);
             node->SetLocalScale(description.scale);
             for (const ComponentDescription& component : description.components) {
                 component.type->AddTo(*node)->SetEnabled(component.enabled);
