@@ -89,7 +89,8 @@ private:
     glm::vec3 passScale_{1.0f};
     glm::vec3 passPosition_{0.0f};
     glm::vec3 passCenter_{0.0f};
-    glm::vec4 passParameters_{0.0f};
+    // The bits of the size fields (besides the centre) the shape was made from.
+    std::uint32_t passFields_[3] = {0, 0, 0};
     std::uint32_t passVersion_ = 0;
     bool passShapeKnown_ = false;
     std::uint32_t passPairsBegin_ = 0;
@@ -99,11 +100,15 @@ private:
     std::uint32_t passFreshCount_ = 0;
     // The pass in which the shape last changed (or the collider joined the pass).
     std::uint64_t passChangedAt_ = 0;
-    // For a body: a box around it that touches no zone's box, as the zones stood at one
-    // build of the pass's zone index; while the body's box stays inside it, the body is
-    // in no zone and the index is not asked.
+    // For a body: a box around it and the few zones whose boxes touch it (their places in
+    // the pass's zone list), as the zones stood at one build of the pass's zone index;
+    // while the body's box stays inside it, the body's zones are among those and the
+    // index is not asked.
+    static constexpr std::size_t RoomZones = 4;
     Bounds passRoom_;
     std::uint64_t passRoomBuild_ = 0;  // 0: none
+    std::uint32_t passRoomZones_[RoomZones] = {};
+    std::uint8_t passRoomZoneCount_ = 0;
     // Steps to go before looking for a room again after none was found (among close zones).
     std::uint8_t passRoomWait_ = 0;
     // Zones and bodies join the trigger pass only once their node's components have started,
