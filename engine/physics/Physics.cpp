@@ -114,11 +114,14 @@ void Physics::KeepFields(Collider& collider) {
 
 bool Physics::RebuildShape(Collider& collider, bool sameFields) const {
     const Node& node = *collider.GetNode();
-    const glm::quat rotation = node.Rotation();
-    const glm::vec3 scale = node.LossyScale();
-    const glm::vec3 position = node.Position();
     // Reading the placement brings the node up to date, which leaves its version as it is;
-    // a later move changes it.
+    // a later move changes it (a node left out of date would count no further moves).
+    const glm::vec3 position = node.Position();
+    // A root's world rotation and scale are its local ones (the same values), read in line
+    // rather than through two more calls (the waiters).
+    const bool root = node.Parent() == nullptr;
+    const glm::quat rotation = root ? node.LocalRotation() : node.Rotation();
+    const glm::vec3 scale = root ? node.LocalScale() : node.LossyScale();
     collider.passVersion_ = node.WorldVersion();
     bool changed = true;
     // A node that only moved keeps its shape around it (the walkers, most steps), and the
