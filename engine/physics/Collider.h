@@ -43,10 +43,6 @@ public:
     /// The shape around a node of this world rotation and lossy scale (Shape is it placed
     /// at the node's position).
     virtual NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const = 0;
-    /// The shape's own size fields (besides `center`), as ShapeAround reads them: the
-    /// trigger pass reuses last step's shape while these, `center` and the node's placement
-    /// stay, and its shape around the node while only the node's position changed.
-    virtual glm::vec4 ShapeParameters() const = 0;
     /// The world-space axis-aligned box around the shape now.
     Bounds WorldBounds() const { return Shape().Aabb(); }
     /// A zone, in the trigger pass.
@@ -60,7 +56,9 @@ public:
 
 protected:
     /// Which of the three colliders this is, so that the trigger pass reads the size fields
-    /// without a virtual call for every collider at every step.
+    /// without a virtual call for every collider at every step: it reuses last step's shape
+    /// while they, `center` and the node's placement stay, and its shape around the node
+    /// while only the node's position changed.
     enum class Kind : std::uint8_t { Box, Sphere, Capsule };
     explicit Collider(Kind kind) : kind_(kind) {}
 
