@@ -162,9 +162,10 @@ bool Physics::SameZonesAsLastPass() const {
 namespace {
 
 // How far around a body the pass looks for room that touches only a few zones, the wider
-// first: a walker crosses 0.6 m in 8 to 15 steps; wider rooms meet more zones and hold
-// fewer steps among tables (measured on the restaurant benchmark).
-constexpr float RoomMargins[] = {0.6f, 0.2f};
+// first: a walker crosses 1 m in 14 to 25 steps. Rooms of 0.6 m (else 0.2) and 1.6 m
+// (else 0.5), or eight zones a room instead of four, did no better on the restaurant
+// benchmark.
+constexpr float RoomMargins[] = {1.0f, 0.3f};
 // Among many zones close together no room is found, and looking costs a query or two: a
 // body that found none looks again only after this many steps.
 constexpr std::uint8_t RoomRetrySteps = 8;
