@@ -216,15 +216,23 @@ void MoneyController::OnTriggerLeave(engine::Node& other) {
     for (const auto& note : waiting) MoneyArrived(note.Get());
 }
 
+PlayLedger* MoneyController::RunLedger() {
+    if (!ledger_) ledger_ = Ledger(GetWorld());
+    return ledger_;
+}
+
 engine::Task MoneyController::AddMoneyToPlayer() {
     std::vector<engine::Handle<engine::Node>> flown;
     for (;;) {
         engine::Node* parent = PrefabParent.Get();
         if (!isTriggered || !parent || parent->ChildCount() == 0) break;
+        // The player is paid unit by unit and a note leaves at every multiple of its value,
+        // so a note pays the units up to the next multiple: earned at once, as each earning
+        // stores the total and rewrites the money labels.
         Wallet wallet(GetWorld());
-        wallet.Earn(1);
-        if (wallet.Total() % NoteValue != 0) continue;
-        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->NoteCollected();
+        const int past = wallet.Total() % NoteValue;
+        wallet.Earn(past > 0 ? NoteValue - past : past < 0 ? -past : NoteValue);
+        if (PlayLedger* ledger = RunLedger()) ledger->NoteCollected();
 
         engine::Node* note = parent->Child(parent->ChildCount() - 1);
         flown.emplace_back(note);

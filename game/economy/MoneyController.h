@@ -8,6 +8,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 
+class PlayLedger;
+
 /// A pile of money notes on the floor: payers hand it notes, which jump into the next slot
 /// of its grid; the player walking onto it collects them one per frame, 5 money units each.
 /// The count survives restarts under the pile's position key, and follows every note that
@@ -83,6 +85,9 @@ private:
     /// storing.
     void CreateHeap();
     engine::Task AddMoneyToPlayer();
+    /// The run's ledger, asked of the world until it has one: a world keeps its systems for
+    /// its whole life, and the lookup walks them all.
+    PlayLedger* RunLedger();
 
     /// Notes refused while the player stood on the pile, oldest first.
     std::vector<engine::Handle<engine::Node>> refused_;
@@ -93,4 +98,5 @@ private:
     mutable std::string keyText_;
     mutable glm::vec3 keyPlace_{0.0f};
     mutable bool keyKnown_ = false;
+    PlayLedger* ledger_ = nullptr;
 };
