@@ -27,10 +27,11 @@ namespace {
 // Money units one note is worth.
 constexpr int NoteValue = 5;
 
-// The key holds a text, as a spot's unlock does, rather than a count.
+// The key holds a text, as a spot's unlock does, rather than a count. A count other than 0
+// answers at the first lookup: a pile's key holds one every time a note arrives.
 bool HoldsText(const engine::PreferenceStore& prefs, const std::string& key) {
-    return prefs.HasKey(key) && prefs.GetInt(key, std::numeric_limits<int>::min()) == std::numeric_limits<int>::min() &&
-           prefs.GetInt(key, 0) == 0;
+    return prefs.GetInt(key, 0) == 0 && prefs.HasKey(key) &&
+           prefs.GetInt(key, std::numeric_limits<int>::min()) == std::numeric_limits<int>::min();
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ int MoneyController::NoteCount() const {
 
 void MoneyController::StoreCount() {
     engine::PreferenceStore& prefs = Prefs(GetWorld());
-    const std::string key = PositionKey();
+    const std::string& key = KeyText();
     if (HoldsText(prefs, key)) {
         if (!keyClashLogged_)
             engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" stands where a spot's unlock is kept (" + key +
@@ -53,7 +54,9 @@ void MoneyController::StoreCount() {
     prefs.SetInt(key, NoteCount());
 }
 
-std::string MoneyController::PositionKey() const {
+std::string MoneyController::PositionKey() const { return KeyText(); }
+
+const std::string& MoneyController::KeyText() const {
     const glm::vec3 place = RestingPosition(*GetNode());
     // The key is a function of the place alone (written in the classic locale), so the same
     // place to the bit gives the same text.

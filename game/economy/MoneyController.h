@@ -66,6 +66,8 @@ protected:
 
 private:
     int NoteCount() const;
+    /// PositionKey, read in place: valid until the pile is asked for its key again.
+    const std::string& KeyText() const;
     /// Stores the note count under the pile's key, unless a purchasable spot's unlock is
     /// kept there (logged once): a count must never replace an unlock.
     void StoreCount();
