@@ -42,7 +42,8 @@ int MoneyController::NoteCount() const {
 }
 
 void MoneyController::StoreCount() {
-    engine::PreferenceStore& prefs = Prefs(GetWorld());
+    if (!store_) store_ = &Prefs(GetWorld());
+    engine::PreferenceStore& prefs = *store_;
     const std::string& key = KeyText();
     if (HoldsText(prefs, key)) {
         if (!keyClashLogged_)

@@ -8,6 +8,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 
+namespace engine {
+class PreferenceStore;
+}
 class PlayLedger;
 
 /// A pile of money notes on the floor: payers hand it notes, which jump into the next slot
@@ -101,4 +104,8 @@ private:
     mutable glm::vec3 keyPlace_{0.0f};
     mutable bool keyKnown_ = false;
     PlayLedger* ledger_ = nullptr;
+    /// The world's preference store, found at the first count stored: a world keeps its
+    /// systems, and the preference system its store, for its whole life, and finding it
+    /// walks the systems with dynamic casts.
+    engine::PreferenceStore* store_ = nullptr;
 };
