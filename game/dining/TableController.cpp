@@ -48,10 +48,15 @@ engine::Node* TableController::LastPizza() const { return pizzas.back().Get(); }
 void TableController::AddPizza(engine::Node* pizza) {
     if (!pizza || Holds(pizzas, pizza)) return;
     pizzas.emplace_back(pizza);
-    if (PlayLedger* ledger = Ledger(GetWorld())) ledger->PizzaServed();
+    if (PlayLedger* ledger = RunLedger()) ledger->PizzaServed();
 }
 
 void TableController::RemovePizza(engine::Node* pizza) { Forget(pizzas, pizza); }
+
+PlayLedger* TableController::RunLedger() {
+    if (!ledger_) ledger_ = Ledger(GetWorld());
+    return ledger_;
+}
 
 void TableController::OnCreate() { ServiceArea::Join(*this); }
 
@@ -94,7 +99,7 @@ void TableController::EatPizza(const glm::vec3& pos) {
     if (!pizza) return;
     eaten_.emplace_back(pizza);
     engine::World& world = GetWorld();
-    if (PlayLedger* ledger = Ledger(world)) ledger->PizzaEaten();
+    if (PlayLedger* ledger = RunLedger()) ledger->PizzaEaten();
     // A jump from the stack that is still landing would pull the pizza back onto the table.
     world.Tweens().Kill(*pizza);
     world.Tweens().Move(*pizza, pos, 0.2f);

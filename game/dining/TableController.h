@@ -10,6 +10,7 @@
 
 class CustomerSpawner;
 class MoneyController;
+class PlayLedger;
 
 /// A dining table: the player or a waiter in its zone unloads the carried pizzas onto its
 /// pile, one every 0.1 s; seated customers take pizzas from the top and the table pays one
@@ -69,6 +70,9 @@ private:
     static void Forget(std::vector<engine::Handle<engine::Node>>& list, const engine::Node* pizza);
     /// The last listed pizza that no customer is eating; nullptr when there is none.
     engine::Node* UneatenPizza() const;
+    /// The run's ledger, asked of the world until it has one: a world keeps its systems for
+    /// its whole life, and the lookup walks them all.
+    PlayLedger* RunLedger();
     /// Unloads a server's stack onto the table; the player's with its sound, vibration
     /// and ad count per pizza.
     engine::Task ServedPizza(engine::Handle<CarriedStack> server);
@@ -76,4 +80,5 @@ private:
     StackUnloader unloader_{isTriggered, isServedPizza};
     /// Pizzas customers are eating, still listed in `pizzas`.
     std::vector<engine::Handle<engine::Node>> eaten_;
+    PlayLedger* ledger_ = nullptr;
 };

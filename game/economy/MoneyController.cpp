@@ -27,10 +27,11 @@ namespace {
 // Money units one note is worth.
 constexpr int NoteValue = 5;
 
-// The key holds a text, as a spot's unlock does, rather than a count.
+// The key holds a text, as a spot's unlock does, rather than a count. A count other than 0
+// answers at the first lookup: a pile's key holds one every time a note arrives.
 bool HoldsText(const engine::PreferenceStore& prefs, const std::string& key) {
-    return prefs.HasKey(key) && prefs.GetInt(key, std::numeric_limits<int>::min()) == std::numeric_limits<int>::min() &&
-           prefs.GetInt(key, 0) == 0;
+    return prefs.GetInt(key, 0) == 0 && prefs.HasKey(key) &&
+           prefs.GetInt(key, std::numeric_limits<int>::min()) == std::numeric_limits<int>::min();
 }
 
 }  // namespace
@@ -41,8 +42,9 @@ int MoneyController::NoteCount() const {
 }
 
 void MoneyController::StoreCount() {
-    engine::PreferenceStore& prefs = Prefs(GetWorld());
-    const std::string key = PositionKey();
+    if (!store_) store_ = &Prefs(GetWorld());
+    engine::PreferenceStore& prefs = *store_;
+    const std::string& key = KeyText();
     if (HoldsText(prefs, key)) {
         if (!keyClashLogged_)
             engine::Log::Error("MoneyController: the pile \"" + GetNode()->Name() + "\" stands where a spot's unlock is kept (" + key +
@@ -53,7 +55,9 @@ void MoneyController::StoreCount() {
     prefs.SetInt(key, NoteCount());
 }
 
-std::string MoneyController::PositionKey() const {
+std::string MoneyController::PositionKey() const { return KeyText(); }
+
+const std::string& MoneyController::KeyText() const {
     const glm::vec3 place = RestingPosition(*GetNode());
     // The key is a function of the place alone (written in the classic locale), so the same
     // place to the bit gives the same text.
@@ -216,15 +220,23 @@ void MoneyController::OnTriggerLeave(engine::Node& other) {
     for (const auto& note : waiting) MoneyArrived(note.Get());
 }
 
+PlayLedger* MoneyController::RunLedger() {
+    if (!ledger_) ledger_ = Ledger(GetWorld());
+    return ledger_;
+}
+
 engine::Task MoneyController::AddMoneyToPlayer() {
     std::vector<engine::Handle<engine::Node>> flown;
     for (;;) {
         engine::Node* parent = PrefabParent.Get();
         if (!isTriggered || !parent || parent->ChildCount() == 0) break;
+        // The player is paid unit by unit and a note leaves at every multiple of its value,
+        // so a note pays the units up to the next multiple: earned at once, as each earning
+        // stores the total and rewrites the money labels.
         Wallet wallet(GetWorld());
-        wallet.Earn(1);
-        if (wallet.Total() % NoteValue != 0) continue;
-        if (PlayLedger* ledger = Ledger(GetWorld())) ledger->NoteCollected();
+        const int past = wallet.Total() % NoteValue;
+        wallet.Earn(past > 0 ? NoteValue - past : past < 0 ? -past : NoteValue);
+        if (PlayLedger* ledger = RunLedger()) ledger->NoteCollected();
 
         engine::Node* note = parent->Child(parent->ChildCount() - 1);
         flown.emplace_back(note);

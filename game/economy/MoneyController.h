@@ -8,6 +8,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 
+namespace engine {
+class PreferenceStore;
+}
+class PlayLedger;
+
 /// A pile of money notes on the floor: payers hand it notes, which jump into the next slot
 /// of its grid; the player walking onto it collects them one per frame, 5 money units each.
 /// The count survives restarts under the pile's position key, and follows every note that
@@ -64,6 +69,8 @@ protected:
 
 private:
     int NoteCount() const;
+    /// PositionKey, read in place: valid until the pile is asked for its key again.
+    const std::string& KeyText() const;
     /// Stores the note count under the pile's key, unless a purchasable spot's unlock is
     /// kept there (logged once): a count must never replace an unlock.
     void StoreCount();
@@ -83,6 +90,9 @@ private:
     /// storing.
     void CreateHeap();
     engine::Task AddMoneyToPlayer();
+    /// The run's ledger, asked of the world until it has one: a world keeps its systems for
+    /// its whole life, and the lookup walks them all.
+    PlayLedger* RunLedger();
 
     /// Notes refused while the player stood on the pile, oldest first.
     std::vector<engine::Handle<engine::Node>> refused_;
@@ -93,4 +103,9 @@ private:
     mutable std::string keyText_;
     mutable glm::vec3 keyPlace_{0.0f};
     mutable bool keyKnown_ = false;
+    PlayLedger* ledger_ = nullptr;
+    /// The world's preference store, found at the first count stored: a world keeps its
+    /// systems, and the preference system its store, for its whole life, and finding it
+    /// walks the systems with dynamic casts.
+    engine::PreferenceStore* store_ = nullptr;
 };

@@ -50,8 +50,13 @@ void PizzaMaker::OnFirstActive() {
     if (GameManager* game = GameManager::Instance.Get()) game->ScanLand();
 }
 
+PlayLedger* PizzaMaker::RunLedger() {
+    if (!ledger_) ledger_ = Ledger(GetWorld());
+    return ledger_;
+}
+
 engine::Node* PizzaMaker::BakePizza(const PrefabHolder& prefabs) {
-    if (PlayLedger* ledger = Ledger(GetWorld())) ledger->PizzaBaked();
+    if (PlayLedger* ledger = RunLedger()) ledger->PizzaBaked();
     return GetWorld().Instantiate(*prefabs.Pizza, GetNode());
 }
 

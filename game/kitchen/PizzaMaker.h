@@ -7,6 +7,7 @@
 
 class CarriedStack;
 class MoneyController;
+class PlayLedger;
 class Player;
 class PrefabHolder;
 
@@ -72,6 +73,9 @@ private:
     engine::Node* LoadLastPizza();
     /// One production step.
     void BuildPizza();
+    /// The run's ledger, asked of the world until it has one: a world keeps its systems for
+    /// its whole life, and the lookup walks them all.
+    PlayLedger* RunLedger();
     /// A new pizza at the machine, counted in the run's ledger.
     engine::Node* BakePizza(const PrefabHolder& prefabs);
     /// Empties the lines into `server`'s stack, one pizza every 0.1 s, while a server stays.
@@ -79,4 +83,6 @@ private:
     engine::Task CustomerAutoServeTask(engine::Handle<engine::Node> SendPizzaPos,
                                     engine::Handle<MoneyController> moneyController, float remainPizza,
                                     std::function<void()> afterMeal);
+
+    PlayLedger* ledger_ = nullptr;
 };

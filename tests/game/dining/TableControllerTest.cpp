@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../kitchen/RestaurantScene.h"
+#include "game/core/PlayLedger.h"
 #include "game/dining/TableController.h"
 #include "game/economy/MoneyController.h"
 
@@ -112,6 +113,39 @@ TEST(TableController, EachPizzaEatenFliesToTheCustomerAndPaysOneNoteIntoThePile)
     table->EatPizza(seat);
     scene.Run(0.5);
     EXPECT_EQ(pile->PrefabParent->ChildCount(), 3) << "an empty table pays nothing";
+}
+
+// The table and its pile keep the run's ledger once they have found it; a world that had
+// none when they started may get one later, and from then on everything counts.
+TEST(TableController, ALedgerAddedAfterTheTableStartedCountsEveryPizzaServedEatenAndNoteCollectedFromThen) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    TableController* table = scene.AddTable(TableAt);
+    scene.Step();
+    MoneyController* pile = table->moneyController.Get();
+    ASSERT_TRUE(pile);
+    const glm::vec3 seat = table->chairs[0]->Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    Serve(scene, *table, 1);
+    table->EatPizza(seat);
+    scene.Run(0.5);
+    ASSERT_EQ(pile->PrefabParent->ChildCount(), 1);
+    scene.PlayerTo(pile->GetNode()->Position());
+    scene.Run(0.5);
+    ASSERT_EQ(pile->PrefabParent->ChildCount(), 0);
+    scene.PlayerTo(Aisle);
+
+    const PlayLedger& ledger = scene.world.AddSystem<PlayLedger>(scene.world);
+    Serve(scene, *table, 2);
+    table->EatPizza(seat);
+    table->EatPizza(seat);
+    scene.Run(0.5);
+    scene.PlayerTo(pile->GetNode()->Position());
+    scene.Run(0.5);
+    EXPECT_EQ(pile->PrefabParent->ChildCount(), 0);
+    EXPECT_EQ(ledger.Totals().pizzasServed, 2);
+    EXPECT_EQ(ledger.Totals().pizzasEaten, 2);
+    EXPECT_EQ(ledger.Totals().notesCollected, 2);
+    EXPECT_EQ(ledger.Totals().moneyEarned, 10);
 }
 
 TEST(TableController, AServerWhoStepsOutAndBackWithinATenthOfASecondPutsEachPizzaDownOnce) {

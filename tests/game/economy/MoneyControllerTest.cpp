@@ -236,6 +236,23 @@ TEST(MoneyController, TheStoredCountFollowsEveryNoteInTheFrameItsMoneyIsCounted)
     EXPECT_GE(checkedFrames, 6);
 }
 
+// Each pile keeps the store of its own world: two runs at once, each on its own store.
+TEST(MoneyController, PilesOfTwoWorldsAtOnceStoreTheirCountsEachInItsOwnWorldsStore) {
+    FreshRestaurant first, second;
+    MoneyController* firstPile = first.scene.AddPile(PileAt);
+    MoneyController* secondPile = second.scene.AddPile(PileAt);
+    first.scene.Step();
+    second.scene.Step();
+    Pay(first.scene, *firstPile);
+    for (int i = 0; i < 2; ++i) Pay(second.scene, *secondPile);
+    Pay(first.scene, *firstPile);
+    for (int i = 0; i < 2; ++i) Pay(second.scene, *secondPile);
+    first.scene.Step();
+    second.scene.Step();
+    EXPECT_EQ(first.store->GetInt(PositionKey(PileAt), -1), 2);
+    EXPECT_EQ(second.store->GetInt(PositionKey(PileAt), -1), 4);
+}
+
 // The pile keeps its key between notes; a pile moved in play must store the next note's
 // count under the key of where it stands now.
 TEST(MoneyController, ANoteArrivingAfterThePileMovedStoresTheCountWhereThePileNowStands) {

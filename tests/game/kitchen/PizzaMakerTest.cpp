@@ -5,6 +5,7 @@
 
 #include "RestaurantScene.h"
 #include "engine/render/Renderable.h"
+#include "game/core/PlayLedger.h"
 #include "game/kitchen/OvenGlow.h"
 #include "game/kitchen/PizzaMaker.h"
 
@@ -46,6 +47,17 @@ TEST(PizzaMaker, BakesEveryMakingSpeedPlusOneSecondsFromItsFirstActivationOnceAn
         runTo(at);
         EXPECT_EQ(Total(*machine), pizzas) << at << " s after first activation";
     }
+}
+
+TEST(PizzaMaker, ALedgerAddedAfterTheMachineStartedCountsEveryPizzaBakedFromThen) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    PizzaMaker* machine = BakedMachine(scene, 2);
+    ASSERT_EQ(Total(*machine), 2);
+    const PlayLedger& ledger = scene.world.AddSystem<PlayLedger>(scene.world);
+    scene.Run(3.0);
+    EXPECT_EQ(Total(*machine), 5);
+    EXPECT_EQ(ledger.Totals().pizzasBaked, 3);
 }
 
 TEST(PizzaMaker, FillsLineTwoFirstThenAlternatesAQuarterMetreAPizzaUntilFullAtTwiceALine) {
