@@ -155,16 +155,6 @@ void Node::UpdateWorldCache() const {
     worldDirty_ = false;
 }
 
-void Node::SetLocalPosition(const glm::vec3& position) {
-    localPosition_ = position;
-    MarkWorldDirty();
-}
-
-void Node::SetLocalRotation(const glm::quat& rotation) {
-    localRotation_ = rotation;
-    MarkWorldDirty();
-}
-
 glm::vec3 Node::LocalEulerAngles() const { return RotationToEuler(localRotation_); }
 
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToRotation(degrees)); }
@@ -174,18 +164,8 @@ void Node::SetLocalScale(const glm::vec3& scale) {
     MarkWorldDirty();
 }
 
-glm::vec3 Node::Position() const {
-    UpdateWorldCache();
-    return worldPosition_;
-}
-
-void Node::SetPosition(const glm::vec3& position) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
-}
-
-glm::quat Node::Rotation() const {
-    UpdateWorldCache();
-    return worldRotation_;
+void Node::SetPositionUnderParent(const glm::vec3& position) {
+    SetLocalPosition(parent_->InverseTransformPoint(position));
 }
 
 void Node::SetRotation(const glm::quat& rotation) {
@@ -196,13 +176,6 @@ void Node::SetPositionAndRotation(const glm::vec3& position, const glm::quat& ro
     SetPosition(position);
     SetRotation(rotation);
 }
-
-glm::vec3 Node::LossyScale() const {
-    UpdateWorldCache();
-    return worldScale_;
-}
-
-glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 
 glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
