@@ -42,7 +42,7 @@ TweenRef TweenManager::Float(const Object& target, std::function<float()> get, s
 TweenRef TweenManager::ScrambleText(const Object& target, std::function<void(const std::string&)> set,
                                     std::string text, float duration) {
     return Add(&target, duration,
-               [set = std::move(set), text = std::move(text)](float t) { set(ScrambledReveal(text, t)); })
+               [set = std::move(set), reveal = TextReveal(std::move(text))](float t) mutable { set(reveal.At(t)); })
         .SetEase(Ease::Linear);
 }
 
@@ -100,8 +100,9 @@ void TweenManager::Step() {
     // Tweens created by completion callbacks below start advancing next frame.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Hold a reference: a callback may kill this tween or create others.
-        const std::shared_ptr<detail::TweenState> tween = tweens_[i];
+        // The list holds the tween until the end of this step: a callback may kill it
+        // (which only marks it) or create others (which may move the list, not the tween).
+        detail::TweenState* const tween = tweens_[i].get();
         if (tween->finished) continue;
         if (tween->target && !tween->target->object) {
             tween->finished = true;

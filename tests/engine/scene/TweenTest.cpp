@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
@@ -170,6 +171,20 @@ TEST(ScrambleText, DrawsNothingFromTheGamesGeneratorAndFollowsTheSeed) {
 
     engine::Random::Seed(5);
     EXPECT_EQ(engine::ScrambledReveal("abcdefgh", 0.25f), first);
+}
+
+// A reveal shown frame after frame into its one buffer shows at each progress what a fresh
+// look at that progress shows, letters drawn alike, whichever way the progress goes.
+TEST(ScrambleText, ARevealShownFrameAfterFrameIsAFreshLookEachTime) {
+    const std::string text = "<b>\xC3\xA9t\xC3\xA9</b> 12 <i>ok</i>";
+    const float progresses[] = {0.0f, 0.3f, 0.3f, 0.9f, 1.0f, 0.5f, 0.0f};
+    engine::Random::Seed(9);
+    std::vector<std::string> fresh;
+    for (float progress : progresses) fresh.push_back(engine::ScrambledReveal(text, progress));
+    engine::Random::Seed(9);
+    engine::TextReveal reveal(text);
+    for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(reveal.At(progresses[i]), fresh[i]) << progresses[i];
+    EXPECT_EQ(reveal.At(1.0f), text);
 }
 
 }  // namespace
