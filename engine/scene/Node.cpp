@@ -77,7 +77,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     if (keepWorld) {
         if (parent) {
             localPosition_ = parent->InverseTransformPoint(position);
-            localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
+            localRotation_ = glm::normalize(parent->InverseRotation() * rotation);
             localScale_ = SafeDivide(scale, parent->LossyScale());
         } else {
             localPosition_ = position;
@@ -153,6 +153,16 @@ void Node::UpdateWorldCache() const {
         worldPosition_ = localPosition_;
     }
     worldDirty_ = false;
+    inverseStale_ = true;
+}
+
+const glm::quat& Node::InverseRotation() const {
+    if (worldDirty_) UpdateWorldCache();
+    if (inverseStale_) {
+        worldInverseRotation_ = glm::inverse(worldRotation_);
+        inverseStale_ = false;
+    }
+    return worldInverseRotation_;
 }
 
 glm::vec3 Node::LocalEulerAngles() const { return RotationToEuler(localRotation_); }
@@ -169,7 +179,7 @@ void Node::SetPositionUnderParent(const glm::vec3& position) {
 }
 
 void Node::SetRotation(const glm::quat& rotation) {
-    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation);
+    SetLocalRotation(parent_ ? glm::normalize(parent_->InverseRotation() * rotation) : rotation);
 }
 
 void Node::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -194,8 +204,8 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
-    UpdateWorldCache();
-    return SafeDivide(glm::inverse(worldRotation_) * (world - worldPosition_), worldScale_);
+    const glm::quat& inverse = InverseRotation();
+    return SafeDivide(inverse * (world - worldPosition_), worldScale_);
 }
 
 bool Node::IsLiveComponent(const Component& component) { return component.IsAlive(); }

@@ -201,6 +201,9 @@ private:
     void MarkWorldDirty();
     void UpdateWorldCache() const;
     void SetPositionUnderParent(const glm::vec3& position);
+    /// The inverse of the world rotation, kept with the placement: the children of a node
+    /// that stays put are placed in world terms (moved, turned) every frame.
+    const glm::quat& InverseRotation() const;
     void RefreshActiveInHierarchy();
     void NotifyParentChanged();
     void DetachFromParent();
@@ -235,6 +238,8 @@ private:
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    mutable bool inverseStale_ = true;
+    mutable glm::quat worldInverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -96,6 +96,28 @@ TEST(Node, EveryMoveShowsInTheCachedPlacementOfTheNodeAndItsDescendantsOnly) {
     }
 }
 
+// A child placed in world terms under a parent that turns and moves between placings (the
+// parent keeps the inverse of its rotation while it stays put) lands where it was put.
+TEST(Node, AChildPlacedInWorldTermsLandsThereWhereverItsParentTurnedSince) {
+    engine::World world;
+    engine::Node* parent = world.CreateNode("parent");
+    parent->SetLocalScale({2, 1, 0.5f});
+    engine::Node* child = world.CreateNode("child", parent);
+    const glm::vec3 target{1, 2, 3};
+    const glm::quat facing = engine::EulerToRotation({0, 45, 0});
+    for (float yaw : {0.0f, 0.0f, 90.0f, 90.0f, -30.0f}) {
+        parent->SetLocalEulerAngles({0, yaw, 10});
+        parent->SetLocalPosition({yaw / 10, 0, 1});
+        for (int again = 0; again < 2; ++again) {
+            child->SetPosition(target);
+            child->SetRotation(facing);
+            EXPECT_TRUE(Near(child->Position(), target)) << yaw;
+            EXPECT_TRUE(Near(child->Forward(), facing * glm::vec3(0, 0, 1))) << yaw;
+            EXPECT_TRUE(Near(parent->InverseTransformPoint(target), child->LocalPosition())) << yaw;
+        }
+    }
+}
+
 TEST(Node, ReparentingKeepsWorldPlacementUnlessAskedToKeepLocal) {
     engine::World world;
     engine::Node* holder = world.CreateNode("holder");
