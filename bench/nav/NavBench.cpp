@@ -60,6 +60,33 @@ void BM_GridPath(benchmark::State& state) {
 }
 BENCHMARK(BM_GridPath)->Unit(benchmark::kMillisecond);
 
+// The same path asked right after a purchase placed one more table and the floor was
+// rescanned: the search first brings what it keeps of the floor up to date. Placing the
+// table and the scans are not timed.
+void BM_GridPathAfterRescan(benchmark::State& state) {
+    Restaurant restaurant;
+    engine::NavPath path;
+    restaurant.grid->FindPath({-19, 0, -29}, {19, 0, 29});
+    int placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const float x = -18.0f + static_cast<float>(placed % 12) * 3.0f;
+        const float z = -5.0f + static_cast<float>(placed % 5);
+        ++placed;
+        engine::BoxCollider* table = restaurant.Box(ObstacleLayer, {x, 0.5f, z}, {2, 1, 1.2f});
+        restaurant.grid->Scan();
+        state.ResumeTiming();
+        path = restaurant.grid->FindPath({-19, 0, -29}, {19, 0, 29});
+        benchmark::DoNotOptimize(path);
+        state.PauseTiming();
+        restaurant.world.DestroyImmediate(table->GetNode());
+        restaurant.grid->Scan();
+        restaurant.world.Step(0);  // frees what was destroyed
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridPathAfterRescan)->Unit(benchmark::kMillisecond);
+
 // Waiters and customers walking long routes over the floor: one frame of the world at
 // 60 Hz, the agents' stepping included. Handing out a new destination (and the path search
 // it brings at the next step) is not timed.

@@ -30,4 +30,36 @@ void BM_PrefsWritesInOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsWritesInOneFrame)->Arg(1)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// The same frame on the scratch store a session without a file uses (the benchmarks', the
+// tests'): what SQLite's statements cost without the disk.
+void BM_PrefsWritesInOneFrameInMemory(benchmark::State& state) {
+    auto store = engine::PreferenceStore::OpenInMemory();
+    int money = 0;
+    for (auto _ : state) {
+        store->SetInt("TotalMoney", ++money);
+        store->CommitFrame();
+    }
+}
+BENCHMARK(BM_PrefsWritesInOneFrameInMemory)->Unit(benchmark::kMicrosecond);
+
+// A frame that changed two keys (a purchase: the money and what was bought).
+void BM_PrefsTwoKeysInOneFrame(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "pizzeria-prefs-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    {
+        auto store = engine::PreferenceStore::OpenFile(folder + "/prefs.sqlite3");
+        int money = 0;
+        for (auto _ : state) {
+            store->SetInt("TotalMoney", ++money);
+            store->SetInt("Spent", money);
+            store->CommitFrame();
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PrefsTwoKeysInOneFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -3,8 +3,16 @@
 // 6 counters, 10 tables (25 chairs: 5 of four, 5 of one) with their money piles and
 // trigger zones, 8 waiters walking grid paths (0.5 m cells) between machines and tables,
 // and customers spawned every 3 s who walk straight to a chair, eat and leave; the pizzas'
-// and notes' hand-overs are the game's tweens. The scene is read from data/ through the
-// build list, as levels are, after the home scene; play starts as a tap would start it.
+// and notes' hand-overs are the game's tweens. What that workload keeps going and the
+// game's play does not is added by the benchmark's own components (workload/): 23
+// passers-by walking straight from chair to door to counter, so that about 30 people walk
+// at once as there (the game's customers spend most of their time seated), 40 small things
+// moving, hopping or swelling for 0.3-0.8 s over and over, and the chef walking grid paths
+// at 5 m/s to a machine or table picked at random (picking up and serving as it passes, by
+// the game's rules). The scene is read from data/ through the build list, as levels are,
+// after the home scene; play starts as a tap would start it. The scaled runs play the
+// game's restaurant alone (`ScaledRestaurant/30` is the matched floor without the added
+// activity), tiled for larger crowds.
 //
 // One iteration is one frame of 1/60 s, timed on its own after two minutes of game time
 // of warm-up (the tables fill), as the peer's figures were taken. The scaled runs warm up
@@ -16,9 +24,9 @@
 // split includes the profile's own clock reads, about 0.5 us a frame): the game's
 // components, stepped tasks, tweens, physics (trigger zones), navigation (grid paths),
 // other systems and the end-of-frame frees; and the crowd and node counts, with how much
-// of the crowd walks (customers that moved in a frame, waiters on their way and the metres
-// left on their paths): on a larger floor the walks are longer, so more of them are under
-// way at any time.
+// of the crowd walks (customers that moved in a frame, passers-by, waiters on their way
+// and the metres left on their paths): on a larger floor the walks are longer, so more of
+// them are under way at any time.
 //
 //   build/release/bench/restaurant/bench_restaurant
 //   build/release/bench/restaurant/bench_restaurant --benchmark_filter=Scaled
@@ -32,6 +40,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/play/GameSession.h"
+#include "bench/restaurant/workload/PasserBy.h"
+#include "bench/restaurant/workload/WorkloadComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
@@ -60,18 +70,20 @@ const engine::ComponentRegistry& Registry() {
     static const engine::ComponentRegistry registry = [] {
         engine::ComponentRegistry made;
         RegisterGameComponents(made);
+        RegisterWorkloadComponents(made);
         return made;
     }();
     return registry;
 }
 
 // Build indexes of data/build_list.json (0 is the game's home scene).
-int SceneFor(int customers) {
+constexpr int MatchedScene = 1;
+int ScaledSceneFor(int customers) {
     switch (customers) {
-        case 30: return 1;
-        case 300: return 2;
-        case 1000: return 3;
-        case 3000: return 4;
+        case 30: return 2;
+        case 300: return 3;
+        case 1000: return 4;
+        case 3000: return 5;
         default: return -1;
     }
 }
@@ -179,6 +191,7 @@ void CountWalkers(RestaurantRun& run, benchmark::State& state) {
         metresLeft += agent->RemainingDistance();
     }
     state.counters["customers_walking"] = moved;
+    state.counters["passers_by"] = static_cast<double>(world.FindObjectsOfType<PasserBy>().size());
     state.counters["waiters_walking"] = walking;
     state.counters["waiter_path_left_m"] = walking > 0 ? metresLeft / walking : 0.0;
 }
@@ -215,14 +228,14 @@ void MeasureFrames(benchmark::State& state, int buildIndex, bool untilSteady) {
     Profile(run, state);
 }
 
-void MatchedRestaurant(benchmark::State& state) { MeasureFrames(state, SceneFor(30), false); }
+void MatchedRestaurant(benchmark::State& state) { MeasureFrames(state, MatchedScene, false); }
 BENCHMARK(MatchedRestaurant)->Iterations(36000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // N customers: the matched plan tiled N / 30 times (tables, chairs, machines, waiters and
 // floor with it), each tile a restaurant of its own; 1000 holds the 100 tables and 50
 // waiters of the goal instead, spread over 34 tiles.
 void ScaledRestaurant(benchmark::State& state) {
-    MeasureFrames(state, SceneFor(static_cast<int>(state.range(0))), true);
+    MeasureFrames(state, ScaledSceneFor(static_cast<int>(state.range(0))), true);
 }
 BENCHMARK(ScaledRestaurant)
     ->Arg(30)

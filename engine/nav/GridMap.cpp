@@ -16,6 +16,34 @@ void GridMap::Reset(const GridLayout& layout) {
     floor_.assign(count, 0.0f);
     region_.assign(walkable_.size(), -1);
     revision_ = NextRevision();
+    changes_.clear();
+    changedCells_.clear();
+    journalBase_ = revision_;
+}
+
+void GridMap::NoteChange(int cell) {
+    if (changes_.size() == MaxChanges) {
+        changes_.clear();
+        changedCells_.clear();
+        journalBase_ = revision_;
+        return;
+    }
+    changes_.push_back({revision_, cell});
+    changedCells_.push_back(cell);
+}
+
+bool GridMap::ChangedSince(std::uint64_t revision, const int*& first, const int*& last) const {
+    last = changedCells_.data() + changedCells_.size();
+    if (revision == journalBase_) {
+        first = changedCells_.data();
+        return true;
+    }
+    // Revisions grow along the journal; the one asked for must be one this map had.
+    auto earlier = [](const Change& change, std::uint64_t wanted) { return change.revision < wanted; };
+    const auto at = std::lower_bound(changes_.begin(), changes_.end(), revision, earlier);
+    if (at == changes_.end() || at->revision != revision) return false;
+    first = changedCells_.data() + (at - changes_.begin()) + 1;
+    return true;
 }
 
 std::uint64_t GridMap::NextRevision() {
@@ -73,26 +101,33 @@ bool GridMap::LineOfSight(const glm::vec2& from, const glm::vec2& to) const {
                            : (stepX < 0 ? (a.x - static_cast<float>(x)) * deltaX : Never);
     float maxZ = stepZ > 0 ? (static_cast<float>(z) + 1.0f - a.y) * deltaZ
                            : (stepZ < 0 ? (a.y - static_cast<float>(z)) * deltaZ : Never);
+    // Both end cells must be walkable, and the start is tested first: from a walkable start
+    // the walk meets a blocked cell, at the latest the frame's, before it could leave the
+    // framed cells, so it reads them by index without bounds tests.
+    if (!Walkable(x, z) || !Walkable(endX, endZ)) return false;
+    const std::uint8_t* cells = walkable_.data();
+    const int strideZ = stepZ * PaddedWidth();
+    int cell = Padded(x, z);
+    const int end = Padded(endX, endZ);
     // Rounding must not let the walk run past the end cell: it takes at most this many steps.
     int stepsLeft = std::abs(endX - x) + std::abs(endZ - z);
-    while ((x != endX || z != endZ) && stepsLeft-- > 0) {
-        if (!Walkable(x, z)) return false;
+    while (cell != end && stepsLeft-- > 0) {
+        if (!cells[cell]) return false;
         if (maxX < maxZ) {
-            x += stepX;
+            cell += stepX;
             maxX += deltaX;
         } else if (maxZ < maxX) {
-            z += stepZ;
+            cell += strideZ;
             maxZ += deltaZ;
         } else {
-            if (!Walkable(x + stepX, z) || !Walkable(x, z + stepZ)) return false;
-            x += stepX;
-            z += stepZ;
+            if (!cells[cell + stepX] || !cells[cell + strideZ]) return false;
+            cell += stepX + strideZ;
             maxX += deltaX;
             maxZ += deltaZ;
             --stepsLeft;
         }
     }
-    return Walkable(x, z) && Walkable(endX, endZ);
+    return cells[cell] != 0;
 }
 
 int GridMap::NearestWalkable(const glm::vec2& point, int region) const {

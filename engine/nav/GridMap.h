@@ -29,6 +29,7 @@ public:
         if (cell == value) return;
         cell = value;
         revision_ = NextRevision();
+        NoteChange(Padded(x, z));
     }
     void SetWalkable(int index, bool walkable) { SetWalkable(layout_.X(index), layout_.Z(index), walkable); }
     /// The walkable flags framed by a border of blocked cells one cell wide, for loops that
@@ -40,6 +41,11 @@ public:
     /// Changes whenever the walkable flags do, and is never the same for two maps whose flags
     /// differ: what a search derives from the flags may be kept while it stays the same.
     std::uint64_t Revision() const { return revision_; }
+    /// The framed indices of the cells whose flags changed since the map had `revision`, in
+    /// the order they changed (a cell may be listed more than once), in [*first, *last);
+    /// false when this map never had that revision or keeps its changes only from later on:
+    /// then any cell may have changed.
+    bool ChangedSince(std::uint64_t revision, const int*& first, const int*& last) const;
     /// World height of the floor the cell's downward ray met (meaningful on walkable cells).
     float FloorHeight(int index) const { return floor_[index]; }
     void SetFloorHeight(int index, float height) { floor_[index] = height; }
@@ -61,6 +67,18 @@ public:
 
 private:
     static std::uint64_t NextRevision();
+    void NoteChange(int cell);
+
+    // The changes since the map had journalBase_, each with the revision it gave the map;
+    // past MaxChanges the journal starts again from the latest revision.
+    static constexpr std::size_t MaxChanges = 4096;
+    struct Change {
+        std::uint64_t revision;
+        int cell;
+    };
+    std::vector<Change> changes_;
+    std::vector<int> changedCells_;  // the cells of changes_, in step with it
+    std::uint64_t journalBase_ = 0;
 
     GridLayout layout_;
     std::uint64_t revision_ = 0;

@@ -34,6 +34,7 @@ int GridPathfinder::WalkStraight(const std::uint8_t* cells, int rowStride, int f
 }
 
 int GridPathfinder::Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const {
+    if (dx != 0 && dz != 0 && !runs_.empty()) return JumpDiagonal(cells, rowStride, from, dx, dz, goal);
     if (dx != 0 && dz != 0) {
         const int step = dx + dz * rowStride;
         for (int cell = from;;) {
@@ -61,6 +62,41 @@ int GridPathfinder::Jump(const std::uint8_t* cells, int rowStride, int from, int
     return run > 0 ? from + length * step : -1;
 }
 
+int GridPathfinder::JumpDiagonal(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const {
+    // The straight runs' tests of Jump read in line: a straight run from a cell finds a jump
+    // point when its stop is one, or when the goal lies on it before its stop. Rows and
+    // columns are counted along rather than divided out at each cell.
+    const std::int16_t* runs = runs_.data();
+    const std::size_t alongX = dx > 0 ? 0 : 1;
+    const std::size_t alongZ = dz > 0 ? 2 : 3;
+    const int goalRow = goal / rowStride;
+    const int goalColumn = goal % rowStride;
+    int row = from / rowStride;
+    int column = from % rowStride;
+    const int step = dx + dz * rowStride;
+    for (int cell = from;;) {
+        if (!cells[cell + dx] || !cells[cell + dz * rowStride]) return -1;
+        cell += step;
+        row += dz;
+        column += dx;
+        if (!cells[cell]) return -1;
+        if (cell == goal) return cell;
+        const std::int16_t* here = runs + static_cast<std::size_t>(cell) * 4;
+        const int runX = here[alongX];
+        if (runX > 0) return cell;
+        if (row == goalRow) {
+            const int steps = (goalColumn - column) * dx;
+            if (steps >= 1 && steps <= -runX) return cell;
+        }
+        const int runZ = here[alongZ];
+        if (runZ > 0) return cell;
+        if (column == goalColumn) {
+            const int steps = (goalRow - row) * dz;
+            if (steps >= 1 && steps <= -runZ) return cell;
+        }
+    }
+}
+
 void GridPathfinder::PrepareRuns(const GridMap& map) {
     const int stride = map.PaddedWidth();
     const int depth = map.Layout().depth + 2;
@@ -69,39 +105,75 @@ void GridPathfinder::PrepareRuns(const GridMap& map) {
         return;
     }
     const auto count = static_cast<std::size_t>(stride) * static_cast<std::size_t>(depth);
-    if (runs_.size() == count * 4 && runsRevision_ == map.Revision()) return;
-    runs_.assign(count * 4, 0);
+    const bool sized = runs_.size() == count * 4;
+    if (sized && runsRevision_ == map.Revision()) return;
+    // After a few cells changed (an item placed and the floor rescanned) only the lines
+    // through them and beside them are filled again: a run along a row reads that row and
+    // the two beside it, a run along a column that column and the two beside it.
+    const int* first = nullptr;
+    const int* last = nullptr;
+    const bool incremental = sized && map.ChangedSince(runsRevision_, first, last) &&
+                             last - first < static_cast<std::ptrdiff_t>(count / 8);
+    // The frame's entries stay 0 (no run leaves the frame) and every other one is written
+    // below, so a table of the right size needs no clearing.
+    if (!sized) runs_.assign(count * 4, 0);
     runsRevision_ = map.Revision();
     const std::uint8_t* cells = map.PaddedCells();
+    std::int16_t* runs = runs_.data();
     // The stop of a run from a cell follows from the stop of the run from the next cell, so
-    // each direction is filled from its far end back. The frame's cells stay 0: no run
-    // leaves them.
-    const int directions[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (int d = 0; d < 4; ++d) {
-        const int dx = directions[d][0];
-        const int dz = directions[d][1];
-        const int step = dx + dz * stride;
-        const int across = dx != 0 ? stride : 1;
-        for (int zi = 1; zi < depth - 1; ++zi) {
-            const int z = dz > 0 ? depth - 1 - zi : zi;
-            for (int xi = 1; xi < stride - 1; ++xi) {
-                const int x = dx > 0 ? stride - 1 - xi : xi;
-                const int cell = z * stride + x;
-                const int next = cell + step;
-                int run = 0;
-                if (cells[next]) {
-                    const bool forced = (cells[next + across] && !cells[next + across - step]) ||
-                                        (cells[next - across] && !cells[next - across - step]);
-                    if (forced) {
-                        run = 1;
-                    } else {
-                        const int onward = runs_[static_cast<std::size_t>(next) * 4 + static_cast<std::size_t>(d)];
-                        run = onward > 0 ? onward + 1 : onward - 1;
-                    }
-                }
-                runs_[static_cast<std::size_t>(cell) * 4 + static_cast<std::size_t>(d)] = static_cast<std::int16_t>(run);
+    // each line is filled from its far end back, the next cell's run and flags carried
+    // along rather than read again.
+    auto fill = [cells, runs](std::size_t direction, int cell, int length, int step, int across) {
+        int onward = 0;
+        bool open = cells[cell + step] != 0;
+        bool left = cells[cell + step + across] != 0;
+        bool right = cells[cell + step - across] != 0;
+        for (int i = 0; i < length; ++i, cell -= step) {
+            const bool hereLeft = cells[cell + across] != 0;
+            const bool hereRight = cells[cell - across] != 0;
+            int run = 0;
+            if (open) {
+                // A wall beside the run ends at the next cell: its stop is there.
+                const bool forced = (left && !hereLeft) || (right && !hereRight);
+                run = forced ? 1 : (onward > 0 ? onward + 1 : onward - 1);
             }
+            runs[static_cast<std::size_t>(cell) * 4 + direction] = static_cast<std::int16_t>(run);
+            onward = run;
+            open = cells[cell] != 0;
+            left = hereLeft;
+            right = hereRight;
         }
+    };
+    const int width = stride - 2;
+    const int rows = depth - 2;
+    auto fillRow = [&](int z) {
+        fill(0, z * stride + width, width, 1, stride);
+        fill(1, z * stride + 1, width, -1, stride);
+    };
+    auto fillColumn = [&](int x) {
+        fill(2, rows * stride + x, rows, stride, 1);
+        fill(3, stride + x, rows, -stride, 1);
+    };
+    if (!incremental) {
+        for (int z = 1; z <= rows; ++z) fillRow(z);
+        for (int x = 1; x <= width; ++x) fillColumn(x);
+        return;
+    }
+    staleRows_.assign(static_cast<std::size_t>(depth), 0);
+    staleColumns_.assign(static_cast<std::size_t>(stride), 0);
+    for (const int* cell = first; cell != last; ++cell) {
+        const int z = *cell / stride;
+        const int x = *cell % stride;
+        for (int near = -1; near <= 1; ++near) {
+            staleRows_[static_cast<std::size_t>(std::clamp(z + near, 0, depth - 1))] = 1;
+            staleColumns_[static_cast<std::size_t>(std::clamp(x + near, 0, stride - 1))] = 1;
+        }
+    }
+    for (int z = 1; z <= rows; ++z) {
+        if (staleRows_[static_cast<std::size_t>(z)]) fillRow(z);
+    }
+    for (int x = 1; x <= width; ++x) {
+        if (staleColumns_[static_cast<std::size_t>(x)]) fillColumn(x);
     }
 }
 

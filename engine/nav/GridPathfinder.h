@@ -38,15 +38,21 @@ private:
     /// The jump point met walking from framed cell `from` in direction (dx, dz), or -1 where
     /// the walk runs into a wall or the frame. Cells are GridMap::Padded indices.
     int Jump(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const;
+    /// Jump's diagonal walk with the straight runs read from runs_ (which must be ready).
+    int JumpDiagonal(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal) const;
     /// The straight run's jump point by walking it cell by cell.
     static int WalkStraight(const std::uint8_t* cells, int rowStride, int from, int dx, int dz, int goal);
-    /// Brings runs_ up to the map's state (or leaves it empty for a map too large for it).
+    /// Brings runs_ up to the map's state (or leaves it empty for a map too large for it),
+    /// filling again only the lines near the cells that changed since it was last brought up.
     void PrepareRuns(const GridMap& map);
 
     // For each framed cell and straight direction (+x, -x, +z, -z), where its run stops:
     // k > 0, at the jump point k cells on; k <= 0, at a wall after -k open cells.
     std::vector<std::int16_t> runs_;
     std::uint64_t runsRevision_ = 0;
+    // Marks of the rows and columns whose runs a change of cells made stale.
+    std::vector<std::uint8_t> staleRows_;
+    std::vector<std::uint8_t> staleColumns_;
 
     struct Open {
         float f;

@@ -62,39 +62,39 @@ void NavAgent::Repath(const glm::vec3& position, NavGrid* grid) {
         }
         corners_.assign(1, destination_);
         status_ = PathStatus::Complete;
-        return;
+    } else {
+        NavPath path = grid->FindPath(position, destination_);
+        pathVersion_ = grid->Version();
+        corners_ = std::move(path.corners);
+        status_ = path.status;
     }
-    NavPath path = grid->FindPath(position, destination_);
-    pathVersion_ = grid->Version();
-    corners_ = std::move(path.corners);
-    status_ = path.status;
+    legs_.resize(corners_.size());
+    for (std::size_t i = 1; i < corners_.size(); ++i)
+        legs_[i] = glm::length(Ground(corners_[i]) - Ground(corners_[i - 1]));
 }
 
-float NavAgent::PathLength(const glm::vec2& from) const {
-    float length = 0.0f;
-    glm::vec2 at = from;
-    for (std::size_t i = next_; i < corners_.size(); ++i) {
-        const glm::vec2 corner = Ground(corners_[i]);
-        length += glm::length(corner - at);
-        at = corner;
-    }
+float NavAgent::PathLength(float toNext) const {
+    // Summed from the agent onward, as the legs are walked, so that the figure does not
+    // depend on how it is kept.
+    float length = toNext;
+    for (std::size_t i = next_ + 1; i < corners_.size(); ++i) length += legs_[i];
     return length;
 }
 
-glm::vec2 NavAgent::Advance(glm::vec2 from, float distance) {
+glm::vec2 NavAgent::Advance(glm::vec2 from, float distance, float toNext) {
+    float gap = toNext;
     while (next_ < corners_.size()) {
         const glm::vec2 corner = Ground(corners_[next_]);
-        const float gap = glm::length(corner - from);
         if (gap > distance) return from + (corner - from) * (distance / gap);
         from = corner;
         distance -= gap;
         ++next_;
+        if (next_ < corners_.size()) gap = legs_[next_];
     }
     return from;
 }
 
-void NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, float dt) {
-    Node& node = *GetNode();
+glm::quat NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, float dt) {
     // Directions on the ground as (x, z), the yaw about +Y: +Z forward turns toward +X.
     // Worked with vectors alone: no angle is taken or made, so a turn costs a few products
     // and square roots, which every platform rounds alike.
@@ -119,13 +119,10 @@ void NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, float dt
     }
     // The yaw that takes +Z to `to`: half way between them, as a unit quaternion.
     const float w = 1.0f + to.y;
-    glm::quat rotation = w > 1e-6f ? glm::normalize(glm::quat(w, 0.0f, to.x, 0.0f)) : glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
-    node.SetRotation(rotation);
+    return w > 1e-6f ? glm::normalize(glm::quat(w, 0.0f, to.x, 0.0f)) : glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
 }
 
 void NavAgent::Step(float dt, NavGrid* grid) {
-    Node& node = *GetNode();
-    const glm::vec3 position = node.Position();
     if (!hasDestination_) {
         speed_ = 0.0f;
         velocity_ = glm::vec3(0.0f);
@@ -133,9 +130,14 @@ void NavAgent::Step(float dt, NavGrid* grid) {
         reached_ = true;
         return;
     }
+    Node& node = *GetNode();
+    const glm::vec3 position = node.Position();
     if (needsPath_ || !(pathGrid_ == grid) || (grid && grid->Version() != pathVersion_)) Repath(position, grid);
     const glm::vec2 from = Ground(position);
-    remaining_ = PathLength(from);
+    // The leg from the agent to its next corner; the legs between corners were measured
+    // when the path was made.
+    const float toNext = next_ < corners_.size() ? glm::length(Ground(corners_[next_]) - from) : 0.0f;
+    remaining_ = PathLength(toNext);
     const float travelable = remaining_ - stoppingDistance;
     if (!canMove || travelable <= 0.0f) {
         speed_ = 0.0f;
@@ -151,15 +153,22 @@ void NavAgent::Step(float dt, NavGrid* grid) {
         speed_ = maxSpeed;
     }
     const float travel = std::min(std::max(speed_, 0.0f) * dt, travelable);
-    const glm::vec2 to = Advance(from, travel);
-    const bool turns = angularSpeed > 0.0f && travel > 0.0f;
-    // Read while the placement is up to date: after the move it would be worked out again.
-    const glm::vec3 forward = turns ? node.Forward() : glm::vec3(0.0f);
-    node.SetPosition({to.x, position.y, to.y});
+    const glm::vec2 to = Advance(from, travel, toNext);
     velocity_ = glm::vec3(to.x - from.x, 0.0f, to.y - from.y) / dt;
     remaining_ -= travel;
     reached_ = travel >= travelable;
-    if (turns) Turn(to - from, forward, dt);
+    // The node last, with little else to keep across its calls.
+    const glm::vec3 target(to.x, position.y, to.y);
+    if (angularSpeed > 0.0f && travel > 0.0f) {
+        // Node::Forward, read while the placement is up to date (after the move it would be
+        // worked out again); the turn does not depend on the position.
+        const glm::vec3 forward = node.Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::quat rotation = Turn(to - from, forward, dt);
+        node.SetPosition(target);
+        node.SetRotation(rotation);
+    } else {
+        node.SetPosition(target);
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -73,15 +74,21 @@ private:
     /// One step of `dt` seconds on `grid` (nullptr: none covers the agent).
     void Step(float dt, NavGrid* grid);
     void Repath(const glm::vec3& position, NavGrid* grid);
-    float PathLength(const glm::vec2& from) const;
-    glm::vec2 Advance(glm::vec2 from, float distance);
-    void Turn(const glm::vec2& heading, const glm::vec3& forward, float dt);
+    /// Metres along the path, `toNext` being those from the agent to the next corner.
+    float PathLength(float toNext) const;
+    /// Walks `distance` along the path from `from`, passing corners on the way.
+    glm::vec2 Advance(glm::vec2 from, float distance, float toNext);
+    /// The node's rotation after one step's turn from `forward` toward `heading`.
+    glm::quat Turn(const glm::vec2& heading, const glm::vec3& forward, float dt);
 
     glm::vec3 destination_{0.0f};
     bool hasDestination_ = false;
     bool needsPath_ = false;
     bool reached_ = true;
     std::vector<glm::vec3> corners_;
+    // legs_[i]: ground metres from corner i - 1 to corner i (legs_[0] unused), measured once
+    // a path; the leg to the next corner starts at the agent and is measured each step.
+    std::vector<float> legs_;
     std::size_t next_ = 0;
     PathStatus status_ = PathStatus::None;
     Handle<NavGrid> pathGrid_;

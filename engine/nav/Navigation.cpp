@@ -49,10 +49,25 @@ NavGrid* Navigation::GridAt(const glm::vec3& position) const {
     return fallback;
 }
 
+bool Navigation::OneGridInPlay(NavGrid*& grid) const {
+    grid = nullptr;
+    for (NavGrid* candidate : grids_) {
+        if (!candidate->IsActiveAndEnabled()) continue;
+        if (grid) return false;
+        grid = candidate;
+    }
+    return true;
+}
+
 void Navigation::StepAgents() {
+    // With at most one active grid, GridAt gives it (or nullptr) wherever an agent stands:
+    // the covering grid and the fallback are the same, so no agent's box test is needed.
+    // Asked once a step: stepping agents does not switch grids on or off.
+    NavGrid* sole = nullptr;
+    const bool one = OneGridInPlay(sole);
     for (NavAgent* agent : agents_) {
         if (!agent->IsActiveAndEnabled()) continue;
-        agent->Step(AgentStep, GridAt(agent->GetNode()->Position()));
+        agent->Step(AgentStep, one ? sole : GridAt(agent->GetNode()->Position()));
     }
 }
 

@@ -51,6 +51,8 @@ private:
     void Remove(NavAgent& agent);
     void Add(NavGrid& grid);
     void Remove(NavGrid& grid);
+    /// True when at most one grid is active and enabled, `grid` then being it (or nullptr).
+    bool OneGridInPlay(NavGrid*& grid) const;
 
     std::vector<NavAgent*> agents_;
     std::vector<NavGrid*> grids_;

@@ -9,6 +9,8 @@ namespace engine {
 /// (metres, scaled by the node's lossy scale) around `center`.
 class BoxCollider final : public Collider {
 public:
+    BoxCollider() : Collider(Kind::Box) {}
+
     glm::vec3 size{1.0f};
 
     /// Scene fields: those of Collider, and "size".

@@ -9,6 +9,8 @@ namespace engine {
 /// height below twice the radius leaves a sphere.
 class CapsuleCollider final : public Collider {
 public:
+    CapsuleCollider() : Collider(Kind::Capsule) {}
+
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;

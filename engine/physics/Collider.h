@@ -59,6 +59,11 @@ public:
     std::uint64_t Id() const { return id_; }
 
 protected:
+    /// Which of the three colliders this is, so that the trigger pass reads the size fields
+    /// without a virtual call for every collider at every step.
+    enum class Kind : std::uint8_t { Box, Sphere, Capsule };
+    explicit Collider(Kind kind) : kind_(kind) {}
+
     void OnCreate() override;
     void OnFirstActive() override;
     void OnDestroyed() override;
@@ -66,6 +71,13 @@ protected:
 private:
     friend class Physics;
 
+    /// The part of a collider in one trigger pass.
+    enum class Role : std::uint8_t { None, Zone, Body };
+
+    Kind kind_;
+    // Its part in the last trigger pass: a change of part (switched, its flags changed,
+    // started) makes the pass gather its lists again.
+    Role passRole_ = Role::None;
     std::uint64_t id_ = 0;
     std::size_t index_ = 0;  // place in the Physics list
     // The trigger pass's memory of this collider: its shape and what it was made from, and,
@@ -75,14 +87,18 @@ private:
     NodeShape passAround_;
     glm::quat passRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 passScale_{1.0f};
+    glm::vec3 passPosition_{0.0f};
     glm::vec3 passCenter_{0.0f};
     glm::vec4 passParameters_{0.0f};
     std::uint32_t passVersion_ = 0;
     bool passShapeKnown_ = false;
-    std::uint64_t pass_ = 0;
     std::uint32_t passPairsBegin_ = 0;
     std::uint32_t passPairsCount_ = 0;
-    bool passChanged_ = false;
+    // For a body whose shape changed: its pairs of this pass in the pass's fresh list.
+    std::uint32_t passFreshBegin_ = 0;
+    std::uint32_t passFreshCount_ = 0;
+    // The pass in which the shape last changed (or the collider joined the pass).
+    std::uint64_t passChangedAt_ = 0;
     // For a body: a box around it that touches no zone's box, as the zones stood at one
     // build of the pass's zone index; while the body's box stays inside it, the body is
     // in no zone and the index is not asked.

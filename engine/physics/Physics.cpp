@@ -6,7 +6,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -29,6 +32,8 @@ void Physics::Remove(Collider& collider) {
     colliders_[index]->index_ = index;
     colliders_.pop_back();
     collider.id_ = 0;
+    // The lists may hold it (and the list order changed).
+    if (collider.passRole_ != Collider::Role::None) listsStale_ = true;
     contacts_.Forget(collider);
 }
 
@@ -44,40 +49,54 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
-inline bool Physics::RefreshShape(Collider& collider) const {
-    const Node& node = *collider.GetNode();
-    const glm::vec4 parameters = collider.ShapeParameters();
-    // Last pass's memory of a collider that sat that pass out is stale. Reading the shape
-    // brings the node's placement up to date, which leaves its version as it is; a later
-    // move changes it.
-    const bool sameFields = collider.passShapeKnown_ && SameBits(collider.passCenter_, collider.center) &&
-                            SameBits(collider.passParameters_, parameters);
-    const bool same = sameFields && collider.pass_ + 1 == pass_ && collider.passVersion_ == node.WorldVersion();
-    collider.pass_ = pass_;
-    if (same) return false;
-    RebuildShape(collider, parameters, sameFields);
-    return true;
+// Each of the three is final, so the calls below are direct and inline.
+inline glm::vec4 Physics::ParametersOf(const Collider& collider) {
+    switch (collider.kind_) {
+    case Collider::Kind::Box: return static_cast<const BoxCollider&>(collider).ShapeParameters();
+    case Collider::Kind::Sphere: return static_cast<const SphereCollider&>(collider).ShapeParameters();
+    case Collider::Kind::Capsule: break;
+    }
+    return static_cast<const CapsuleCollider&>(collider).ShapeParameters();
 }
 
-void Physics::RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const {
+inline bool Physics::RefreshShape(Collider& collider, bool samePart) const {
+    const Node& node = *collider.GetNode();
+    const glm::vec4 parameters = ParametersOf(collider);
+    // Last pass's memory of a collider that sat that pass out (or played another part in
+    // it) is stale. Reading the shape brings the node's placement up to date, which leaves
+    // its version as it is; a later move changes it.
+    const bool sameFields = collider.passShapeKnown_ && SameBits(collider.passCenter_, collider.center) &&
+                            SameBits(collider.passParameters_, parameters);
+    if (sameFields && samePart && collider.passVersion_ == node.WorldVersion()) return false;
+    return RebuildShape(collider, parameters, sameFields) || !samePart;
+}
+
+bool Physics::RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const {
     const Node& node = *collider.GetNode();
     const glm::quat rotation = node.Rotation();
     const glm::vec3 scale = node.LossyScale();
+    const glm::vec3 position = node.Position();
+    collider.passVersion_ = node.WorldVersion();
+    bool changed = true;
     // A node that only moved keeps its shape around it (the walkers, most steps), and the
     // shape made from it last time takes the new position into the parts it changes.
     if (!sameFields || !SameBits(collider.passRotation_, rotation) || !SameBits(collider.passScale_, scale)) {
         collider.passAround_ = collider.ShapeAround(rotation, scale);
         collider.passRotation_ = rotation;
         collider.passScale_ = scale;
-        collider.passShape_ = collider.passAround_.At(node.Position());
+        collider.passShape_ = collider.passAround_.At(position);
         collider.passBounds_ = collider.passShape_.Aabb();
+        collider.passCenter_ = collider.center;
+        collider.passParameters_ = parameters;
+        collider.passShapeKnown_ = true;
+    } else if (SameBits(collider.passPosition_, position)) {
+        // Set where it stood (or only its node's version moved): the very shape of before.
+        changed = false;
     } else {
-        collider.passBounds_ = collider.passAround_.MoveTo(node.Position(), collider.passShape_);
+        collider.passBounds_ = collider.passAround_.MoveTo(position, collider.passShape_);
     }
-    collider.passCenter_ = collider.center;
-    collider.passParameters_ = parameters;
-    collider.passVersion_ = node.WorldVersion();
-    collider.passShapeKnown_ = true;
+    collider.passPosition_ = position;
+    return changed;
 }
 
 bool Physics::SameZonesAsLastPass() const {
@@ -105,7 +124,7 @@ bool Inside(const Bounds& inner, const Bounds& outer) {
 
 }  // namespace
 
-void Physics::FindZonesOf(Collider& body) {
+void Physics::FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs) {
     // A box inside the room touches no zone's box either (the same comparisons), so the
     // body overlaps no zone: what the query below would find.
     if (body.passRoomBuild_ == zoneBuild_ && Inside(body.passBounds_, body.passRoom_)) return;
@@ -114,7 +133,7 @@ void Physics::FindZonesOf(Collider& body) {
     for (int index : found_) {
         const TriggerProxy& zone = zones_[static_cast<std::size_t>(index)];
         if (zone.node == node || !ShapesOverlap(*zone.shape, body.passShape_)) continue;
-        pairs_.push_back({zone.id, body.Id(), zone.collider, &body});
+        pairs.push_back({zone.id, body.Id(), zone.collider, &body});
     }
     if (!found_.empty()) return;
     if (body.passRoomWait_ > 0) {
@@ -134,33 +153,59 @@ void Physics::FindZonesOf(Collider& body) {
 
 namespace {
 
+bool SamePair(const TriggerContacts::Pair& x, const TriggerContacts::Pair& y) {
+    return x.zoneId == y.zoneId && x.bodyId == y.bodyId && x.zone == y.zone && x.body == y.body;
+}
+
 bool SamePairs(const std::vector<TriggerContacts::Pair>& a, const std::vector<TriggerContacts::Pair>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.zoneId == y.zoneId && x.bodyId == y.bodyId && x.zone == y.zone && x.body == y.body;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SamePair);
 }
 
 }  // namespace
 
-void Physics::StepTriggers() {
-    contacts_.SendOwedLeaves();
-    ++pass_;
+bool Physics::SameRunAsLastPass(const Collider& body) const {
+    if (body.passFreshCount_ != body.passPairsCount_) return false;
+    const auto fresh = fresh_.begin() + body.passFreshBegin_;
+    return std::equal(fresh, fresh + body.passFreshCount_, lastPairs_.begin() + body.passPairsBegin_, SamePair);
+}
+
+void Physics::GatherLists() {
     passZones_.clear();
     bodies_.clear();
-    bool zoneChanged = false;
     for (Collider* collider : colliders_) {
-        if (!collider->started_ || !(collider->IsZone() || collider->IsBody()) || !collider->IsActiveAndEnabled())
-            continue;
-        const bool changed = RefreshShape(*collider);
-        collider->passChanged_ = changed;
-        if (collider->IsZone()) {
-            zoneChanged = zoneChanged || changed;
-            passZones_.push_back(collider);
-        } else {
-            bodies_.push_back(collider);
-        }
+        if (collider->passRole_ == Collider::Role::Zone) passZones_.push_back(collider);
+        else if (collider->passRole_ == Collider::Role::Body) bodies_.push_back(collider);
     }
-    const bool zonesStayed = !zoneChanged && SameZonesAsLastPass();
+}
+
+void Physics::StepTriggers() {
+    using Role = Collider::Role;
+    contacts_.SendOwedLeaves();
+    ++pass_;
+    // Every collider is read, since its flags and fields are public and may have changed;
+    // what stayed as it was costs a few comparisons and no list is made again.
+    bool partsChanged = listsStale_;
+    bool zoneChanged = false;
+    changedBodies_.clear();
+    for (Collider* collider : colliders_) {
+        Role role = Role::None;
+        if (collider->started_ && collider->IsActiveAndEnabled())
+            role = collider->IsZone() ? Role::Zone : collider->IsBody() ? Role::Body : Role::None;
+        const bool samePart = role == collider->passRole_;
+        if (!samePart) {
+            partsChanged = true;
+            collider->passRole_ = role;
+        }
+        if (role == Role::None || !RefreshShape(*collider, samePart)) continue;
+        collider->passChangedAt_ = pass_;
+        if (role == Role::Zone) zoneChanged = true;
+        else changedBodies_.push_back(collider);
+    }
+    if (partsChanged) {
+        GatherLists();
+        listsStale_ = false;
+    }
+    const bool zonesStayed = !zoneChanged && (!partsChanged || SameZonesAsLastPass());
     if (!zonesStayed) {
         zones_.clear();
         for (Collider* zone : passZones_) {
@@ -176,17 +221,40 @@ void Physics::StepTriggers() {
         ++zoneBuild_;
     }
 
-    pairs_.clear();
-    for (Collider* body : bodies_) {
-        const auto begin = static_cast<std::uint32_t>(pairs_.size());
-        if (zonesStayed && !body->passChanged_) {
-            const auto from = lastPairs_.begin() + body->passPairsBegin_;
-            pairs_.insert(pairs_.end(), from, from + body->passPairsCount_);
-        } else {
-            FindZonesOf(*body);
+    // The same bodies against the same zones: only those that moved may have new pairs, and
+    // when each found its pairs of last pass again, last pass's list stands as it is.
+    if (zonesStayed && !partsChanged) {
+        fresh_.clear();
+        bool same = true;
+        for (Collider* body : changedBodies_) {
+            body->passFreshBegin_ = static_cast<std::uint32_t>(fresh_.size());
+            FindZonesOf(*body, fresh_);
+            body->passFreshCount_ = static_cast<std::uint32_t>(fresh_.size()) - body->passFreshBegin_;
+            same = same && SameRunAsLastPass(*body);
         }
-        body->passPairsBegin_ = begin;
-        body->passPairsCount_ = static_cast<std::uint32_t>(pairs_.size()) - begin;
+        if (same) return;
+        pairs_.clear();
+        for (Collider* body : bodies_) {
+            const auto begin = static_cast<std::uint32_t>(pairs_.size());
+            const bool changed = body->passChangedAt_ == pass_;
+            const auto from = changed ? fresh_.begin() + body->passFreshBegin_ : lastPairs_.begin() + body->passPairsBegin_;
+            pairs_.insert(pairs_.end(), from, from + (changed ? body->passFreshCount_ : body->passPairsCount_));
+            body->passPairsBegin_ = begin;
+            body->passPairsCount_ = static_cast<std::uint32_t>(pairs_.size()) - begin;
+        }
+    } else {
+        pairs_.clear();
+        for (Collider* body : bodies_) {
+            const auto begin = static_cast<std::uint32_t>(pairs_.size());
+            if (zonesStayed && body->passChangedAt_ != pass_) {
+                const auto from = lastPairs_.begin() + body->passPairsBegin_;
+                pairs_.insert(pairs_.end(), from, from + body->passPairsCount_);
+            } else {
+                FindZonesOf(*body, pairs_);
+            }
+            body->passPairsBegin_ = begin;
+            body->passPairsCount_ = static_cast<std::uint32_t>(pairs_.size()) - begin;
+        }
     }
     // The same pairs in the same order as last pass: the contacts already hold them (a
     // collider forgotten since was in last pass's pairs and is in none of these).

@@ -94,24 +94,36 @@ private:
     friend class Collider;
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    /// A collider's size fields, as ShapeParameters gives them, without a virtual call.
+    static glm::vec4 ParametersOf(const Collider& collider);
     /// Brings the collider's shape for this pass up to date, making it again only when it
-    /// may differ; true when it did (or the collider sat the last pass out).
-    bool RefreshShape(Collider& collider) const;
-    /// Makes the shape again: only its placement when the node only moved.
-    void RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const;
+    /// may differ; true when it changed (or the collider did not play this part last pass).
+    bool RefreshShape(Collider& collider, bool samePart) const;
+    /// Makes the shape again: only its placement when the node only moved. True when the
+    /// shape is not the one it was.
+    bool RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const;
     /// Whether this pass's zones are last pass's, in the same order (none changed shape).
     bool SameZonesAsLastPass() const;
-    /// Adds the zones the body overlaps to pairs_.
-    void FindZonesOf(Collider& body);
+    /// Gathers this pass's zones and bodies from every collider's part.
+    void GatherLists();
+    /// Adds the zones the body overlaps to `pairs`.
+    void FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs);
+    /// Whether the body's pairs found this pass into fresh_ are its pairs of last pass.
+    bool SameRunAsLastPass(const Collider& body) const;
 
     World& world_;
     std::vector<Collider*> colliders_;
     std::uint64_t nextId_ = 1;
     TriggerContacts contacts_;
     std::uint64_t pass_ = 0;
-    // This pass's zones and bodies, in the colliders' order.
+    // This pass's zones and bodies, in the colliders' order, kept while no collider changes
+    // its part and none that had one goes away.
     std::vector<Collider*> passZones_;
     std::vector<Collider*> bodies_;
+    bool listsStale_ = true;
+    // The bodies whose shape changed this pass, and their pairs found anew.
+    std::vector<Collider*> changedBodies_;
+    std::vector<TriggerContacts::Pair> fresh_;
     // The zones as the index holds them, made again only when a zone changed, came or went
     // (each keeps its collider's id: a freed collider's address may come back).
     std::vector<TriggerProxy> zones_;

@@ -7,6 +7,8 @@ namespace engine {
 /// lossy scale (it stays round under uneven scale).
 class SphereCollider final : public Collider {
 public:
+    SphereCollider() : Collider(Kind::Sphere) {}
+
     float radius = 0.5f;
 
     /// Scene fields: those of Collider, and "radius".

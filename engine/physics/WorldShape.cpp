@@ -149,7 +149,12 @@ bool BoxCapsuleOverlap(const WorldShape& box, const WorldShape& capsule) {
     const glm::mat3 toLocal = glm::transpose(box.axes);
     const glm::vec3 p0 = toLocal * (capsule.a - box.center);
     const glm::vec3 p1 = toLocal * (capsule.b - box.center);
-    return SegmentBoxDistanceSq(p0, p1, box.halfExtents) <= capsule.radius * capsule.radius;
+    const float reachSq = capsule.radius * capsule.radius;
+    // The ends are points of the segment: one within reach settles it without the pieces
+    // (a body standing in a zone, nearly every test the trigger pass makes).
+    if (PointBoxDistanceSq(p0, box.halfExtents) <= reachSq || PointBoxDistanceSq(p1, box.halfExtents) <= reachSq)
+        return true;
+    return SegmentBoxDistanceSq(p0, p1, box.halfExtents) <= reachSq;
 }
 
 std::optional<ShapeHit> RaycastBox(const WorldShape& box, const glm::vec3& origin, const glm::vec3& direction,

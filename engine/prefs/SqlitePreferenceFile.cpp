@@ -171,6 +171,12 @@ public:
         return sqlite3_wal_checkpoint_v2(db_.get(), "main", mode, nullptr, nullptr);
     }
 
+    // For a scratch database only: no rollback journal, which SQLite otherwise keeps in
+    // memory, page by page, for every commit. Nothing there can outlive the process
+    // anyway, and a batch that failed half-way is written whole by the retry that follows:
+    // every statement of a batch sets or deletes a key outright, so applying it again
+    // gives the same store.
+    int DropRollbackJournal() { return sqlite3_exec(db_.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr); }
     // When set, closing neither checkpoints nor removes the -wal and -shm files.
     void KeepFilesOnClose(bool keep) {
         sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
@@ -182,6 +188,8 @@ private:
     int QueryText(const char* sql, std::string& result);
     int Load(PreferenceValues& values);
     Opening Failure(int code) const;
+    // Stores or deletes one key, within whatever transaction is open.
+    int WriteChange(const PreferenceBatch::Change& change);
 
     Database db_;
     Statement begin_, commit_, rollback_, upsert_, deleteKey_, deleteAll_;
@@ -261,6 +269,12 @@ Connection::Opening Connection::Open(const std::string& path, PreferenceValues& 
 
     int chunk = kFileChunkBytes;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+    // A new store takes pages of a quarter of SQLite's usual size: each commit writes, and
+    // checksums, whole pages to the WAL, while a frame changes a few bytes of one of them.
+    // (A store made with other pages keeps them; the size is the file's own.)
+    if (fresh && (code = sqlite3_exec(db, "PRAGMA page_size = 1024", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return connection->Failure(code);
+    }
     code = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && fresh) code = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return connection->Failure(code);
@@ -269,8 +283,7 @@ Connection::Opening Connection::Open(const std::string& path, PreferenceValues& 
     connection->Checkpoint(false);
 
     const char* const upsert =
-        "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = excluded.text_value";
+        "INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3)";
     for (auto [sql, statement] : {std::pair{"BEGIN IMMEDIATE", &connection->begin_},
                                   std::pair{"COMMIT", &connection->commit_},
                                   std::pair{"ROLLBACK", &connection->rollback_},
@@ -333,29 +346,36 @@ int Connection::Load(PreferenceValues& values) {
     return SQLITE_OK;
 }
 
+int Connection::WriteChange(const PreferenceBatch::Change& change) {
+    const PreferenceValue& value = *change.value;
+    if (value.kind == PreferenceValue::Kind::Absent) {
+        BindText(deleteKey_.get(), 1, change.key);
+        return Run(deleteKey_.get());
+    }
+    sqlite3_stmt* upsert = upsert_.get();
+    BindText(upsert, 1, change.key);
+    if (value.kind == PreferenceValue::Kind::Int) {
+        sqlite3_bind_int(upsert, 2, value.intValue);
+        sqlite3_bind_null(upsert, 3);
+    } else {
+        sqlite3_bind_null(upsert, 2);
+        BindText(upsert, 3, value.text);
+    }
+    return Run(upsert);
+}
+
 int Connection::Write(const PreferenceBatch& batch, std::string& error) {
-    int code = Run(begin_.get());
+    // Most frames that save change one count: that statement alone is a transaction SQLite
+    // makes by itself, as atomic as one begun and committed around it, for a third of the
+    // statements (and the same locks and writes to the file).
+    const bool alone = !batch.deleteAll && batch.changes.size() == 1;
+    int code = alone ? SQLITE_OK : Run(begin_.get());
     if (code == SQLITE_OK && batch.deleteAll) code = Run(deleteAll_.get());
     for (const auto& change : batch.changes) {
         if (code != SQLITE_OK) break;
-        const PreferenceValue& value = *change.value;
-        if (value.kind == PreferenceValue::Kind::Absent) {
-            BindText(deleteKey_.get(), 1, change.key);
-            code = Run(deleteKey_.get());
-            continue;
-        }
-        sqlite3_stmt* upsert = upsert_.get();
-        BindText(upsert, 1, change.key);
-        if (value.kind == PreferenceValue::Kind::Int) {
-            sqlite3_bind_int(upsert, 2, value.intValue);
-            sqlite3_bind_null(upsert, 3);
-        } else {
-            sqlite3_bind_null(upsert, 2);
-            BindText(upsert, 3, value.text);
-        }
-        code = Run(upsert);
+        code = WriteChange(change);
     }
-    if (code == SQLITE_OK) code = Run(commit_.get());
+    if (code == SQLITE_OK && !alone) code = Run(commit_.get());
     if (code != SQLITE_OK) {
         error = Describe(db_.get(), code);
         if (!sqlite3_get_autocommit(db_.get())) Run(rollback_.get());
@@ -526,6 +546,8 @@ std::unique_ptr<PreferenceBackend> OpenPreferenceScratch() {
         Log::Error("prefs: cannot open a scratch database (" + opening.error + "); keeping preferences in memory");
         return nullptr;
     }
+    // Harmless if refused: the scratch store then keeps its journal.
+    opening.connection->DropRollbackJournal();
     return std::make_unique<SqlitePreferenceFile>(":memory:", std::move(opening.connection));
 }
 

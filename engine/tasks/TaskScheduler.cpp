@@ -70,9 +70,11 @@ void NextFrame::await_suspend(Task::HandleType task) const noexcept {
     entry.frame = entry.scheduler->Clock().frameCount;
 }
 
-void WaitUntil::await_suspend(Task::HandleType task) noexcept {
+void detail::SuspendUntil(Task::HandleType task, bool (*test)(void*), void* condition) noexcept {
     Suspend(task, detail::WaitKind::Predicate);
-    EntryOf(task).predicate = std::move(predicate);
+    detail::TaskEntry& entry = EntryOf(task);
+    entry.test = test;
+    entry.condition = condition;
 }
 
 TaskScheduler::TaskScheduler(const Time& time) : time_(time) {}
@@ -93,10 +95,17 @@ std::uint64_t TaskScheduler::Start(const Object& owner, Task task) {
     entries_.push_back(std::move(entry));
     Resume(started);
     if (started.finished) mayHaveEnded_ = true;
+    Park(started);
     return started.id;
 }
 
 void TaskScheduler::Clear() {
+    polled_.clear();
+    joined_.clear();
+    polledLeft_ = false;
+    gameWakes_.clear();
+    realWakes_.clear();
+    due_.clear();
     std::vector<std::unique_ptr<detail::TaskEntry>> ended;
     ended.swap(entries_);
 }
@@ -137,14 +146,13 @@ bool TaskScheduler::IsDue(const detail::TaskEntry& entry) const {
         case detail::WaitKind::GameUntil: return time_.gameTime + TimeSlack >= entry.until;
         case detail::WaitKind::RealUntil: return time_.realTime + TimeSlack >= entry.until;
         case detail::WaitKind::NextFrame: return time_.frameCount > entry.frame;
-        case detail::WaitKind::Predicate: return entry.predicate();
+        case detail::WaitKind::Predicate: return entry.test(entry.condition);
     }
     return false;
 }
 
 void TaskScheduler::Resume(detail::TaskEntry& entry) {
     entry.wait = detail::WaitKind::Ready;
-    entry.predicate = nullptr;
     entry.leaf.resume();
     // Each ended sub-task hands over to its awaiter, which may itself be a sub-task.
     while (entry.continuationReady && !entry.cancelled && entry.owner->object) {
@@ -153,21 +161,121 @@ void TaskScheduler::Resume(detail::TaskEntry& entry) {
     }
 }
 
-void TaskScheduler::Step() {
-    // Index loop over the count at entry: tasks started while stepping wait for next frame,
-    // and entries_ may grow (reallocating) while a task runs.
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        detail::TaskEntry& entry = *entries_[i];
-        // A wait for a time or a frame reads only the entry, so it is tested before the
-        // owner's token (another cache line): most tasks are waiting. A predicate is only
-        // ever called for a task that is not over.
-        const bool due = entry.wait == detail::WaitKind::Predicate ? !IsOver(entry) && IsDue(entry)
-                                                                   : IsDue(entry) && !IsOver(entry);
-        if (!due) continue;
-        Resume(entry);
-        if (entry.finished) mayHaveEnded_ = true;
+namespace {
+
+// The wake queues are min-heaps: the earliest time on top, and of equal times the first
+// started, so that a queue pops in the order the tasks are to run.
+bool WakesLater(const auto& a, const auto& b) { return a.time > b.time || (a.time == b.time && a.id > b.id); }
+
+}  // namespace
+
+void TaskScheduler::Park(detail::TaskEntry& entry) {
+    if (entry.finished) return;
+    switch (entry.wait) {
+        case detail::WaitKind::GameUntil:
+        case detail::WaitKind::RealUntil: {
+            auto& queue = entry.wait == detail::WaitKind::GameUntil ? gameWakes_ : realWakes_;
+            queue.push_back({entry.until, entry.id});
+            std::push_heap(queue.begin(), queue.end(), [](const Wake& a, const Wake& b) { return WakesLater(a, b); });
+            if (entry.polled) {
+                entry.polled = false;
+                polledLeft_ = true;
+            }
+            return;
+        }
+        default:
+            // A frame or a condition; or a task cut short by its owner's end, which the
+            // frame loop then skips until it is freed.
+            if (!entry.polled) {
+                entry.polled = true;
+                joined_.push_back(&entry);
+            }
+            return;
     }
+}
+
+void TaskScheduler::SortPolled() {
+    if (!polledLeft_ && joined_.empty()) return;
+    if (polledLeft_) {
+        polled_.erase(std::remove_if(polled_.begin(), polled_.end(), [](const auto* entry) { return !entry->polled; }),
+                      polled_.end());
+        polledLeft_ = false;
+    }
+    if (joined_.empty()) return;
+    const auto byId = [](const auto* a, const auto* b) { return a->id < b->id; };
+    std::sort(joined_.begin(), joined_.end(), byId);
+    const auto middle = static_cast<std::ptrdiff_t>(polled_.size());
+    polled_.insert(polled_.end(), joined_.begin(), joined_.end());
+    joined_.clear();
+    std::inplace_merge(polled_.begin(), polled_.begin() + middle, polled_.end(), byId);
+}
+
+void TaskScheduler::TakeDue(std::vector<Wake>& queue, double now) {
+    const auto later = [](const Wake& a, const Wake& b) { return WakesLater(a, b); };
+    while (!queue.empty() && now + TimeSlack >= queue.front().time) {
+        const Wake wake = queue.front();
+        std::pop_heap(queue.begin(), queue.end(), later);
+        queue.pop_back();
+        // Ended and freed since, or (defensively) no longer waiting for this wake.
+        detail::TaskEntry* entry = Find(wake.id);
+        if (entry && entry->until == wake.time && (entry->wait == detail::WaitKind::GameUntil ||
+                                                   entry->wait == detail::WaitKind::RealUntil))
+            due_.push_back(entry);
+    }
+}
+
+inline void TaskScheduler::Run(detail::TaskEntry& entry) {
+    Resume(entry);
+    if (entry.finished) {
+        mayHaveEnded_ = true;
+        return;
+    }
+    // Most tasks wait again as they did (a walk awaits the next frame, frame after frame):
+    // they stay where they are filed.
+    const bool timed = entry.wait == detail::WaitKind::GameUntil || entry.wait == detail::WaitKind::RealUntil;
+    if (timed || !entry.polled) Park(entry);
+}
+
+void TaskScheduler::Step() {
+    // The tasks to look at are fixed here: those started while stepping, and those that
+    // suspend again while stepping, wait for the next frame at least.
+    SortPolled();
+    due_.clear();
+    TakeDue(gameWakes_, time_.gameTime);
+    TakeDue(realWakes_, time_.realTime);
+    if (due_.size() > 1)
+        std::sort(due_.begin(), due_.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+    // polled_ keeps its size and order while stepping (joiners wait in joined_), and its
+    // entries are freed only by FreeEnded below; so do due_'s.
+    const std::size_t dueCount = due_.size();
+    std::size_t woken = 0;
+    const auto wakeUpTo = [this, &woken, dueCount](std::uint64_t id) {
+        for (; woken < dueCount && due_[woken]->id < id; ++woken) {
+            detail::TaskEntry& entry = *due_[woken];
+            if (!IsOver(entry)) Run(entry);
+        }
+    };
+    const std::uint64_t frame = time_.frameCount;
+    detail::TaskEntry* const* polled = polled_.data();
+    const std::size_t count = polled_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        detail::TaskEntry& entry = *polled[i];
+        if (woken < dueCount) wakeUpTo(entry.id);
+        // A frame awaited reads only the entry, so it is tested before the owner's token
+        // (another cache line). A condition is only ever tested for a task that is not
+        // over; one listed here has not finished (FreeEnded took it out), but it may have
+        // been cancelled or lost its owner.
+        bool due;
+        switch (entry.wait) {
+            case detail::WaitKind::NextFrame: due = frame > entry.frame && !IsOver(entry); break;
+            case detail::WaitKind::Predicate:
+                due = !entry.cancelled && entry.owner->object && entry.test(entry.condition);
+                break;
+            default: due = IsDue(entry) && !IsOver(entry); break;
+        }
+        if (due) Run(entry);
+    }
+    wakeUpTo(nextId_);
     FreeEnded();
 }
 
@@ -178,6 +286,9 @@ void TaskScheduler::FreeEnded() {
     deathsSeen_ = deaths;
     // Frames are freed only here, never while one of them may be on the call stack. They
     // leave entries_ before they are destroyed, since a destructor in a frame may start a task.
+    const auto over = [](const auto* entry) { return IsOver(*entry); };
+    polled_.erase(std::remove_if(polled_.begin(), polled_.end(), over), polled_.end());
+    joined_.erase(std::remove_if(joined_.begin(), joined_.end(), over), joined_.end());
     auto firstOver = std::stable_partition(entries_.begin(), entries_.end(),
                                            [](const auto& entry) { return !IsOver(*entry); });
     std::vector<std::unique_ptr<detail::TaskEntry>> ended(std::make_move_iterator(firstOver),

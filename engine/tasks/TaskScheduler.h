@@ -27,19 +27,29 @@ struct TaskEntry {
     WaitKind wait = WaitKind::Ready;
     double until = 0.0;
     std::uint64_t frame = 0;
-    std::function<bool()> predicate;
+    // The condition of a WaitUntil: `test(condition)` calls the awaiter's predicate where it
+    // lies, in the suspended frame, with no copy and no std::function between.
+    bool (*test)(void* condition) = nullptr;
+    void* condition = nullptr;
     bool finished = false;
     bool cancelled = false;
     // A sub-task ended and its awaiter (now `leaf`) is to continue at once.
     bool continuationReady = false;
+    // Listed in the scheduler's tasks tested every frame (a frame or a condition awaited).
+    bool polled = false;
 };
+
+/// Suspends `task` until `test(condition)` holds (WaitUntil).
+void SuspendUntil(coro::coroutine_handle<Task::promise_type> task, bool (*test)(void*), void* condition) noexcept;
 
 }  // namespace detail
 
 /// Runs the stepped tasks of one world. Step() is called once per frame after the
 /// components' updates: each task whose wait is over resumes once, in the order the tasks
 /// were started. Tasks started during Step() run to their first wait at once and are next
-/// resumed in the following frame.
+/// resumed in the following frame. A task waiting for a time sits in a queue by its wake
+/// time and is not looked at before then; those waiting for a frame or a condition are
+/// tested each frame.
 class TaskScheduler {
 public:
     explicit TaskScheduler(const Time& time);
@@ -65,14 +75,39 @@ private:
     /// The entry of task `id` while it is listed; nullptr after it was freed.
     detail::TaskEntry* Find(std::uint64_t id) const;
     void Resume(detail::TaskEntry& entry);
+    /// Files a task that just suspended under what it now waits for: the wake queue of its
+    /// clock, or the tasks tested each frame.
+    void Park(detail::TaskEntry& entry);
     bool IsDue(const detail::TaskEntry& entry) const;
     static bool IsOver(const detail::TaskEntry& entry);
+    /// Resumes `entry`, and files it again if it waits for something of another kind.
+    void Run(detail::TaskEntry& entry);
+    /// Brings polled_ up to date: drops the tasks that left it, merges in those that joined.
+    void SortPolled();
+
+    struct Wake {
+        double time;
+        std::uint64_t id;
+    };
+    /// Moves the tasks of `queue` whose time is up at `now` into due_.
+    void TakeDue(std::vector<Wake>& queue, double now);
 
     const Time& time_;
     /// Frees the frames of the tasks that ended, keeping the others in start order.
     void FreeEnded();
 
     std::vector<std::unique_ptr<detail::TaskEntry>> entries_;  // in start order, so by id
+    // The tasks waiting for a frame or a condition, in start order, and those that began to
+    // since the list was last put in order (a task leaving it only clears its `polled`).
+    std::vector<detail::TaskEntry*> polled_;
+    std::vector<detail::TaskEntry*> joined_;
+    bool polledLeft_ = false;
+    // Min-heaps by wake time of the tasks waiting for a game or a real time, by id: an
+    // entry is looked up when its time comes, so one that ended before is simply not found.
+    std::vector<Wake> gameWakes_;
+    std::vector<Wake> realWakes_;
+    // The woken tasks of the frame being stepped, in start order.
+    std::vector<detail::TaskEntry*> due_;
     std::uint64_t nextId_ = 1;
     // A task may have ended since the last sweep: one finished or was cancelled, or an
     // object died (the owner of a task is not told of its owner's death, so any death counts).
@@ -112,17 +147,24 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-/// Suspends the task until `predicate` holds, testing it once per frame from the next one.
-/// g++ 12 destroys a temporary nested in a co_await expression twice (when the task resumes
+/// Suspends the task until `predicate` holds, testing it once per frame from the next one,
+/// where it lies in the awaiter (so the awaiter must stay where it is until the task
+/// resumes: a named variable or a temporary of the co_await). g++ 12 destroys a temporary nested in a co_await expression twice (when the task resumes
 /// past it, and when it is ended while suspended there); a predicate capturing anything with
 /// a destructor (a Handle, a shared_ptr) must therefore be awaited as a named variable:
 ///     auto served = engine::WaitUntil{[table] { return table && table->CheckForPizza(); }};
 ///     co_await served;
+template <class Predicate>
 struct WaitUntil {
-    std::function<bool()> predicate;
+    Predicate predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::HandleType task) noexcept;
+    void await_suspend(Task::HandleType task) noexcept { detail::SuspendUntil(task, &Holds, this); }
     void await_resume() const noexcept {}
+
+private:
+    static bool Holds(void* self) { return static_cast<WaitUntil*>(self)->predicate(); }
 };
+template <class Predicate>
+WaitUntil(Predicate) -> WaitUntil<Predicate>;
 
 }  // namespace engine

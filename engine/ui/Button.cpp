@@ -15,7 +15,19 @@ void Button::DescribeFields(FieldTable<Button>& fields) {
 
 void Button::OnCreate() {
     if (!image_) image_ = GetComponent<Image>();
+    // Groups found before now (a field set while the scene was built) may lie above a place
+    // the node has left since, and re-parenting is reported only from now on.
+    groupsKnown_ = false;
     RefreshTint();
+}
+
+void Button::Update() {
+    // The frame loop updates only what is alive, active and enabled, which leaves the
+    // button's own flag and the groups above it of what CanBePressed asks.
+    Image* image = image_.Get();
+    if (!image) return;
+    const bool pressable = interactable_ && GroupsInteractable();
+    image->SetTint(!pressable ? disabledColour : held_ ? pressedColour : normalColour);
 }
 
 void Button::SetInteractable(bool interactable) {
@@ -26,20 +38,10 @@ void Button::SetInteractable(bool interactable) {
 
 bool Button::CanBePressed() const { return interactable_ && IsActiveAndEnabled() && GroupsInteractable(); }
 
-bool Button::GroupsInteractable() const {
-    const Node& node = *GetNode();
-    // Reading the placement leaves the node up to date, so that a later move of it or of an
-    // ancestor, re-parenting included, changes its version.
-    node.Position();
-    const std::uint32_t version = node.WorldVersion();
-    const std::uint64_t generation = ScreenGroup::Generation();
-    if (!groupsKnown_ || version != groupsVersion_ || generation != groupsGeneration_) {
-        ScreenGroup::GroupsAt(node, groups_);
-        groupsVersion_ = version;
-        groupsGeneration_ = generation;
-        groupsKnown_ = true;
-    }
-    return ScreenGroup::Interactable(groups_);
+void Button::FindGroups() const {
+    ScreenGroup::GroupsAt(*GetNode(), groups_);
+    groupsGeneration_ = ScreenGroup::Generation();
+    groupsKnown_ = true;
 }
 
 bool Button::Press() {

@@ -48,20 +48,24 @@ public:
 
 protected:
     void OnCreate() override;
-    void Update() override { RefreshTint(); }
+    void Update() override;
+    void OnParentChanged() override { groupsKnown_ = false; }
 
 private:
     void RefreshTint();
     /// ScreenGroup::InteractableAt for the button's node, from the groups above it as last
-    /// found: they are looked for again only when the node's place in the tree may have
-    /// changed (its world version) or a group was made, since buttons ask every frame.
-    bool GroupsInteractable() const;
+    /// found: they are looked for again only when the node or an ancestor was given a new
+    /// parent, or a group was made or destroyed, since buttons ask every frame.
+    bool GroupsInteractable() const {
+        if (!groupsKnown_ || groupsGeneration_ != ScreenGroup::Generation()) FindGroups();
+        return ScreenGroup::Interactable(groups_);
+    }
+    void FindGroups() const;
 
     bool interactable_ = true;
     bool held_ = false;
     Handle<Image> image_;
-    mutable std::vector<Handle<ScreenGroup>> groups_;
-    mutable std::uint32_t groupsVersion_ = 0;
+    mutable std::vector<const ScreenGroup*> groups_;
     mutable std::uint64_t groupsGeneration_ = 0;
     mutable bool groupsKnown_ = false;
 };

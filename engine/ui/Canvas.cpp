@@ -24,11 +24,22 @@ void Canvas::DescribeFields(FieldTable<Canvas>& fields) {
 }
 
 float Canvas::ScaleFactor() const {
-    const glm::vec2& screen = GetWorld().ScreenSize();
-    if (screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-    const float widthLog = std::log2(screen.x / referenceResolution.x);
-    const float heightLog = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(widthLog + (heightLog - widthLog) * matchWidthOrHeight);
+    const ScaleInputs inputs{GetWorld().ScreenSize(), referenceResolution, matchWidthOrHeight};
+    if (scaleKnown_ && SameBits(inputs.screen, scaleInputs_.screen) && SameBits(inputs.reference, scaleInputs_.reference) &&
+        SameBits(inputs.match, scaleInputs_.match)) {
+        return scaleFactor_;
+    }
+    const glm::vec2& screen = inputs.screen;
+    float factor = 1.0f;
+    if (!(screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)) {
+        const float widthLog = std::log2(screen.x / referenceResolution.x);
+        const float heightLog = std::log2(screen.y / referenceResolution.y);
+        factor = std::exp2(widthLog + (heightLog - widthLog) * matchWidthOrHeight);
+    }
+    scaleInputs_ = inputs;
+    scaleFactor_ = factor;
+    scaleKnown_ = true;
+    return factor;
 }
 
 glm::vec2 Canvas::Size() const { return GetWorld().ScreenSize() / ScaleFactor(); }
@@ -54,6 +65,9 @@ void Canvas::MarkLayoutDirtyAt(const Node& node) {
 }
 
 void Canvas::OnDestroyed() {
+    // It stays in memory, dead, until the end of the frame: a list that held it must be
+    // gathered again before then.
+    ++generation_;
     // The screen nodes under it now frame themselves in a canvas further up, if any.
     if (const Node* parent = GetNode()->Parent()) MarkLayoutDirtyAt(*parent);
 }

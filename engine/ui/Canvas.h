@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/scene/Component.h"
@@ -14,7 +16,12 @@ namespace engine {
 /// its place on screen in pixels (origin bottom-left), and its rectangle covers the screen.
 class Canvas final : public Component {
 public:
+    Canvas() { ++generation_; }
     static void DescribeFields(FieldTable<Canvas>& fields);
+
+    /// Counts the canvases made and destroyed on this thread: a list of a world's canvases
+    /// stays whole, and its pointers valid, while it is unchanged.
+    static std::uint64_t Generation() { return generation_; }
 
     /// The screen size, in pixels, at which one canvas unit is one pixel.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
@@ -44,11 +51,25 @@ protected:
 
 private:
     friend class UiInput;
+    // Per thread, as each game plays on its own thread; a count from another world on the
+    // same thread only makes a list be gathered again.
+    static inline thread_local std::uint64_t generation_ = 0;
+
 
     // What the screen nodes under it were last laid out for; a change of either, or a
     // time of the canvas off the active hierarchy, has them followed again.
     bool layoutDirty_ = true;
     glm::vec2 laidOutSize_{0.0f};
+    // ScaleFactor for the inputs it was last worked out from: UiInput asks every frame,
+    // and the inputs seldom change.
+    struct ScaleInputs {
+        glm::vec2 screen{0.0f};
+        glm::vec2 reference{0.0f};
+        float match = 0.0f;
+    };
+    mutable ScaleInputs scaleInputs_;
+    mutable float scaleFactor_ = 0.0f;
+    mutable bool scaleKnown_ = false;
 };
 
 }  // namespace engine

@@ -65,35 +65,21 @@ bool ScreenGroup::InteractableAt(const Node& node) {
     return interactable;
 }
 
-namespace {
+void ScreenGroup::OnCreate() { ++generation_; }
 
-// Per thread, as each game plays on its own thread; a count from another world on the same
-// thread only makes a list be gathered again.
-thread_local std::uint64_t generation = 0;
+// Stays in its node's list, dead, until the end of the frame and is freed then: a list that
+// held it must be gathered again before that.
+void ScreenGroup::OnDestroyed() { ++generation_; }
 
-}  // namespace
-
-void ScreenGroup::OnCreate() { ++generation; }
-
-std::uint64_t ScreenGroup::Generation() { return generation; }
-
-void ScreenGroup::GroupsAt(const Node& node, std::vector<Handle<ScreenGroup>>& groups) {
+void ScreenGroup::GroupsAt(const Node& node, std::vector<const ScreenGroup*>& groups) {
     groups.clear();
     for (const Node* at = &node; at; at = at->Parent()) {
         if (!at->GetComponent<ScreenGroup>()) continue;
         for (const auto& component : at->Components()) {
-            ScreenGroup* group = ComponentAs<ScreenGroup>(component.get());
-            if (group && group->IsAlive()) groups.emplace_back(group);
+            const ScreenGroup* group = ComponentAs<ScreenGroup>(component.get());
+            if (group && group->IsAlive()) groups.push_back(group);
         }
     }
-}
-
-bool ScreenGroup::Interactable(const std::vector<Handle<ScreenGroup>>& groups) {
-    for (const Handle<ScreenGroup>& handle : groups) {
-        const ScreenGroup* group = handle.Get();
-        if (group && group->IsAlive() && group->Enabled() && !group->interactable) return false;
-    }
-    return true;
 }
 
 bool ScreenGroup::BlocksInputAt(const Node& node) {

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
 #include "engine/tween/Tween.h"
@@ -38,20 +37,32 @@ public:
     /// Whether every group on `node` and its ancestors blocks input.
     static bool BlocksInputAt(const Node& node);
 
-    /// The groups on `node` and its ancestors (whether enabled or not), nearest first: what
-    /// InteractableAt reads, for a caller that keeps the list while the node's place in the
-    /// tree and Generation stay as they were.
-    static void GroupsAt(const Node& node, std::vector<Handle<ScreenGroup>>& groups);
-    /// Whether every live, enabled group of such a list is interactable.
-    static bool Interactable(const std::vector<Handle<ScreenGroup>>& groups);
-    /// Counts the groups made on this thread: a list of groups from GroupsAt stays whole
-    /// while it is unchanged (groups only ever leave a node by being destroyed).
-    static std::uint64_t Generation();
+    /// The live groups on `node` and its ancestors (whether enabled or not), nearest first:
+    /// what InteractableAt reads, for a caller that keeps the list while the node's place in
+    /// the tree and Generation stay as they were. While Generation stays, no group of the
+    /// list has been destroyed, so its pointers stay valid.
+    static void GroupsAt(const Node& node, std::vector<const ScreenGroup*>& groups);
+    /// Whether every enabled group of such a list is interactable.
+    static bool Interactable(const std::vector<const ScreenGroup*>& groups) {
+        for (const ScreenGroup* group : groups) {
+            if (group->Enabled() && !group->interactable) return false;
+        }
+        return true;
+    }
+    /// Counts the groups made and destroyed on this thread: a list of groups from GroupsAt
+    /// stays whole and alive while it is unchanged (groups only ever leave a node by being
+    /// destroyed).
+    static std::uint64_t Generation() { return generation_; }
 
 protected:
     void OnCreate() override;
+    void OnDestroyed() override;
 
 private:
+    // Per thread, as each game plays on its own thread; a count from another world on the
+    // same thread only makes a list be gathered again. Read inline: buttons ask every frame.
+    static inline thread_local std::uint64_t generation_ = 0;
+
     float alpha_ = 1.0f;
     TweenRef fade_;
 };

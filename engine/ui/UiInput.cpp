@@ -71,8 +71,19 @@ Button* UiInput::ButtonAt(const World& world, const glm::vec2& pixel) {
     return nullptr;
 }
 
-void UiInput::LayOut(World& world) {
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>(true)) {
+void UiInput::LayOut(World& world) { LayOut(world.FindObjectsOfType<Canvas>(true)); }
+
+const std::vector<Canvas*>& UiInput::Canvases(World& world) {
+    if (!canvasesKnown_ || canvasesGeneration_ != Canvas::Generation()) {
+        canvases_ = world.FindObjectsOfType<Canvas>(true);
+        canvasesGeneration_ = Canvas::Generation();
+        canvasesKnown_ = true;
+    }
+    return canvases_;
+}
+
+void UiInput::LayOut(const std::vector<Canvas*>& canvases) {
+    for (Canvas* canvas : canvases) {
         if (!canvas->GetNode()->ActiveInHierarchy()) {
             canvas->layoutDirty_ = true;
             continue;
@@ -89,7 +100,7 @@ void UiInput::LayOut(World& world) {
 }
 
 void UiInput::OnFrameStart(World& world) {
-    LayOut(world);
+    LayOut(Canvases(world));
     const Pointer& pointer = world.GetPointer();
     if (pointer.WentDown()) {
         if (Button* previous = held_.Get()) previous->SetHeld(false);

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Handle.h"
@@ -7,6 +10,7 @@
 namespace engine {
 
 class Button;
+class Canvas;
 class Node;
 class World;
 
@@ -39,7 +43,16 @@ public:
     Button* HeldButton() const { return held_.Get(); }
 
 private:
+    static void LayOut(const std::vector<Canvas*>& canvases);
+    /// The world's live canvases (active or not), in the order the world lists them, as
+    /// last found: looked for again only when a canvas was made or destroyed, since the
+    /// layout pass runs every frame.
+    const std::vector<Canvas*>& Canvases(World& world);
+
     Handle<Button> held_;
+    std::vector<Canvas*> canvases_;
+    std::uint64_t canvasesGeneration_ = 0;
+    bool canvasesKnown_ = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #include "game/core/Screens.h"
 
-Screens* Screens::Current() { return dynamic_cast<Screens*>(current_.Get()); }
-
-void Screens::SetCurrent(engine::Component& screens) { current_ = &screens; }
+void Screens::SetCurrent(engine::Component& screens) {
+    current_ = &screens;
+    currentScreens_ = dynamic_cast<Screens*>(&screens);
+}
 
 engine::Event* Screens::UpgradeUpdatesOf(UpgradeGroup group) {
     Screens* screens = Current();

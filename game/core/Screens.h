@@ -15,7 +15,7 @@ class Screens {
 public:
     /// The screens manager that registered last and still lives; nullptr without one
     /// (before the home scene is built, in bare test levels).
-    static Screens* Current();
+    static Screens* Current() { return current_.Get() ? currentScreens_ : nullptr; }
     /// Makes `screens`, a component implementing this interface, the current one.
     static void SetCurrent(engine::Component& screens);
     /// UpgradeUpdates of the current screens; nullptr without them.
@@ -39,4 +39,7 @@ protected:
 private:
     // One per thread: several games may play side by side on their own threads (simulate).
     inline static thread_local engine::Handle<engine::Component> current_;
+    // current_ as this interface, cast once when it registers: sounds, piles and stacks
+    // ask for the screens every frame.
+    inline static thread_local Screens* currentScreens_ = nullptr;
 };

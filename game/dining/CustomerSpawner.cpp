@@ -50,9 +50,10 @@ void CustomerSpawner::SpawnCustomer() {
     // A customer destroyed with its table never reaches ExitPoint to leave the list itself.
     Customers.erase(std::remove_if(Customers.begin(), Customers.end(), [](const auto& customer) { return !customer; }),
                     Customers.end());
-    engine::PreferenceStore& prefs = Prefs(GetWorld());
-    if (Customers.size() == 1 && !prefs.HasKey(FocusKey)) {
-        prefs.SetInt(FocusKey, 1);
+    // The store is looked up only for the first customer: finding it takes a walk over the
+    // world's systems, a good part of the cost of a spawn.
+    if (Customers.size() == 1 && !Prefs(GetWorld()).HasKey(FocusKey)) {
+        Prefs(GetWorld()).SetInt(FocusKey, 1);
         if (CameraFollower* follower = GetWorld().FindObjectOfType<CameraFollower>()) {
             follower->StartTask(follower->ChangeTarget(OverviewHoldSeconds));
         }

@@ -38,8 +38,6 @@ engine::Node* TableController::UneatenPizza() const {
     return nullptr;
 }
 
-bool TableController::CheckForPizza() const { return UneatenPizza() != nullptr; }
-
 int TableController::TotalPizza() const {
     const engine::Node* holder = PizzaHolder.Get();
     return holder ? holder->ChildCount() : 0;

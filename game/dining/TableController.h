@@ -36,8 +36,9 @@ public:
     /// Where a waiter stands to serve this table.
     engine::Handle<engine::Node> WaiterStopPoint;
 
-    /// A pizza lies on the table that no customer is eating yet. Customers wait on it.
-    bool CheckForPizza() const;
+    /// A pizza lies on the table that no customer is eating yet. Customers wait on it,
+    /// testing it each frame: an empty table answers in line.
+    bool CheckForPizza() const { return !pizzas.empty() && UneatenPizza() != nullptr; }
     /// A seated customer at world position `pos` takes the last pizza no one is eating:
     /// it flies to `pos` in 0.2 s and is gone 0.3 s later, and one money note made at `pos`
     /// goes to the money pile. Without such a pizza nothing moves and nothing is paid.

@@ -1,5 +1,7 @@
 #include "game/player/CarriedStack.h"
 
+#include <cstring>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -76,14 +78,45 @@ void CarriedStack::MakeWarningLabel() {
     MaxText = label;
 }
 
-void CarriedStack::PlaceWarningLabel() {
+namespace {
+
+// Bit for bit: equal inputs give equal placements.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+}  // namespace
+
+bool CarriedStack::LabelPlacement::Same(const LabelPlacement& other) const {
+    return SameBits(head, other.head) && SameBits(eye, other.eye) && SameBits(eyeTurn, other.eyeTurn) &&
+           parent == other.parent && parentVersion == other.parentVersion &&
+           SameBits(fieldOfView, other.fieldOfView) && SameBits(screen, other.screen);
+}
+
+void CarriedStack::PlaceShowingLabel() {
     engine::Node* label = MaxText.Get();
     const engine::Node* anchor = MaxTransform.Get();
     const engine::Camera* view = camera.Get();
-    if (!MaxWarning || !label || !anchor || !view) return;
+    if (!label || !anchor || !view) return;
+    const engine::Node& eye = *view->GetNode();
+    const engine::Node* parent = label->Parent();
+    const LabelPlacement now{anchor->Position(),
+                             eye.Position(),
+                             eye.Rotation(),
+                             parent,
+                             parent ? parent->WorldVersion() : 0u,
+                             view->FieldOfView(),
+                             GetWorld().ScreenSize()};
+    // Nothing moved since a placement that changed nothing: this one would change nothing.
+    if (placementSettled_ && SameBits(label->LocalPosition(), placedLocal_) && now.Same(placed_)) return;
     // Under a canvas, world x and y are screen pixels; the label stays in its own plane.
-    const glm::vec3 screen = view->WorldToScreenPoint(anchor->Position());
+    const glm::vec3 screen = view->WorldToScreenPoint(now.head);
+    const glm::vec3 found = label->LocalPosition();
     label->SetPosition({screen.x, screen.y, label->Position().z});
+    placed_ = now;
+    placedLocal_ = label->LocalPosition();
+    placementSettled_ = SameBits(placedLocal_, found);
 }
 
 void CarriedStack::OnDestroyed() { GetWorld().DestroyImmediate(MaxText.Get()); }

@@ -1,4 +1,10 @@
 #pragma once
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/Handle.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
@@ -67,13 +73,36 @@ protected:
     /// Makes this character's warning label from the MaxText template, shown only while
     /// MaxWarning is set. None without the template or the screens' label parent.
     void MakeWarningLabel();
-    /// Puts the showing label at the screen position of the head anchor.
-    void PlaceWarningLabel();
+    /// Puts the showing label at the screen position of the head anchor. Asked every step
+    /// of every carrier while the label seldom shows, so the flag is read here, inline.
+    void PlaceWarningLabel() {
+        if (MaxWarning) PlaceShowingLabel();
+    }
     /// The label lives under the screens, which outlive the level: it goes with its character.
     void OnDestroyed() override;
 
 private:
     void SetMaxWarning(bool warning);
+    void PlaceShowingLabel();
+
+    // What placed the label last: with the head and the camera where they were, the same
+    // view and screen, and the label's parent as it was (its world version, which the
+    // placement's read keeps armed), a placement puts the label where it is once one has
+    // left its local position as it found it. Placements are asked for every step of a
+    // carrier that waits full, still, under a still camera.
+    struct LabelPlacement {
+        glm::vec3 head{0.0f};
+        glm::vec3 eye{0.0f};
+        glm::quat eyeTurn{1.0f, 0.0f, 0.0f, 0.0f};
+        const engine::Node* parent = nullptr;
+        std::uint32_t parentVersion = 0;
+        float fieldOfView = 0.0f;
+        glm::vec2 screen{0.0f};
+        bool Same(const LabelPlacement& other) const;
+    };
+    LabelPlacement placed_;
+    glm::vec3 placedLocal_{0.0f};
+    bool placementSettled_ = false;
 
     StackSettings settings_;
 };

@@ -7,8 +7,11 @@ stands in the first. A scene of N customers tiles N / 30 blocks, so that tables,
 waiters and floor grow with the crowd; `sized` scenes choose their own numbers of tables
 and waiters. When there are several blocks, each is a service area of its own (many
 restaurants on one floor): its customers and waiters stay in it, so that a walk is as long
-on the largest floor as on one block and the work grows with the crowd, not faster. The output is deterministic: run it again after changing the plan, and
-commit what it writes. The game's remote configuration is copied beside the scenes, since
+on the largest floor as on one block and the work grows with the crowd, not faster. The
+matched scene is one block with what the workload it is compared on keeps going besides
+(passers-by, looping tweens, a chef walking grid paths: the benchmark's own components);
+the scaled scenes, from 30 customers up, are the game's restaurant alone. The output is
+deterministic: run it again after changing the plan, and commit what it writes. The game's remote configuration is copied beside the scenes, since
 a session reads it from the folder of its build list.
 
     bench/restaurant/data/make_scenes.py
@@ -70,12 +73,49 @@ def block(index, origin, tables, waiters, machines, own_area):
              "components": [{"type": "ServiceArea"}], "children": nodes}]
 
 
+# What the workload the matched scene is compared on keeps going that the game's play does
+# not: its customers all walk (the game's sit and eat most of the time: about 7 of 32 walk at
+# once), 40 small things tween for ever, and the chef walks between machines and tables.
+PASSERS_BY = 23
+LOOPING_TWEENS = 40
+MOTIONS = ["Move", "Jump", "Scale"]
+
+
+def workload_extras(tables, machines):
+    """The matched scene's passers-by, looping tweens and walking chef's targets, as nodes
+    and the GridWalker component the chef gets."""
+    chairs = []
+    for i in range(tables):
+        template = "Table4" if i % 2 == 0 else "Table1"
+        chairs += [f"{template} 0.{i}/Chair{c + 1}" for c in range(4 if template == "Table4" else 1)]
+    counters = [f"Counter 0.{i}" for i in range(len(COUNTERS))]
+    people_targets = chairs + ["CustomerSpwner 0/Exit"] + counters
+    nodes = []
+    for i in range(PASSERS_BY):
+        x, z = -15 + 30 * (i % 6) / 5, -22 + 40 * (i // 6) / 3
+        nodes.append({"name": f"Passer-by {i}", "position": [round(x, 2), 0, round(z, 2)], "components": [
+            {"type": "CapsuleCollider", "fields": {"radius": 0.35, "height": 1.8, "center": [0, 0.9, 0],
+                                                   "movingBody": True}},
+            {"type": "PasserBy", "fields": {"speed": 2, "targets": people_targets}}]})
+    for i in range(LOOPING_TWEENS):
+        x, z = -19 + 38 * (i % 10) / 9, -26 + 50 * (i // 10) / 3
+        seconds = round(0.3 + 0.5 * ((i * 7) % 40) / 39, 3)
+        nodes.append({"name": f"Tweened prop {i}", "position": [round(x, 2), 0, round(z, 2)], "components": [
+            {"type": "Renderable", "fields": {"shape": "Box", "size": [0.2, 0.2, 0.2], "center": [0, 0.1, 0],
+                                              "colour": "#D08040"}},
+            {"type": "LoopingTween", "fields": {"motion": MOTIONS[i % 3], "seconds": seconds, "amount": 0.5}}]})
+    tables_and_machines = [f"PizzaMachine 0.{i}" for i in range(machines)] + [
+        f"{'Table4' if i % 2 == 0 else 'Table1'} 0.{i}" for i in range(tables)]
+    walker = {"type": "GridWalker", "fields": {"speed": 5, "patienceSeconds": 1, "targets": tables_and_machines}}
+    return nodes, walker
+
+
 def spread(total, parts):
     """`total` split over `parts` as evenly as whole numbers allow."""
     return [total // parts + (1 if i < total % parts else 0) for i in range(parts)]
 
 
-def scene(name, blocks, tables, waiters, machines):
+def scene(name, blocks, tables, waiters, machines, extras=False):
     columns = max(1, math.ceil(math.sqrt(blocks * BLOCK_Z / BLOCK_X)))
     rows = math.ceil(blocks / columns)
     width, depth = columns * BLOCK_X, rows * BLOCK_Z
@@ -109,6 +149,10 @@ def scene(name, blocks, tables, waiters, machines):
                                           "_pizzaHolder": "Player/PizzaHolder", "_animator": "Player"}}],
          "children": [{"name": "PizzaHolder", "position": [0, 1.0, 0.5]}, {"name": "MaxPoint", "position": [0, 2.4, 0]}]},
     ]
+    if extras:
+        extra_nodes, walker = workload_extras(tables, machines)
+        nodes[-1]["components"].append(walker)
+        nodes.extend(extra_nodes)
     for index, (t, w, m) in enumerate(zip(spread(tables, blocks), spread(waiters, blocks), spread(machines, blocks))):
         origin = (index % columns * BLOCK_X, index // columns * BLOCK_Z)
         nodes.extend(block(index, origin, t, w, m, blocks > 1))
@@ -132,16 +176,17 @@ def write(file, content):
 
 
 SCENES = [
-    # file, name, blocks, tables, waiters, machines
-    ("matched.json", "Matched restaurant", 1, 10, 8, 4),
-    ("scaled_300.json", "Scaled restaurant, 300 customers", 10, 100, 80, 40),
-    ("scaled_1000.json", "Scaled restaurant, 1000 customers, 100 tables, 50 waiters", 34, 100, 50, 40),
-    ("scaled_3000.json", "Scaled restaurant, 3000 customers", 100, 1000, 800, 400),
+    # file, name, blocks, tables, waiters, machines, the compared workload's extras
+    ("matched.json", "Matched restaurant", 1, 10, 8, 4, True),
+    ("restaurant_30.json", "Restaurant, 30 customers", 1, 10, 8, 4, False),
+    ("scaled_300.json", "Scaled restaurant, 300 customers", 10, 100, 80, 40, False),
+    ("scaled_1000.json", "Scaled restaurant, 1000 customers, 100 tables, 50 waiters", 34, 100, 50, 40, False),
+    ("scaled_3000.json", "Scaled restaurant, 3000 customers", 100, 1000, 800, 400, False),
 ]
 
 if __name__ == "__main__":
-    for file, name, blocks, tables, waiters, machines in SCENES:
-        write(file, scene(name, blocks, tables, waiters, machines))
+    for file, name, blocks, tables, waiters, machines, extras in SCENES:
+        write(file, scene(name, blocks, tables, waiters, machines, extras))
     shutil.copyfile(os.path.join(HERE, "../../../assets/remote_config.json"), os.path.join(HERE, "remote_config.json"))
     with open(os.path.join(HERE, "build_list.json"), "w") as out:
         scenes = ", ".join('"%s"' % file for file, *_ in SCENES)

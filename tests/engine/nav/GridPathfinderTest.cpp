@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,80 @@ TEST(GridMap, LineOfSightNeverSlipsBetweenCellsMeetingAtACorner) {
     EXPECT_FALSE(map.LineOfSight(Center(1, 2), Center(2, 1)));
     EXPECT_TRUE(map.LineOfSight(Center(0, 1), Center(0, 3)));
     EXPECT_FALSE(map.LineOfSight(Center(0, 0), {-0.5f, 0.5f})) << "off the grid";
+}
+
+// The line walk cell by cell with every cell's bounds tested, as a reference for the walk
+// over the framed cells.
+bool CheckedLineOfSight(const engine::GridMap& map, const glm::vec2& from, const glm::vec2& to) {
+    const glm::vec2 a = map.Layout().ToGrid(from);
+    const glm::vec2 b = map.Layout().ToGrid(to);
+    int x = static_cast<int>(std::floor(a.x));
+    int z = static_cast<int>(std::floor(a.y));
+    const int endX = static_cast<int>(std::floor(b.x));
+    const int endZ = static_cast<int>(std::floor(b.y));
+    const glm::vec2 d = b - a;
+    const int stepX = d.x > 0.0f ? 1 : (d.x < 0.0f ? -1 : 0);
+    const int stepZ = d.y > 0.0f ? 1 : (d.y < 0.0f ? -1 : 0);
+    constexpr float Never = std::numeric_limits<float>::max();
+    const float deltaX = stepX != 0 ? 1.0f / std::abs(d.x) : Never;
+    const float deltaZ = stepZ != 0 ? 1.0f / std::abs(d.y) : Never;
+    float maxX = stepX > 0 ? (static_cast<float>(x) + 1.0f - a.x) * deltaX
+                           : (stepX < 0 ? (a.x - static_cast<float>(x)) * deltaX : Never);
+    float maxZ = stepZ > 0 ? (static_cast<float>(z) + 1.0f - a.y) * deltaZ
+                           : (stepZ < 0 ? (a.y - static_cast<float>(z)) * deltaZ : Never);
+    int stepsLeft = std::abs(endX - x) + std::abs(endZ - z);
+    while ((x != endX || z != endZ) && stepsLeft-- > 0) {
+        if (!map.Walkable(x, z)) return false;
+        if (maxX < maxZ) {
+            x += stepX;
+            maxX += deltaX;
+        } else if (maxZ < maxX) {
+            z += stepZ;
+            maxZ += deltaZ;
+        } else {
+            if (!map.Walkable(x + stepX, z) || !map.Walkable(x, z + stepZ)) return false;
+            x += stepX;
+            z += stepZ;
+            maxX += deltaX;
+            maxZ += deltaZ;
+            --stepsLeft;
+        }
+    }
+    return map.Walkable(x, z) && map.Walkable(endX, endZ);
+}
+
+TEST(GridMap, LineOfSightAgreesWithAWalkThatTestsEveryCellsBounds) {
+    // Open floors with scattered blocks, their edges open too, so that lines run along and
+    // off the border; ends on cell corners and centres make the ties between the axes.
+    engine::Random::Seed(17);
+    int seen = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        std::vector<std::string> rows(static_cast<std::size_t>(engine::Random::Range(1, 12)),
+                                      std::string(static_cast<std::size_t>(engine::Random::Range(1, 12)), '.'));
+        for (std::string& row : rows) {
+            for (char& cell : row) cell = engine::Random::Range(0, 10) == 0 ? '#' : '.';
+        }
+        const engine::GridMap map = MapOf(rows);
+        const float width = static_cast<float>(rows.front().size());
+        const float depth = static_cast<float>(rows.size());
+        auto point = [&] {
+            const int kind = engine::Random::Range(0, 3);
+            const float x = engine::Random::Range(-1.0f, width + 1.0f);
+            const float z = engine::Random::Range(-1.0f, depth + 1.0f);
+            if (kind == 0) return glm::vec2(std::round(x), std::round(z));
+            if (kind == 1) return glm::vec2(std::floor(x) + 0.5f, std::floor(z) + 0.5f);
+            return glm::vec2(x, z);
+        };
+        for (int line = 0; line < 200; ++line) {
+            const glm::vec2 from = point();
+            const glm::vec2 to = point();
+            const bool expected = CheckedLineOfSight(map, from, to);
+            seen += expected ? 1 : 0;
+            ASSERT_EQ(map.LineOfSight(from, to), expected)
+                << "trial " << trial << " from " << from.x << ", " << from.y << " to " << to.x << ", " << to.y;
+        }
+    }
+    EXPECT_GT(seen, 400) << "enough of the lines are clear to compare walks that reach their end";
 }
 
 TEST(GridMap, NearestWalkableCellKeepsToTheAskedRegion) {
@@ -175,6 +252,113 @@ TEST(GridPathfinder, ASearchAfterTheMapChangedFindsWhatAFreshPathfinderFinds) {
         EXPECT_EQ(keptCells, freshCells) << "trial " << trial;
         if (found) {
             EXPECT_NEAR(PathCost(map, keptCells), Distances(map, start)[goal], 1e-3f) << "trial " << trial;
+        }
+    }
+}
+
+// Searches over seeded floors, from open ones with long diagonal runs to cluttered ones,
+// folded into one number: the cells of every path, the jump points each search expanded and
+// the corners of the straightened path. The number was taken from the search and the line
+// walk as they were before either was made cheaper; any change to which of two equally
+// short paths is found, to the order of the search or to the corners, changes it.
+TEST(GridPathfinder, FindsTheSamePathsAsItAlwaysHas) {
+    engine::Random::Seed(23);
+    std::uint64_t digest = 14695981039346656037ull;
+    auto fold = [&digest](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            digest ^= (value >> (8 * i)) & 0xffu;
+            digest *= 1099511628211ull;
+        }
+    };
+    engine::GridPathfinder pathfinder;
+    int found = 0;
+    for (int trial = 0; trial < 24; ++trial) {
+        const int clutter = std::vector<int>{3, 12, 30}[static_cast<std::size_t>(trial % 3)];
+        std::vector<std::string> rows;
+        const int depth = engine::Random::Range(8, 40);
+        const int width = engine::Random::Range(8, 48);
+        for (int z = 0; z < depth; ++z) {
+            std::string row;
+            for (int x = 0; x < width; ++x) row += engine::Random::Range(0, 100) < clutter ? '#' : '.';
+            rows.push_back(row);
+        }
+        const engine::GridMap map = MapOf(rows);
+        const engine::GridLayout& layout = map.Layout();
+        for (int search = 0; search < 8; ++search) {
+            int start = engine::Random::Range(0, layout.CellCount());
+            int goal = engine::Random::Range(0, layout.CellCount());
+            if (!map.Walkable(start) || !map.Walkable(goal)) continue;
+            std::vector<int> cells;
+            const bool reached = pathfinder.Search(map, start, goal, cells);
+            fold(reached ? 1u : 0u);
+            fold(static_cast<std::uint32_t>(pathfinder.Expanded()));
+            for (int cell : cells) fold(static_cast<std::uint32_t>(cell));
+            if (!reached) continue;
+            ++found;
+            std::vector<glm::vec2> corners;
+            const glm::vec2 from = layout.CellCenter(start) + glm::vec2(0.2f, -0.3f);
+            const glm::vec2 to = layout.CellCenter(goal) + glm::vec2(-0.1f, 0.4f);
+            engine::GridPathfinder::PullString(map, from, cells, to, corners);
+            for (const glm::vec2& corner : corners) {
+                std::uint32_t bits[2];
+                std::memcpy(bits, &corner, sizeof(bits));
+                fold(bits[0]);
+                fold(bits[1]);
+            }
+        }
+    }
+    EXPECT_GT(found, 60);
+    EXPECT_EQ(digest, 0x6af82c88b3a44153ull);
+}
+
+// What a pathfinder learnt of a map is brought up to date after rounds of changes between
+// two searches, few (the lines near them are redone) or many (all of it is), and after more
+// changes than the map keeps a record of.
+TEST(GridPathfinder, AKeptPathfinderFollowsRoundsOfChangesBetweenSearches) {
+    struct Case {
+        const char* what;
+        int rounds;
+        int flipsPerRound;
+    };
+    const Case cases[] = {
+        {"no change", 0, 0},        {"one cell", 1, 1},         {"a few cells", 1, 12},
+        {"three rounds", 3, 10},    {"most of the map", 1, 900}, {"past the record", 2, 4000},
+    };
+    engine::Random::Seed(31);
+    for (const Case& c : cases) {
+        std::vector<std::string> rows;
+        for (int z = 0; z < 40; ++z) {
+            std::string row;
+            for (int x = 0; x < 60; ++x) row += engine::Random::Range(0, 100) < 20 ? '#' : '.';
+            rows.push_back(row);
+        }
+        engine::GridMap map = MapOf(rows);
+        const engine::GridLayout& layout = map.Layout();
+        auto anyWalkable = [&] {
+            for (;;) {
+                const int cell = engine::Random::Range(0, layout.CellCount());
+                if (map.Walkable(cell)) return cell;
+            }
+        };
+        engine::GridPathfinder kept;
+        std::vector<int> cells;
+        kept.Search(map, anyWalkable(), anyWalkable(), cells);
+        for (int round = 0; round < c.rounds; ++round) {
+            for (int flip = 0; flip < c.flipsPerRound; ++flip) {
+                const int cell = engine::Random::Range(0, layout.CellCount());
+                map.SetWalkable(cell, !map.Walkable(cell));
+            }
+            map.Relabel();
+        }
+        for (int search = 0; search < 12; ++search) {
+            const int start = anyWalkable();
+            const int goal = anyWalkable();
+            std::vector<int> keptCells, freshCells;
+            engine::GridPathfinder fresh;
+            const bool found = kept.Search(map, start, goal, keptCells);
+            ASSERT_EQ(found, fresh.Search(map, start, goal, freshCells)) << c.what << ", search " << search;
+            EXPECT_EQ(keptCells, freshCells) << c.what << ", search " << search;
+            EXPECT_EQ(kept.Expanded(), fresh.Expanded()) << c.what << ", search " << search;
         }
     }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +63,73 @@ TEST(NavAgent, UnreachableDestinationLeadsToTheNearestReachablePoint) {
     const float gap = GroundDistance(customer->GetNode()->Position(), {3, 0, 3});
     EXPECT_GT(gap, 1.4f) << "outside the wall";
     EXPECT_LT(gap, 1.7f) << "right at the wall";
+}
+
+// Metres from the agent through the corners still ahead, on the ground.
+float PathLeft(const engine::NavAgent& agent) {
+    float length = 0;
+    glm::vec3 at = agent.GetNode()->Position();
+    for (const glm::vec3& corner : agent.RemainingCorners()) {
+        length += GroundDistance(at, corner);
+        at = corner;
+    }
+    return length;
+}
+
+// The distance left follows the path the agent walks now, through a re-plan after a rescan
+// and a new destination, not one it was given before.
+TEST(NavAgent, RemainingDistanceIsThatOfTheCurrentPath) {
+    NavScene scene(12, 12);
+    engine::NavAgent* waiter = scene.Agent({-4, 0, 0});
+    waiter->SetDestination({4, 0, 0});
+    auto walk = [&](double seconds, std::size_t& mostCorners) {
+        for (double t = 0; t < seconds && !waiter->ReachedEndOfPath(); t += Frame) {
+            scene.world.Step(Frame);
+            mostCorners = std::max(mostCorners, waiter->RemainingCorners().size());
+            ASSERT_NEAR(waiter->RemainingDistance(), PathLeft(*waiter), 1e-3f) << "at " << t << " s";
+        }
+    };
+    std::size_t corners = 0;
+    walk(0.4, corners);
+    scene.Obstacle({1, 0, 0}, {0.5f, 1, 6});
+    scene.navigation.ScanAll();
+    walk(0.6, corners);
+    EXPECT_GE(corners, 2u) << "around the counter";
+    waiter->SetDestination({-4, 0, -4});
+    walk(0.5, corners);
+    waiter->SetDestination({4, 0, 4});
+    walk(10, corners);
+    EXPECT_TRUE(waiter->ReachedEndOfPath());
+}
+
+// An agent walks on the grid under it; while only one grid is in play it walks on that one
+// wherever it stands, and a grid switched on later is used from the next step.
+TEST(NavAgent, WalksOnTheGridInPlayUnderIt) {
+    NavScene scene;
+    scene.Box("far floor", testing_support::FloorLayer, {30, -0.5f, 0}, {10, 1, 10});
+    engine::Node* farNode = scene.world.CreateNode("far graph");
+    farNode->SetPosition({30, 0, 0});
+    auto* far = farNode->AddComponent<engine::NavGrid>();
+    far->size = {12, 4, 12};
+    far->walkableMask = scene.grid->walkableMask;
+    far->agentRadius = 0.25f;
+    far->SetEnabled(false);
+    engine::NavAgent* agent = scene.Agent({30, 0, 0});
+    agent->SetDestination({33, 0, 0});
+    scene.Run(0.2);
+    EXPECT_EQ(agent->Status(), engine::PathStatus::Partial) << "off the only grid in play";
+    EXPECT_LT(agent->GetNode()->Position().x, 30.0f) << "on its way to that grid";
+    far->SetEnabled(true);
+    scene.world.Step(Frame);
+    EXPECT_EQ(agent->Status(), engine::PathStatus::Complete);
+    scene.Run(3);
+    EXPECT_TRUE(agent->ReachedEndOfPath());
+    EXPECT_NEAR(GroundDistance(agent->GetNode()->Position(), {33, 0, 0}), agent->stoppingDistance, 1e-3f);
+    scene.grid->SetEnabled(false);
+    agent->SetDestination({27, 0, 0});
+    scene.Run(3);
+    EXPECT_EQ(agent->Status(), engine::PathStatus::Complete) << "on the one grid left";
+    EXPECT_TRUE(agent->ReachedEndOfPath());
 }
 
 TEST(NavAgent, StandsStillWhileItsMovementIsOffAndGoesOnAfter) {

@@ -34,6 +34,12 @@ TEST(Shapes, OverlapAcrossEveryPairOfKinds) {
              {"capsule touching a side", Cube({0, 0, 0}), WorldShape::Capsule({1.5f, -3, 0}, {1.5f, 3, 0}, 0.5f), true},
              {"capsule short of a side", Cube({0, 0, 0}), WorldShape::Capsule({1.5f, -3, 0}, {1.5f, 3, 0}, 0.49f),
               false},
+             {"capsule's end touching a side", Cube({0, 0, 0}), WorldShape::Capsule({1.5f, 0, 0}, {4, 0, 0}, 0.5f),
+              true},
+             {"capsule's end short of a side", Cube({0, 0, 0}), WorldShape::Capsule({4, 0, 0}, {1.5f, 0, 0}, 0.49f),
+              false},
+             {"thin capsule from inside out", Cube({0, 0, 0}), WorldShape::Capsule({0.5f, 0, 0}, {5, 5, 5}, 0.01f),
+              true},
              // Nearest to the edge at x = y = 1 from the segment's middle (2.5, 2.5): 2.121 away.
              {"slanted capsule reaching an edge", Cube({0, 0, 0}), WorldShape::Capsule({2, 3, 0}, {4, 1, 0}, 2.13f),
               true},

@@ -130,6 +130,79 @@ TEST(Triggers, ZoneSwitchedOffSendsTheLeaveAtTheNextStepAndOnAgainReenters) {
     }
 }
 
+// The pass keeps its lists of zones and bodies while no collider changes its part; each
+// way a body stops being one must still end its pairs at the next step, with a bystander
+// inside the zone whose pair stays throughout.
+TEST(Triggers, BodySwitchedOffSendsTheLeaveAtTheNextStepAndOnAgainReenters) {
+    struct Case {
+        const char* how;
+        void (*switchTo)(engine::Node& player, bool on);
+        Lines leave;
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"collider disabled",
+              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->SetEnabled(on); },
+              {"spot leave player (Player)", "player leave spot (Untagged)"}},
+             {"body flag cleared",
+              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->movingBody = on; },
+              {"spot leave player (Player)", "player leave spot (Untagged)"}},
+             // A zone does not meet a zone.
+             {"made a trigger",
+              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->isTrigger = !on; },
+              {"spot leave player (Player)", "player leave spot (Untagged)"}},
+             {"node made inactive", [](engine::Node& player, bool on) { player.SetActive(on); },
+              {"spot leave player (Player)"}},
+         }) {
+        TriggerScene scene;
+        scene.Zone("spot", {0, 0, 0});
+        engine::Node* player = scene.Body("player", {0, 0, 0});
+        scene.Body("bystander", {0.9f, 0, 0});  // clear of the player, who may become a zone
+        scene.Step();
+        scene.Take();
+        c.switchTo(*player, false);
+        scene.Step();
+        EXPECT_EQ(scene.Take(), c.leave) << c.how;
+        scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << c.how;
+        EXPECT_EQ(scene.physics.ContactCount(), 1u) << c.how;
+        c.switchTo(*player, true);
+        scene.Step();
+        EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"})) << c.how;
+        EXPECT_EQ(scene.physics.ContactCount(), 2u) << c.how;
+    }
+}
+
+// A body whose node is set where it already stands keeps its shape and pairs; one that
+// goes back and forth over a zone's edge is reported at every step, while another body
+// stands inside the zone throughout (its pair kept from step to step).
+TEST(Triggers, BodyMovingBackAndForthIsReportedAtEveryStepAndStandingStillAtNone) {
+    TriggerScene scene;
+    scene.Zone("spot", {0, 0, 0});  // spans x -1..1; the capsule touches it from x = 1.4
+    scene.Body("bystander", {0, 0, 0});
+    engine::Node* player = scene.Body("player", {1.3f, 0, 0});
+    scene.Step();
+    scene.Take();
+    const std::pair<float, Lines> steps[] = {
+        {1.5f, {"spot leave player (Player)", "player leave spot (Untagged)"}},
+        {1.3f, {"spot enter player", "player enter spot"}},
+        {1.3f, {}},  // set where it stood
+        {1.5f, {"spot leave player (Player)", "player leave spot (Untagged)"}},
+        {1.5f, {}},
+        {1.3f, {"spot enter player", "player enter spot"}},
+    };
+    for (const auto& [x, lines] : steps) {
+        player->SetPosition({x, 0, 0});
+        scene.Step();
+        EXPECT_EQ(scene.Take(), lines) << "at x = " << x;
+    }
+    // Away and back between two steps: nothing happened as far as the zone can tell.
+    player->SetPosition({5.0f, 0, 0});
+    player->SetPosition({1.3f, 0, 0});
+    scene.Step();
+    EXPECT_TRUE(scene.Take().empty());
+    EXPECT_EQ(scene.physics.ContactCount(), 2u);
+}
+
 TEST(Triggers, BodyDestroyedInsideTellsTheZoneOnceWhileItsTagCanStillBeRead) {
     for (bool immediately : {false, true}) {
         TriggerScene scene;

@@ -182,6 +182,64 @@ TEST(PreferenceStore, CommitWritesEachChangedKeyOnceWithItsLastValue) {
     EXPECT_EQ(spy.Query("PRAGMA data_version"), versionAfter) << "a commit with no changes touched the file";
 }
 
+// A frame that changed one key saves it as a statement of its own, the others in one
+// transaction: either way another reader of the file sees the frame once it is committed.
+TEST(PreferenceStore, EachCommittedFrameIsInTheFileForAnotherReaderAtOnce) {
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite3";
+    auto store = PreferenceStore::OpenFile(path);
+    RawDatabase reader(path);
+    const auto stored = [&] {
+        return reader.Query("SELECT coalesce(group_concat(key || '=' || coalesce(int_value, text_value), ' '), '') "
+                            "FROM (SELECT * FROM prefs ORDER BY key)");
+    };
+    struct Case {
+        const char* frame;
+        void (*change)(PreferenceStore& store);
+        const char* file;
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"one new key", [](PreferenceStore& s) { s.SetInt("TotalMoney", 5); }, "TotalMoney=5"},
+             {"one key changed", [](PreferenceStore& s) { s.SetInt("TotalMoney", 6); }, "TotalMoney=6"},
+             {"one key to a text", [](PreferenceStore& s) { s.SetString("TotalMoney", "six"); }, "TotalMoney=six"},
+             {"two keys", [](PreferenceStore& s) { s.SetInt("TotalMoney", 7); s.SetInt("Level", 2); },
+              "Level=2 TotalMoney=7"},
+             {"one key deleted", [](PreferenceStore& s) { s.DeleteKey("Level"); }, "TotalMoney=7"},
+             {"everything deleted", [](PreferenceStore& s) { s.DeleteAll(); }, ""},
+             {"everything deleted and one key set", [](PreferenceStore& s) { s.SetInt("Level", 3); s.DeleteAll();
+                                                                            s.SetInt("Sound", 1); }, "Sound=1"},
+         }) {
+        c.change(*store);
+        store->CommitFrame();
+        EXPECT_FALSE(store->HasUnsavedChanges()) << c.frame;
+        EXPECT_EQ(stored(), c.file) << c.frame;
+    }
+}
+
+// Each commit writes whole pages to the WAL and checksums them: a new store takes small
+// pages, and a store made with larger ones keeps them and its values.
+TEST(PreferenceStore, NewStoresTakeSmallPagesAndOlderStoresKeepTheirs) {
+    TempFolder folder;
+    const std::string fresh = folder / "fresh.sqlite3";
+    PreferenceStore::OpenFile(fresh)->SetInt("TotalMoney", 1);
+    EXPECT_EQ(RawDatabase(fresh).Query("PRAGMA page_size"), "1024");
+
+    const std::string older = folder / "older.sqlite3";
+    ASSERT_EQ(RawDatabase(older).Exec("PRAGMA page_size = 4096;"
+                                      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT,"
+                                      "  CHECK ((int_value IS NULL) <> (text_value IS NULL))) WITHOUT ROWID;"
+                                      "PRAGMA user_version = 1;"
+                                      "INSERT INTO prefs VALUES('TotalMoney', 250, NULL);"),
+              "");
+    {
+        auto store = PreferenceStore::OpenFile(older);
+        EXPECT_EQ(store->GetInt("TotalMoney", 0), 250);
+        store->SetInt("TotalMoney", 300);
+    }
+    EXPECT_EQ(RawDatabase(older).Query("PRAGMA page_size"), "4096");
+    EXPECT_EQ(PreferenceStore::OpenFile(older)->GetInt("TotalMoney", 0), 300);
+}
+
 TEST(PreferenceStore, HostileKeysAndTextsAreStoredVerbatim) {
     const std::vector<std::string> keys = {
         "", "'", "\"", "''", "'; DROP TABLE prefs; --", "Robert'); DROP TABLE prefs;--", "?1", "%s%n",

@@ -188,6 +188,101 @@ TEST(Task, RealTimeWaitIgnoresTheTimeScaleAndPredicatesAreTestedEachFrame) {
     EXPECT_TRUE(predicateDone);
 }
 
+// Timed waits sleep in a queue by wake time and the others are tested each frame; either
+// way, the tasks due in a frame resume once each, in the order they were started, and each
+// is tested when its turn comes (so it sees what the tasks before it did in that frame).
+TEST(Task, TheTasksDueInAFrameResumeOnceEachInStartOrderWhateverTheyWaitFor) {
+    engine::World world;
+    auto* host = world.CreateNode()->AddComponent<Host>();
+    engine::TaskScheduler& tasks = world.Tasks();
+    std::vector<std::string> journal;
+    const auto log = [&](const char* name) {
+        journal.push_back(std::to_string(world.GetTime().frameCount) + name);
+    };
+    int aRuns = 0;
+    int eRuns = 0;
+    std::uint64_t cancelled = 0;
+    // A: every 0.2 s of game time.
+    host->StartTask([](auto say, int& runs) -> engine::Task {
+        for (;;) {
+            co_await engine::WaitSeconds{0.2};
+            ++runs;
+            say("A");
+        }
+    }(log, aRuns));
+    // B: every frame; in the first it starts S, which waits no time yet runs only next frame.
+    host->StartTask([](auto say, Host& owner) -> engine::Task {
+        for (;;) {
+            co_await engine::NextFrame{};
+            say("B");
+            if (owner.GetWorld().GetTime().frameCount == 1) {
+                owner.StartTask([](auto sayToo) -> engine::Task {
+                    co_await engine::WaitSeconds{0.0};
+                    sayToo("S");
+                }(say));
+            }
+        }
+    }(log, *host));
+    // C: after each run of A, in the same frame (A comes first).
+    host->StartTask([](auto say, const int& runs) -> engine::Task {
+        for (int seen = 0;;) {
+            co_await engine::WaitUntil{[&runs, &seen] { return runs > seen; }};
+            seen = runs;
+            say("C");
+        }
+    }(log, aRuns));
+    // D: after each run of E, which comes later, so in the frame after.
+    host->StartTask([](auto say, const int& runs) -> engine::Task {
+        for (int seen = 0;;) {
+            co_await engine::WaitUntil{[&runs, &seen] { return runs > seen; }};
+            seen = runs;
+            say("D");
+        }
+    }(log, eRuns));
+    // E: every 0.3 s of real time.
+    host->StartTask([](auto say, int& runs) -> engine::Task {
+        for (;;) {
+            co_await engine::WaitRealSeconds{0.3};
+            ++runs;
+            say("E");
+        }
+    }(log, eRuns));
+    // F wakes with A and ends G, started after it and due in the same frame.
+    host->StartTask([](auto say, engine::TaskScheduler& scheduler, const std::uint64_t& victim) -> engine::Task {
+        co_await engine::WaitSeconds{0.2};
+        say("F");
+        scheduler.Cancel(victim);
+    }(log, tasks, cancelled));
+    cancelled = tasks.Start(*host, [](auto say) -> engine::Task {
+        co_await engine::WaitSeconds{0.2};
+        say("G");
+    }(log));
+    // H wakes earlier than A and F but was started after them.
+    host->StartTask([](auto say) -> engine::Task {
+        co_await engine::WaitSeconds{0.15};
+        say("H");
+    }(log));
+    // K goes from a frame to a time to a condition and round again.
+    host->StartTask([](auto say) -> engine::Task {
+        for (;;) {
+            co_await engine::NextFrame{};
+            say("K1");
+            co_await engine::WaitSeconds{0.2};
+            say("K2");
+            co_await engine::WaitUntil{[] { return true; }};
+            say("K3");
+        }
+    }(log));
+    for (int frame = 0; frame < 7; ++frame) world.Step(0.1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"1B", "1K1",                       //
+                                                 "2A", "2B", "2C", "2F", "2H", "2S",  //
+                                                 "3B", "3E", "3K2",                   //
+                                                 "4A", "4B", "4C", "4D", "4K3",       //
+                                                 "5B", "5K1",                         //
+                                                 "6A", "6B", "6C", "6E",              //
+                                                 "7B", "7D", "7K2"}));
+}
+
 TEST(Task, RepeatingCallKeepsAFixedScheduleAndEndsWithItsComponent) {
     engine::World world;
     engine::Node* node = world.CreateNode();

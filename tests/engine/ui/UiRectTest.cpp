@@ -91,6 +91,56 @@ TEST(UiRect, ScalesWithTheScreenAndKeepsItsAnchoredPlace) {
     EXPECT_NEAR(corner->AnchoredPosition().x, -20.0f, 1e-3f);
 }
 
+// UiInput keeps the world's canvases between frames: one made later must be laid out
+// too, and one destroyed must leave the list before its memory goes.
+TEST(UiInput, LaysOutCanvasesMadeAndDestroyedAfterItsFirstFrames) {
+    engine::World world;
+    world.AddSystem<engine::UiInput>();
+    engine::Canvas* first = MakeCanvas(world);
+    world.Step(0.02);
+    engine::Canvas* later = MakeCanvas(world);
+    engine::UiRect* corner = MakeRect(world, later->GetNode(), "Corner", {200, 100});
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetPivot({1, 1});
+    corner->SetAnchoredPosition({-20, -20});
+    world.SetScreenSize({720, 960});
+    world.Step(0.02);
+    const float scale = later->ScaleFactor();
+    ExpectRect(corner->ScreenRect(), {720 - 220 * scale, 960 - 120 * scale}, {720 - 20 * scale, 960 - 20 * scale});
+    world.DestroyImmediate(first->GetNode());
+    world.Step(0.02);  // the first canvas is freed at the end of this frame
+    world.SetScreenSize({1080, 1920});
+    world.Step(0.02);
+    ExpectRect(corner->ScreenRect(), {860, 1800}, {1060, 1900});
+}
+
+// The canvas keeps its scale factor while its inputs stay: a change of any of them must
+// give what a canvas made afresh with the same inputs gives.
+TEST(Canvas, TheScaleFactorFollowsEachOfItsInputs) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::World& world, engine::Canvas& canvas);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"screen size", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({720, 960}); }},
+             {"reference resolution", [](engine::World&, engine::Canvas& k) { k.referenceResolution = {800, 600}; }},
+             {"width or height", [](engine::World&, engine::Canvas& k) { k.matchWidthOrHeight = 1.0f; }},
+             {"no screen", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({0, 960}); }},
+         }) {
+        engine::World world;
+        world.SetScreenSize({1000, 1000});
+        engine::Canvas* canvas = MakeCanvas(world);
+        const float before = canvas->ScaleFactor();
+        c.change(world, *canvas);
+        engine::Canvas* fresh = MakeCanvas(world);
+        fresh->referenceResolution = canvas->referenceResolution;
+        fresh->matchWidthOrHeight = canvas->matchWidthOrHeight;
+        EXPECT_NE(canvas->ScaleFactor(), before) << c.what;
+        EXPECT_EQ(canvas->ScaleFactor(), fresh->ScaleFactor()) << c.what;
+        EXPECT_EQ(canvas->Size(), fresh->Size()) << c.what;
+    }
+}
+
 TEST(UiRect, MovingTheNodeMovesTheRectangle) {
     engine::World world;
     engine::Node* canvas = MakeCanvas(world)->GetNode();

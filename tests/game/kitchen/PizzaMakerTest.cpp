@@ -193,4 +193,58 @@ TEST(OvenGlow, TheOvenMouthWarmsUpWhileTheMachineBakesAndCoolsWhenItIsFullOrWait
     EXPECT_LT(heat(), 0.01f);
 }
 
+// The oven keeps its machine and its Renderable between frames: moved to another machine,
+// or given a new Renderable, it must glow for what it has now.
+TEST(OvenGlow, FollowsTheMachineItIsMovedToAndARenderableThatReplacesItsOwn) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    PizzaMaker* waiting = scene.AddMachine(MachineAt);
+    waiting->isAutoServe = true;  // does not bake
+    PizzaMaker* baking = scene.AddMachine({6.0f, 0.0f, -6.0f});
+    engine::Node* body = scene.world.CreateNode("Body", waiting->GetNode());
+    auto* look = body->AddComponent<engine::Renderable>();
+    auto* glow = body->AddComponent<OvenGlow>();
+    const auto heat = [&] { return glm::distance(look->Colour(), glow->idle) / glm::distance(glow->baking, glow->idle); };
+    scene.Start();
+    scene.Run(1.0);
+    EXPECT_LT(heat(), 0.01f) << "under the machine that does not bake";
+    body->SetParent(baking->GetNode());
+    scene.Run(1.0);
+    EXPECT_GT(heat(), 0.7f) << "moved under the baking machine";
+    scene.world.DestroyImmediate(look);
+    scene.Step();
+    look = body->AddComponent<engine::Renderable>();
+    scene.Step();
+    EXPECT_GT(heat(), 0.7f) << "the new Renderable takes the glow";
+    body->SetParent(waiting->GetNode());
+    scene.Run(1.0);
+    EXPECT_LT(heat(), 0.01f) << "back under the machine that does not bake";
+}
+
+// Ovens flicker by their own clocks, even when one oven's flicker is reused by the next.
+TEST(OvenGlow, OvensStartedAtDifferentTimesFlickerApart) {
+    FreshRestaurant fresh;
+    Restaurant& scene = fresh.scene;
+    PizzaMaker* machine = scene.AddMachine(MachineAt);
+    const auto addOven = [&](const char* name) {
+        engine::Node* body = scene.world.CreateNode(name, machine->GetNode());
+        auto* look = body->AddComponent<engine::Renderable>();
+        body->AddComponent<OvenGlow>();
+        return look;
+    };
+    const engine::Renderable* first = addOven("First");
+    const engine::Renderable* twin = addOven("Twin");
+    scene.Start();
+    scene.Run(0.3);
+    const engine::Renderable* later = addOven("Later");
+    scene.Run(1.0);
+    bool apart = false;
+    for (int frame = 0; frame < 10; ++frame) {
+        scene.Step();
+        EXPECT_EQ(first->Colour(), twin->Colour()) << "started together, they flicker together";
+        apart = apart || first->Colour() != later->Colour();
+    }
+    EXPECT_TRUE(apart) << "the later oven flickers by its own clock";
+}
+
 }  // namespace

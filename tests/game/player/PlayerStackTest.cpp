@@ -1,4 +1,5 @@
 #include <functional>
+#include <initializer_list>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -171,6 +172,44 @@ TEST(PlayerStack, TheWarningFollowsTheHeadOnScreenAndRestsWhenHidden) {
     const glm::vec3 rested = label.Position();
     scene.Run(0.3);
     EXPECT_EQ(label.Position(), rested);
+}
+
+// A still carrier under a still camera leaves its label where it is: whatever moves the
+// head on screen, or the label, must bring it back over the head at the next frame.
+TEST(PlayerStack, AShowingWarningFollowsEveryChangeOfWhereTheHeadIsOnScreen) {
+    struct Case {
+        const char* what;
+        void (*change)(PlayerScene& scene);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"head moved", [](PlayerScene& s) { s.head->SetLocalPosition({0.5f, 2.5f, 0.0f}); }},
+             {"player moved", [](PlayerScene& s) { s.body->SetPosition({1.0f, 0.0f, 1.0f}); }},
+             {"camera moved", [](PlayerScene& s) { s.camera->GetNode()->SetPosition({2.0f, 12.0f, -8.0f}); }},
+             {"camera turned", [](PlayerScene& s) { s.camera->GetNode()->LookAt({1.0f, 0.0f, 1.0f}); }},
+             {"field of view", [](PlayerScene& s) { s.camera->SetFieldOfView(40.0f); }},
+             {"screen size", [](PlayerScene& s) { s.world.SetScreenSize({720.0f, 1280.0f}); }},
+             {"label moved", [](PlayerScene& s) { s.player->MaxText->SetLocalPosition({10.0f, 20.0f, 0.0f}); }},
+             {"labels' parent moved", [](PlayerScene& s) { s.labels->SetLocalPosition({30.0f, -40.0f, 0.0f}); }},
+             {"another anchor", [](PlayerScene& s) {
+                  engine::Node* hand = s.world.CreateNode("Hand", s.body);
+                  hand->SetLocalPosition({0.6f, 1.5f, 0.0f});
+                  s.player->MaxTransform = hand;
+              }},
+         }) {
+        PlayerScene scene;
+        scene.Offer(11);
+        scene.Run(0.5);
+        engine::Node& label = *scene.player->MaxText;
+        ASSERT_TRUE(scene.player->MaxWarning) << c.what;
+        auto onScreen = [&scene] {
+            return glm::vec2(scene.camera->WorldToScreenPoint(scene.player->MaxTransform->Position()));
+        };
+        const glm::vec2 before = onScreen();
+        ASSERT_NEAR(glm::distance(glm::vec2(label.Position()), before), 0.0f, 1e-3f) << c.what;
+        c.change(scene);
+        scene.world.Step(Frame);
+        EXPECT_NEAR(glm::distance(glm::vec2(label.Position()), onScreen()), 0.0f, 1e-3f) << c.what;
+    }
 }
 
 }  // namespace

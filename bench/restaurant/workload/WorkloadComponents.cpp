@@ -1,0 +1,12 @@
+#include "bench/restaurant/workload/WorkloadComponents.h"
+
+#include "bench/restaurant/workload/GridWalker.h"
+#include "bench/restaurant/workload/LoopingTween.h"
+#include "bench/restaurant/workload/PasserBy.h"
+#include "engine/scene/ComponentRegistry.h"
+
+void RegisterWorkloadComponents(engine::ComponentRegistry& registry) {
+    registry.Register<PasserBy>("PasserBy");
+    registry.Register<LoopingTween>("LoopingTween");
+    registry.Register<GridWalker>("GridWalker");
+}
