@@ -16,6 +16,35 @@ float Mix(float a, float b, float t) { return a * (1.0f - t) + b * t; }
 // end in its 18th frame must not slip to the 19th over a rounding error.
 constexpr double TimeSlack = 1e-6;
 
+// Advances one tween by `delta` seconds of its clock.
+void Advance(detail::TweenState& tween, double delta) {
+    if (tween.delayElapsed + TimeSlack < tween.delay) {
+        tween.delayElapsed += delta;
+        if (tween.delayElapsed + TimeSlack < tween.delay) return;
+        delta = std::max(0.0, tween.delayElapsed - tween.delay);
+    }
+    tween.elapsed += delta;
+    for (;;) {
+        if (tween.duration > 0.0f && tween.elapsed + TimeSlack < tween.duration) {
+            const float t = static_cast<float>(tween.elapsed / tween.duration);
+            tween.apply(Evaluate(tween.ease, tween.forward ? t : 1.0f - t));
+            return;
+        }
+        // A leg ends: land exactly on its end value.
+        tween.apply(tween.forward ? 1.0f : 0.0f);
+        ++tween.completedLoops;
+        if (tween.loops >= 0 && tween.completedLoops >= tween.loops) {
+            tween.finished = true;
+            if (tween.onComplete) tween.onComplete();
+            return;
+        }
+        tween.elapsed = tween.duration > 0.0f ? std::max(0.0, tween.elapsed - tween.duration) : 0.0;
+        if (tween.loopType == LoopType::Yoyo) tween.forward = !tween.forward;
+        // A zero-length looping tween would spin here for ever; one leg per frame is plenty.
+        if (tween.duration <= 0.0f) return;
+    }
+}
+
 }  // namespace
 
 TweenManager::TweenManager(const Time& time) : time_(time) {}
@@ -68,48 +97,32 @@ int TweenManager::Kill(const Object& target, bool complete) {
     return killed;
 }
 
-void TweenManager::Advance(detail::TweenState& tween, double delta) {
-    if (tween.delayElapsed + TimeSlack < tween.delay) {
-        tween.delayElapsed += delta;
-        if (tween.delayElapsed + TimeSlack < tween.delay) return;
-        delta = std::max(0.0, tween.delayElapsed - tween.delay);
-    }
-    tween.elapsed += delta;
-    for (;;) {
-        if (tween.duration > 0.0f && tween.elapsed + TimeSlack < tween.duration) {
-            const float t = static_cast<float>(tween.elapsed / tween.duration);
-            tween.apply(Evaluate(tween.ease, tween.forward ? t : 1.0f - t));
-            return;
-        }
-        // A leg ends: land exactly on its end value.
-        tween.apply(tween.forward ? 1.0f : 0.0f);
-        ++tween.completedLoops;
-        if (tween.loops >= 0 && tween.completedLoops >= tween.loops) {
-            tween.finished = true;
-            if (tween.onComplete) tween.onComplete();
-            return;
-        }
-        tween.elapsed = tween.duration > 0.0f ? std::max(0.0, tween.elapsed - tween.duration) : 0.0;
-        if (tween.loopType == LoopType::Yoyo) tween.forward = !tween.forward;
-        // A zero-length looping tween would spin here for ever; one leg per frame is plenty.
-        if (tween.duration <= 0.0f) return;
-    }
-}
-
 void TweenManager::Step() {
     // Tweens created by completion callbacks below start advancing next frame.
     const std::size_t count = tweens_.size();
+    const double gameDelta = time_.deltaTime;
+    const double realDelta = time_.unscaledDeltaTime;
+    // Whether any tween ended (finished, killed, its target gone): only then do the ended
+    // leave the lists. One killed by a callback after its turn here leaves at the next
+    // step, as ended tweens do nothing and are counted nowhere meanwhile.
+    bool anyEnded = false;
     for (std::size_t i = 0; i < count; ++i) {
         // The list holds the tween until the end of this step: a callback may kill it
         // (which only marks it) or create others (which may move the list, not the tween).
         detail::TweenState* const tween = tweens_[i].get();
-        if (tween->finished) continue;
-        if (tween->target && !tween->target->object) {
-            tween->finished = true;
+        if (tween->finished) {
+            anyEnded = true;
             continue;
         }
-        Advance(*tween, tween->clock == TimeKind::Game ? time_.deltaTime : time_.unscaledDeltaTime);
+        if (tween->target && !tween->target->object) {
+            tween->finished = true;
+            anyEnded = true;
+            continue;
+        }
+        Advance(*tween, tween->clock == TimeKind::Game ? gameDelta : realDelta);
+        anyEnded |= tween->finished;
     }
+    if (!anyEnded && tweens_.size() == count) return;
     for (const auto& tween : tweens_) {
         if (!tween->finished || !tween->target) continue;
         auto found = byTarget_.find(tween->target.get());

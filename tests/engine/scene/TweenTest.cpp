@@ -24,6 +24,40 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
     EXPECT_FLOAT_EQ(engine::Evaluate(Ease::Default, 0.5f), 0.75f);  // out-quad
 }
 
+// Tweens ended every way, in and out of the step, some while others run on for ever: each
+// is counted, found and advanced only while it runs, and those left run undisturbed.
+TEST(Tween, TweensEndedAnyWayAreGoneAtOnceWhileTheOthersRunOn) {
+    engine::World world;
+    engine::NodeTweens& tweens = world.Tweens();
+    engine::Node* looping = world.CreateNode("looping");
+    engine::Node* early = world.CreateNode("early");
+    engine::Node* late = world.CreateNode("late");
+    engine::Node* doomed = world.CreateNode("doomed");
+    tweens.LocalMove(*looping, {1, 0, 0}, 0.1f).SetLoops(-1).SetEase(engine::Ease::Linear);
+    int earlySteps = 0;
+    engine::TweenRef earlyTween = tweens.Float(*early, [] { return 0.0f; }, [&](float) { ++earlySteps; }, 1.0f, 10.0f);
+    tweens.Scale(*doomed, 2.0f, 10.0f);
+    // Made after the early one: when it ends, it kills the early one, whose turn has passed.
+    tweens.DelayedCall(*late, 0.05f, [&] { earlyTween.Kill(); });
+    for (int i = 0; i < 2; ++i) world.Step(Frame);
+    EXPECT_EQ(tweens.ActiveCount(), 4);
+    world.Step(Frame);  // the delayed call falls due
+    EXPECT_FALSE(earlyTween.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 2);
+    EXPECT_EQ(tweens.Kill(*early), 0);
+    const int stepsWhenKilled = earlySteps;
+    world.DestroyImmediate(doomed);
+    EXPECT_EQ(tweens.ActiveCount(), 1);
+    for (int i = 0; i < 9; ++i) world.Step(Frame);
+    EXPECT_EQ(earlySteps, stepsWhenKilled);
+    EXPECT_EQ(tweens.ActiveCount(), 1);
+    // 12 frames of a 6-frame linear loop: back at its start, the end landed twice.
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(looping->LocalPosition(), glm::vec3(0), 1e-4f)));
+    EXPECT_EQ(tweens.Kill(*looping), 1);
+    world.Step(Frame);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
 TEST(Tween, LandsExactlyOnItsEndInTheFrameThatCrossesItsDuration) {
     engine::World world;
     engine::Node* node = world.CreateNode();
