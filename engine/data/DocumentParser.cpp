@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "engine/core/Rotation.h"
 #include "engine/data/DataTemplate.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/JsonText.h"
@@ -165,6 +166,7 @@ private:
         out.setsActive = ReadBool(node, "active", path, out.active);
         out.setsPosition = ReadVec3(node, "position", path, false, out.position);
         out.setsRotation = ReadVec3(node, "rotation", path, false, out.rotation);
+        out.turn = EulerToRotation(out.rotation);
         out.setsScale = ReadVec3(node, "scale", path, true, out.scale);
         if (auto layer = node.find("layer"); layer != node.end()) {
             if (!layer->is_number_integer() || layer->get<std::int64_t>() < 0 || layer->get<std::int64_t>() > 31) {

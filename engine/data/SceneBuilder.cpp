@@ -9,13 +9,15 @@ namespace {
 
 class Builder {
 public:
-    Builder(World& world, const NodeDescription* const* tops, std::size_t count) : world_(world), tops_(tops), count_(count) {}
+    /// Builds into `built`, room for `count` nodes given by the caller: a template (one
+    /// top node, every few seconds for a customer, and once more for each instance in it)
+    /// then allocates no list of its own.
+    Builder(World& world, const NodeDescription* const* tops, std::size_t count, Node** built)
+        : world_(world), tops_(tops), count_(count), built_(built) {}
 
-    std::vector<Node*> Build(Node* parent) {
-        built_.reserve(count_);
-        for (std::size_t i = 0; i < count_; ++i) built_.push_back(Create(*tops_[i], parent));
+    void Build(Node* parent) {
+        for (std::size_t i = 0; i < count_; ++i) built_[i] = Create(*tops_[i], parent);
         for (std::size_t i = 0; i < count_; ++i) SetFields(*tops_[i], *built_[i]);
-        return built_;
     }
 
 private:
@@ -27,14 +29,14 @@ private:
             if (description.setsTag) node->SetTag(description.tag);
             if (description.setsLayer) node->SetLayer(description.layer);
             if (description.setsPosition) node->SetLocalPosition(description.position);
-            if (description.setsRotation) node->SetLocalEulerAngles(description.rotation);
+            if (description.setsRotation) node->SetLocalRotation(description.turn);
             if (description.setsScale) node->SetLocalScale(description.scale);
         } else {
             node = world_.CreateNode(description.name, parent);
             node->SetTag(description.tag);
             node->SetLayer(description.layer);
             node->SetLocalPosition(description.position);
-            node->SetLocalEulerAngles(description.rotation);
+            node->SetLocalRotation(description.turn);
             node->SetLocalScale(description.scale);
             for (const ComponentDescription& component : description.components) {
                 component.type->AddTo(*node)->SetEnabled(component.enabled);
@@ -89,7 +91,7 @@ private:
     World& world_;
     const NodeDescription* const* tops_;
     std::size_t count_;
-    std::vector<Node*> built_;
+    Node** built_;
 };
 
 }  // namespace
@@ -98,12 +100,16 @@ std::vector<Node*> BuildFileNodes(World& world, const std::vector<NodeDescriptio
     std::vector<const NodeDescription*> pointers;
     pointers.reserve(tops.size());
     for (const NodeDescription& top : tops) pointers.push_back(&top);
-    return Builder(world, pointers.data(), pointers.size()).Build(parent);
+    std::vector<Node*> built(tops.size(), nullptr);
+    Builder(world, pointers.data(), pointers.size(), built.data()).Build(parent);
+    return built;
 }
 
 Node* BuildFileNode(World& world, const NodeDescription& top, Node* parent) {
     const NodeDescription* pointer = &top;
-    return Builder(world, &pointer, 1).Build(parent).front();
+    Node* built = nullptr;
+    Builder(world, &pointer, 1, &built).Build(parent);
+    return built;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/ComponentFields.h"
@@ -66,6 +67,9 @@ struct NodeDescription {
     bool keepAcrossLoads = false;
     glm::vec3 position{0.0f};
     glm::vec3 rotation{0.0f};  // Euler degrees
+    // The same rotation, worked out once when the file is read rather than at every build
+    // (a customer is made from its template every few seconds).
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     std::vector<ComponentDescription> components;
     std::vector<NodeDescription> children;

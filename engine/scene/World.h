@@ -128,8 +128,19 @@ public:
     const std::vector<std::unique_ptr<WorldSystem>>& Systems() const { return systems_; }
     template <class S>
     S* GetSystem() const {
+        // Asked for all the time (the preference store, the ledger) and a dynamic cast per
+        // system to find: a class's first system, once found, is remembered. Systems are
+        // only ever added, at the end, so it stays the first; a class not found yet is
+        // looked for again. None is found once the world has dropped its systems.
+        if (systems_.empty()) return nullptr;
+        for (const FoundSystem& found : systemsFound_) {
+            if (found.type == &typeid(S)) return static_cast<S*>(const_cast<void*>(found.system));
+        }
         for (const auto& system : systems_) {
-            if (auto* match = dynamic_cast<S*>(system.get())) return match;
+            if (auto* match = dynamic_cast<S*>(system.get())) {
+                systemsFound_.push_back({&typeid(S), match});
+                return match;
+            }
         }
         return nullptr;
     }
@@ -249,6 +260,11 @@ private:
     std::size_t deadComponents_ = 0;  // destroyed since the last sweep
     std::vector<Component*> leavingNodes_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    struct FoundSystem {
+        const std::type_info* type;
+        const void* system;  // as the class asked for
+    };
+    mutable std::vector<FoundSystem> systemsFound_;
     FrameProfile* profile_ = nullptr;
 };
 

@@ -239,10 +239,11 @@ inline void TaskScheduler::Run(detail::TaskEntry& entry) {
 void TaskScheduler::Step() {
     // The tasks to look at are fixed here: those started while stepping, and those that
     // suspend again while stepping, wait for the next frame at least.
-    SortPolled();
+    if (polledLeft_ || !joined_.empty()) SortPolled();
     due_.clear();
-    TakeDue(gameWakes_, time_.gameTime);
-    TakeDue(realWakes_, time_.realTime);
+    // Most frames wake nobody: the tops of the queues say so.
+    if (!gameWakes_.empty() && time_.gameTime + TimeSlack >= gameWakes_.front().time) TakeDue(gameWakes_, time_.gameTime);
+    if (!realWakes_.empty() && time_.realTime + TimeSlack >= realWakes_.front().time) TakeDue(realWakes_, time_.realTime);
     if (due_.size() > 1)
         std::sort(due_.begin(), due_.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
     // polled_ keeps its size and order while stepping (joiners wait in joined_), and its

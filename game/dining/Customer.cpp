@@ -38,13 +38,6 @@ const T& Pick(const std::vector<T>& items) {
     return items[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
 }
 
-glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
-    const glm::vec3 delta = to - from;
-    const float distance = glm::length(delta);
-    if (distance <= maxStep || distance == 0.0f) return to;
-    return from + delta * (maxStep / distance);
-}
-
 // Normalised linear interpolation; `to` is taken in the hemisphere of `from` so that the
 // turn goes the short way (q and -q are the same rotation).
 glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
@@ -75,14 +68,22 @@ void Customer::OnFirstActive() {
 }
 
 void Customer::AfterUpdate() {
-    engine::Node& node = *GetNode();
-    engine::Node* parent = node.Parent();
+    const engine::Node& node = *GetNode();
+    const engine::Node* parent = node.Parent();
     if (!parent) return;
     // Nothing to do while the parent's placement and the customer's own scale stay as they
-    // were at the last look (the same parent, to the handle: a freed one's address may come back).
-    if (scaleParent_.Get() == parent && parent->WorldVersion() == scaleParentVersion_ &&
-        std::memcmp(&node.LocalScale(), &scaleSeen_, sizeof scaleSeen_) == 0)
+    // were at the last look (the same parent, to the handle: a freed one's address may come
+    // back; the handle, a look into another object's token, is asked last). The rest is a
+    // call of its own so that this test, made for every customer every frame, stays small.
+    if (parent->WorldVersion() == scaleParentVersion_ &&
+        std::memcmp(&node.LocalScale(), &scaleSeen_, sizeof scaleSeen_) == 0 && scaleParent_.Get() == parent)
         return;
+    FitScale();
+}
+
+void Customer::FitScale() {
+    engine::Node& node = *GetNode();
+    engine::Node* parent = node.Parent();
     const glm::vec3 parentScale = parent->LossyScale();
     scaleParent_ = parent;
     scaleParentVersion_ = parent->WorldVersion();
@@ -233,19 +234,26 @@ void Customer::LeaveThroughExit() {
 }
 
 engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, float actionTime) {
-    // The task ends with this component, so the node outlives every step of it.
+    // The task ends with this component, so the node and the world outlive every step of it.
     engine::Node& node = *GetNode();
+    const engine::Time& time = GetWorld().GetTime();
     const glm::vec3 start = node.Position();
     const float heading = std::atan2(target.z - start.z, target.x - start.x) * RadiansToDegrees + 90.0f;
     // The model faces its node's backward axis: -heading turns the node's forward axis
     // opposite to the walk, and with it the model's face along it.
     const glm::quat facing = engine::EulerToRotation({0.0f, -heading, 0.0f});
-    while (glm::distance(node.Position(), target) > ArrivalDistance) {
+    for (;;) {
+        // One read of the position and one distance a step: the arrival test and the step
+        // towards the target share them (the same sums as a distance and a move of their own).
+        const glm::vec3 position = node.Position();
+        const glm::vec3 delta = target - position;
+        const float distance = glm::length(delta);
+        if (!(distance > ArrivalDistance)) break;
         SetAnimation(ANIMATION_STATE::WALK);
-        const float step = GetWorld().GetTime().deltaTime * Speed;
-        // Both read before either is set: the loop's test left the placement up to date,
-        // and a read after the move would work the whole placement out once more.
-        const glm::vec3 moved = MoveTowards(node.Position(), target, step);
+        const float step = time.deltaTime * Speed;
+        // Both read before either is set: a read after the move would work the whole
+        // placement out once more.
+        const glm::vec3 moved = distance <= step || distance == 0.0f ? target : position + delta * (step / distance);
         const glm::quat turned = Nlerp(node.Rotation(), facing, step);
         node.SetPosition(moved);
         node.SetRotation(turned);

@@ -70,6 +70,8 @@ private:
     void SitDown();
     /// Reached the spawner's first exit point.
     void LeaveThroughExit();
+    /// Sets the local scale that gives the customer its own size under its parent.
+    [[gnu::noinline]] void FitScale();
 
     /// The customer's world size when it first became active.
     glm::vec3 ownScale_{1.0f};

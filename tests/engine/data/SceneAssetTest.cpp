@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "DataTestSupport.h"
 #include "engine/data/SceneAsset.h"
 #include "engine/data/TemplateLibrary.h"
+#include "engine/core/Rotation.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -82,6 +85,31 @@ TEST(SceneAsset, SetsFieldsOfEveryKind) {
     EXPECT_EQ(everything->target->label, "a");
     everything->OnDone.Raise();
     EXPECT_EQ(spot->GetComponent<Target>()->pings, 1);
+}
+
+// The rotation is turned into a quaternion when the file is read; every build must give
+// the node exactly what setting the file's Euler angles would.
+TEST(SceneAsset, NodesAndInstancesGetExactlyTheRotationOfTheirEulerAngles) {
+    auto result = Parse(R"({"type": "scene", "nodes": [
+      {"name": "Turned", "rotation": [10, -20, 33.3], "children": [{"name": "Plain"}]},
+      {"instance": "Pizza", "name": "Tilted", "rotation": [0, 45, 5]},
+      {"instance": "Pizza", "name": "Kept"}]})",
+                        Templates({PizzaTemplate}));
+    ASSERT_TRUE(result.scene) << engine::JoinErrors(result.errors);
+    engine::World world;
+    for (int build = 0; build < 2; ++build) {
+        const std::vector<engine::Node*> roots = result.scene->Instantiate(world);
+        ASSERT_EQ(roots.size(), 3u);
+        struct Case { const engine::Node* node; glm::vec3 degrees; };
+        for (const auto& [node, degrees] : std::initializer_list<Case>{{roots[0], {10, -20, 33.3f}},
+                                                                      {roots[0]->Child(0), {0, 0, 0}},
+                                                                      {roots[1], {0, 45, 5}},
+                                                                      {roots[2], {0, 0, 0}},
+                                                                      {roots[2]->Child(0), {0, 0, 0}}}) {
+            const glm::quat expected = engine::EulerToRotation(degrees);
+            EXPECT_EQ(std::memcmp(&node->LocalRotation(), &expected, sizeof expected), 0) << node->Name();
+        }
+    }
 }
 
 TEST(SceneAsset, RecordsSetTheirMembersKeepDefaultsAndResolveReferences) {

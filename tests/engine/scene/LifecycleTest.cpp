@@ -443,4 +443,25 @@ TEST(Lifecycle, UnloadSceneKeepsOnlyNodesMarkedToSurvive) {
     EXPECT_EQ(world.FindNode("child"), child);
 }
 
+// The world remembers the system it found for each class; what it answers must stay what a
+// search of the systems in the order added would give.
+TEST(Lifecycle, ASystemIsFoundAsTheFirstOfItsClassAddedEvenAfterEarlierQuestions) {
+    struct Store : engine::WorldSystem {};
+    struct Ledger : engine::WorldSystem {};
+    struct AuditedLedger : Ledger {};
+    engine::World world;
+    EXPECT_EQ(world.GetSystem<Store>(), nullptr) << "no systems yet";
+    Ledger& first = world.AddSystem<Ledger>();
+    EXPECT_EQ(world.GetSystem<Store>(), nullptr) << "a class not found before is looked for again";
+    EXPECT_EQ(world.GetSystem<AuditedLedger>(), nullptr);
+    EXPECT_EQ(world.GetSystem<Ledger>(), &first);
+    Store& store = world.AddSystem<Store>();
+    AuditedLedger& audited = world.AddSystem<AuditedLedger>();
+    world.AddSystem<Store>();
+    EXPECT_EQ(world.GetSystem<Store>(), &store) << "the first of two";
+    EXPECT_EQ(world.GetSystem<Ledger>(), &first) << "a later derived one does not come first";
+    EXPECT_EQ(world.GetSystem<AuditedLedger>(), &audited);
+    EXPECT_EQ(world.GetSystem<const engine::WorldSystem>(), &first);
+}
+
 }  // namespace
