@@ -169,11 +169,6 @@ glm::vec3 Node::LocalEulerAngles() const { return RotationToEuler(localRotation_
 
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToRotation(degrees)); }
 
-void Node::SetLocalScale(const glm::vec3& scale) {
-    localScale_ = scale;
-    MarkWorldDirty();
-}
-
 void Node::SetPositionUnderParent(const glm::vec3& position) {
     SetLocalPosition(parent_->InverseTransformPoint(position));
 }

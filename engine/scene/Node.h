@@ -84,7 +84,10 @@ public:
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale);
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        if (!worldDirty_) MarkWorldDirty();
+    }
 
     glm::vec3 Position() const {
         if (worldDirty_) UpdateWorldCache();
