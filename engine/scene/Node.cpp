@@ -77,7 +77,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     if (keepWorld) {
         if (parent) {
             localPosition_ = parent->InverseTransformPoint(position);
-            localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * rotation);
+            localRotation_ = glm::normalize(parent->InverseRotation() * rotation);
             localScale_ = SafeDivide(scale, parent->LossyScale());
         } else {
             localPosition_ = position;
@@ -153,56 +153,34 @@ void Node::UpdateWorldCache() const {
         worldPosition_ = localPosition_;
     }
     worldDirty_ = false;
+    inverseStale_ = true;
 }
 
-void Node::SetLocalPosition(const glm::vec3& position) {
-    localPosition_ = position;
-    MarkWorldDirty();
-}
-
-void Node::SetLocalRotation(const glm::quat& rotation) {
-    localRotation_ = rotation;
-    MarkWorldDirty();
+const glm::quat& Node::InverseRotation() const {
+    if (worldDirty_) UpdateWorldCache();
+    if (inverseStale_) {
+        worldInverseRotation_ = glm::inverse(worldRotation_);
+        inverseStale_ = false;
+    }
+    return worldInverseRotation_;
 }
 
 glm::vec3 Node::LocalEulerAngles() const { return RotationToEuler(localRotation_); }
 
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToRotation(degrees)); }
 
-void Node::SetLocalScale(const glm::vec3& scale) {
-    localScale_ = scale;
-    MarkWorldDirty();
-}
-
-glm::vec3 Node::Position() const {
-    UpdateWorldCache();
-    return worldPosition_;
-}
-
-void Node::SetPosition(const glm::vec3& position) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
-}
-
-glm::quat Node::Rotation() const {
-    UpdateWorldCache();
-    return worldRotation_;
+void Node::SetPositionUnderParent(const glm::vec3& position) {
+    SetLocalPosition(parent_->InverseTransformPoint(position));
 }
 
 void Node::SetRotation(const glm::quat& rotation) {
-    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation);
+    SetLocalRotation(parent_ ? glm::normalize(parent_->InverseRotation() * rotation) : rotation);
 }
 
 void Node::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetPosition(position);
     SetRotation(rotation);
 }
-
-glm::vec3 Node::LossyScale() const {
-    UpdateWorldCache();
-    return worldScale_;
-}
-
-glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 
 glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
@@ -221,8 +199,8 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
-    UpdateWorldCache();
-    return SafeDivide(glm::inverse(worldRotation_) * (world - worldPosition_), worldScale_);
+    const glm::quat& inverse = InverseRotation();
+    return SafeDivide(inverse * (world - worldPosition_), worldScale_);
 }
 
 bool Node::IsLiveComponent(const Component& component) { return component.IsAlive(); }

@@ -68,27 +68,51 @@ public:
     bool IsDescendantOf(const Node* ancestor) const;
 
     // Placement. Rotations are unit quaternions; Euler angles are degrees (x, y, z).
+    // The world placement is asked for, and the local one set, from everywhere, many times
+    // a frame: the case of a node whose world placement is known (or already marked stale)
+    // is in line here, the work of finding it out of line.
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position);
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        if (!worldDirty_) MarkWorldDirty();
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& rotation);
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation_ = rotation;
+        if (!worldDirty_) MarkWorldDirty();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale);
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        if (!worldDirty_) MarkWorldDirty();
+    }
 
-    glm::vec3 Position() const;
-    void SetPosition(const glm::vec3& position);
-    glm::quat Rotation() const;
+    glm::vec3 Position() const {
+        if (worldDirty_) UpdateWorldCache();
+        return worldPosition_;
+    }
+    void SetPosition(const glm::vec3& position) {
+        if (parent_) SetPositionUnderParent(position);
+        else SetLocalPosition(position);
+    }
+    glm::quat Rotation() const {
+        if (worldDirty_) UpdateWorldCache();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& rotation);
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     /// Product of the scales down the chain (ignores the shear of rotated non-uniform scale).
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        if (worldDirty_) UpdateWorldCache();
+        return worldScale_;
+    }
     /// Changes whenever the world placement may have changed since it was last read (the
     /// node or an ancestor moved, turned, scaled or changed parent), and only then: what
     /// was derived from the placement at one value still holds while it stays the same.
     std::uint32_t WorldVersion() const { return worldVersion_; }
-    glm::vec3 Forward() const;
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const;
     glm::vec3 Up() const;
     /// Turns the node so its forward (+Z) axis points at `target`, keeping `up` as up.
@@ -179,6 +203,10 @@ private:
     }
     void MarkWorldDirty();
     void UpdateWorldCache() const;
+    void SetPositionUnderParent(const glm::vec3& position);
+    /// The inverse of the world rotation, kept with the placement: the children of a node
+    /// that stays put are placed in world terms (moved, turned) every frame.
+    const glm::quat& InverseRotation() const;
     void RefreshActiveInHierarchy();
     void NotifyParentChanged();
     void DetachFromParent();
@@ -213,6 +241,8 @@ private:
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    mutable bool inverseStale_ = true;
+    mutable glm::quat worldInverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

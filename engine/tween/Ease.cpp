@@ -25,12 +25,12 @@ float OutBounce(float t) {
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
+float EvaluateCurve(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
+        case Ease::Linear:
         case Ease::Default:
-        case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::OutQuad: return Evaluate(ease, t);
+        case Ease::InQuad: return t * t;
         case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
         case Ease::OutCubic: {
             const float u = 1.0f - t;

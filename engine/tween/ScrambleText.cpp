@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Random.h"
 
@@ -9,8 +10,7 @@ namespace engine {
 namespace {
 
 // The next piece of `text` at `at`: a whole tag "<...>" or one visible character (a whole
-// UTF-8 sequence, cut short at the end of the text). Read in place: a tween reveals its
-// text every frame, and a list of pieces made each time cost more than the rest of it.
+// UTF-8 sequence, cut short at the end of the text).
 std::size_t PieceLength(const std::string& text, std::size_t at, bool& isTag) {
     isTag = false;
     if (text[at] == '<') {
@@ -30,29 +30,37 @@ std::size_t PieceLength(const std::string& text, std::size_t at, bool& isTag) {
 
 }  // namespace
 
-std::string ScrambledReveal(const std::string& text, float progress) {
-    static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+TextReveal::TextReveal(std::string text) : text_(std::move(text)) {
     bool isTag = false;
-    int visible = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        at += PieceLength(text, at, isTag);
-        visible += isTag ? 0 : 1;
-    }
-    const int revealed = progress >= 1.0f ? visible : static_cast<int>(std::floor(progress * static_cast<float>(visible)));
-
-    std::string out;
-    out.reserve(text.size());
-    int index = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = PieceLength(text, at, isTag);
-        if (isTag || index++ < revealed || (length == 1 && text[at] == ' ')) {
-            out.append(text, at, length);
-        } else {
-            out += Alphabet[VisualRandom::Range(0, static_cast<int>(sizeof(Alphabet) - 1))];
-        }
+    for (std::size_t at = 0; at < text_.size();) {
+        const std::size_t length = PieceLength(text_, at, isTag);
+        const bool space = !isTag && length == 1 && text_[at] == ' ';
+        pieces_.push_back({at, length, isTag, space});
+        if (!isTag) ++visible_;
         at += length;
     }
-    return out;
+    scratch_.resize(text_.size());
+    shown_.reserve(text_.size());
 }
+
+const std::string& TextReveal::At(float progress) {
+    static const char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const int revealed = progress >= 1.0f ? visible_ : static_cast<int>(std::floor(progress * static_cast<float>(visible_)));
+    // Written byte by byte into a buffer as long as the text (a scrambled character is one
+    // byte, never more than the one it hides), then taken over in one copy.
+    char* out = scratch_.data();
+    int index = 0;
+    for (const Piece& piece : pieces_) {
+        if (piece.kept || index++ < revealed || piece.space) {
+            for (std::size_t i = 0; i < piece.length; ++i) *out++ = text_[piece.at + i];
+        } else {
+            *out++ = Alphabet[VisualRandom::Range(0, static_cast<int>(sizeof(Alphabet) - 1))];
+        }
+    }
+    shown_.assign(scratch_.data(), static_cast<std::size_t>(out - scratch_.data()));
+    return shown_;
+}
+
+std::string ScrambledReveal(const std::string& text, float progress) { return TextReveal(text).At(progress); }
 
 }  // namespace engine

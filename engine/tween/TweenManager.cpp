@@ -16,59 +16,8 @@ float Mix(float a, float b, float t) { return a * (1.0f - t) + b * t; }
 // end in its 18th frame must not slip to the 19th over a rounding error.
 constexpr double TimeSlack = 1e-6;
 
-}  // namespace
-
-TweenManager::TweenManager(const Time& time) : time_(time) {}
-
-TweenRef TweenManager::Add(const Object* target, float duration, std::function<void(float)> apply) {
-    auto state = std::make_shared<detail::TweenState>();
-    if (target) state->target = target->Token();
-    state->duration = std::max(0.0f, duration);
-    state->apply = std::move(apply);
-    tweens_.push_back(state);
-    if (target) byTarget_[state->target.get()].push_back(state);
-    return TweenRef(state);
-}
-
-TweenRef TweenManager::Float(const Object& target, std::function<float()> get, std::function<void(float)> set,
-                             float to, float duration) {
-    return Add(&target, duration,
-               [get = std::move(get), set = std::move(set), to, from = 0.0f, started = false](float t) mutable {
-                   if (!std::exchange(started, true)) from = get();
-                   set(t == 1.0f ? to : Mix(from, to, t));
-               });
-}
-
-TweenRef TweenManager::ScrambleText(const Object& target, std::function<void(const std::string&)> set,
-                                    std::string text, float duration) {
-    return Add(&target, duration,
-               [set = std::move(set), text = std::move(text)](float t) { set(ScrambledReveal(text, t)); })
-        .SetEase(Ease::Linear);
-}
-
-TweenRef TweenManager::DelayedCall(float delay, std::function<void()> call, TimeKind clock) {
-    return Add(nullptr, delay, [](float) {}).SetEase(Ease::Linear).SetClock(clock).OnComplete(std::move(call));
-}
-
-TweenRef TweenManager::DelayedCall(const Object& owner, float delay, std::function<void()> call, TimeKind clock) {
-    return Add(&owner, delay, [](float) {}).SetEase(Ease::Linear).SetClock(clock).OnComplete(std::move(call));
-}
-
-int TweenManager::Kill(const Object& target, bool complete) {
-    auto found = byTarget_.find(target.Token().get());
-    if (found == byTarget_.end()) return 0;
-    // A copy: completion callbacks may start new tweens on the same target.
-    const auto tweens = found->second;
-    int killed = 0;
-    for (const auto& tween : tweens) {
-        if (tween->finished) continue;
-        TweenRef(tween).Kill(complete);
-        ++killed;
-    }
-    return killed;
-}
-
-void TweenManager::Advance(detail::TweenState& tween, double delta) {
+// Advances one tween by `delta` seconds of its clock.
+void Advance(detail::TweenState& tween, double delta) {
     if (tween.delayElapsed + TimeSlack < tween.delay) {
         tween.delayElapsed += delta;
         if (tween.delayElapsed + TimeSlack < tween.delay) return;
@@ -96,19 +45,84 @@ void TweenManager::Advance(detail::TweenState& tween, double delta) {
     }
 }
 
+}  // namespace
+
+TweenManager::TweenManager(const Time& time) : time_(time) {}
+
+TweenRef TweenManager::Add(const Object* target, float duration, std::function<void(float)> apply) {
+    auto state = std::make_shared<detail::TweenState>();
+    if (target) state->target = target->Token();
+    state->duration = std::max(0.0f, duration);
+    state->apply = std::move(apply);
+    tweens_.push_back(state);
+    if (target) byTarget_[state->target.get()].push_back(state);
+    return TweenRef(state);
+}
+
+TweenRef TweenManager::Float(const Object& target, std::function<float()> get, std::function<void(float)> set,
+                             float to, float duration) {
+    return Add(&target, duration,
+               [get = std::move(get), set = std::move(set), to, from = 0.0f, started = false](float t) mutable {
+                   if (!std::exchange(started, true)) from = get();
+                   set(t == 1.0f ? to : Mix(from, to, t));
+               });
+}
+
+TweenRef TweenManager::ScrambleText(const Object& target, std::function<void(const std::string&)> set,
+                                    std::string text, float duration) {
+    return Add(&target, duration,
+               [set = std::move(set), reveal = TextReveal(std::move(text))](float t) mutable { set(reveal.At(t)); })
+        .SetEase(Ease::Linear);
+}
+
+TweenRef TweenManager::DelayedCall(float delay, std::function<void()> call, TimeKind clock) {
+    return Add(nullptr, delay, [](float) {}).SetEase(Ease::Linear).SetClock(clock).OnComplete(std::move(call));
+}
+
+TweenRef TweenManager::DelayedCall(const Object& owner, float delay, std::function<void()> call, TimeKind clock) {
+    return Add(&owner, delay, [](float) {}).SetEase(Ease::Linear).SetClock(clock).OnComplete(std::move(call));
+}
+
+int TweenManager::Kill(const Object& target, bool complete) {
+    auto found = byTarget_.find(target.Token().get());
+    if (found == byTarget_.end()) return 0;
+    // A copy: completion callbacks may start new tweens on the same target.
+    const auto tweens = found->second;
+    int killed = 0;
+    for (const auto& tween : tweens) {
+        if (tween->finished) continue;
+        TweenRef(tween).Kill(complete);
+        ++killed;
+    }
+    return killed;
+}
+
 void TweenManager::Step() {
     // Tweens created by completion callbacks below start advancing next frame.
     const std::size_t count = tweens_.size();
+    const double gameDelta = time_.deltaTime;
+    const double realDelta = time_.unscaledDeltaTime;
+    // Whether any tween ended (finished, killed, its target gone): only then do the ended
+    // leave the lists. One killed by a callback after its turn here leaves at the next
+    // step, as ended tweens do nothing and are counted nowhere meanwhile.
+    bool anyEnded = false;
     for (std::size_t i = 0; i < count; ++i) {
-        // Hold a reference: a callback may kill this tween or create others.
-        const std::shared_ptr<detail::TweenState> tween = tweens_[i];
-        if (tween->finished) continue;
-        if (tween->target && !tween->target->object) {
-            tween->finished = true;
+        // The list holds the tween until the end of this step: a callback may kill it
+        // (which only marks it) or create others (which may move the list, not the tween).
+        detail::TweenState* const tween = tweens_[i].get();
+        if (tween->finished) {
+            anyEnded = true;
             continue;
         }
-        Advance(*tween, tween->clock == TimeKind::Game ? time_.deltaTime : time_.unscaledDeltaTime);
+        if (tween->target && !tween->target->object) {
+            tween->finished = true;
+            anyEnded = true;
+            continue;
+        }
+        Advance(*tween, tween->clock == TimeKind::Game ? gameDelta : realDelta);
+        anyEnded |= tween->finished;
     }
+    if (!anyEnded && tweens_.size() == count) return;
     for (const auto& tween : tweens_) {
         if (!tween->finished || !tween->target) continue;
         auto found = byTarget_.find(tween->target.get());

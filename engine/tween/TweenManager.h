@@ -47,8 +47,6 @@ protected:
     TweenRef Add(const Object* target, float duration, std::function<void(float)> apply);
 
 private:
-    void Advance(detail::TweenState& tween, double delta);
-
     const Time& time_;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
     // Kill(target) is frequent (every hand-over restarts an item's tweens); this keeps it

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,96 @@ TEST(Node, WorldPlacementComposesParentRotationAndScale) {
     EXPECT_TRUE(Near(child->InverseTransformPoint(child->Position()), {0, 0, 0}));
     parent->SetLocalPosition({0, 5, 0});  // moving the parent moves the cached child
     EXPECT_TRUE(Near(child->Position(), {2, 5, 0}));
+}
+
+// The world placement worked out from the local ones, without the node's cache.
+struct Placement {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+};
+Placement Fresh(const engine::Node& node) {
+    if (!node.Parent()) return {node.LocalPosition(), node.LocalRotation(), node.LocalScale()};
+    const Placement parent = Fresh(*node.Parent());
+    return {parent.position + parent.rotation * (parent.scale * node.LocalPosition()),
+            parent.rotation * node.LocalRotation(), parent.scale * node.LocalScale()};
+}
+
+// Each way of moving a node, after every placement was read (and so cached): the node and
+// its descendants read the new placement, and only their world versions change.
+TEST(Node, EveryMoveShowsInTheCachedPlacementOfTheNodeAndItsDescendantsOnly) {
+    struct Case {
+        const char* what;
+        int moved;  // 0 root, 1 middle, 2 leaf, 3 a root beside
+        void (*move)(engine::Node& node, engine::Node& beside);
+    };
+    const Case cases[] = {
+        {"root's local position", 0, [](engine::Node& n, engine::Node&) { n.SetLocalPosition({0, 2, 0}); }},
+        {"root's position", 0, [](engine::Node& n, engine::Node&) { n.SetPosition({1, 2, 3}); }},
+        {"root's rotation", 0, [](engine::Node& n, engine::Node&) { n.SetRotation(engine::EulerToRotation({0, 30, 0})); }},
+        {"middle's position", 1, [](engine::Node& n, engine::Node&) { n.SetPosition({-1, 0, 4}); }},
+        {"middle's local rotation", 1,
+         [](engine::Node& n, engine::Node&) { n.SetLocalRotation(engine::EulerToRotation({10, 0, 0})); }},
+        {"middle's scale", 1, [](engine::Node& n, engine::Node&) { n.SetLocalScale({1, 3, 1}); }},
+        {"leaf's position and rotation", 2,
+         [](engine::Node& n, engine::Node&) { n.SetPositionAndRotation({5, 5, 5}, engine::EulerToRotation({0, 0, 45})); }},
+        {"middle moved under the root beside", 1, [](engine::Node& n, engine::Node& beside) { n.SetParent(&beside, false); }},
+        {"the root beside", 3, [](engine::Node& n, engine::Node&) { n.SetLocalPosition({9, 9, 9}); }},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        engine::Node* root = world.CreateNode("root");
+        root->SetLocalPosition({1, 0, 0});
+        root->SetLocalEulerAngles({0, 90, 0});
+        root->SetLocalScale(glm::vec3(2));
+        engine::Node* middle = world.CreateNode("middle", root);
+        middle->SetLocalPosition({0, 0, 1});
+        middle->SetLocalEulerAngles({0, 0, 20});
+        engine::Node* leaf = world.CreateNode("leaf", middle);
+        leaf->SetLocalPosition({0, 1, 0});
+        engine::Node* beside = world.CreateNode("beside");
+        beside->SetLocalPosition({0, 0, -3});
+        const std::vector<engine::Node*> nodes = {root, middle, leaf, beside};
+        std::vector<std::uint32_t> versions;
+        for (engine::Node* node : nodes) {
+            (void)node->Position();
+            versions.push_back(node->WorldVersion());
+        }
+        c.move(*nodes[static_cast<std::size_t>(c.moved)], *beside);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const engine::Node& node = *nodes[i];
+            const Placement fresh = Fresh(node);
+            EXPECT_TRUE(Near(node.Position(), fresh.position)) << c.what << ", " << node.Name();
+            EXPECT_TRUE(Near(node.Forward(), fresh.rotation * glm::vec3(0, 0, 1))) << c.what << ", " << node.Name();
+            EXPECT_TRUE(Near(node.Up(), fresh.rotation * glm::vec3(0, 1, 0))) << c.what << ", " << node.Name();
+            EXPECT_TRUE(Near(node.LossyScale(), fresh.scale)) << c.what << ", " << node.Name();
+            const bool moved = &node == nodes[static_cast<std::size_t>(c.moved)] ||
+                               node.IsDescendantOf(nodes[static_cast<std::size_t>(c.moved)]);
+            EXPECT_EQ(node.WorldVersion() != versions[i], moved) << c.what << ", " << node.Name();
+        }
+    }
+}
+
+// A child placed in world terms under a parent that turns and moves between placings (the
+// parent keeps the inverse of its rotation while it stays put) lands where it was put.
+TEST(Node, AChildPlacedInWorldTermsLandsThereWhereverItsParentTurnedSince) {
+    engine::World world;
+    engine::Node* parent = world.CreateNode("parent");
+    parent->SetLocalScale({2, 1, 0.5f});
+    engine::Node* child = world.CreateNode("child", parent);
+    const glm::vec3 target{1, 2, 3};
+    const glm::quat facing = engine::EulerToRotation({0, 45, 0});
+    for (float yaw : {0.0f, 0.0f, 90.0f, 90.0f, -30.0f}) {
+        parent->SetLocalEulerAngles({0, yaw, 10});
+        parent->SetLocalPosition({yaw / 10, 0, 1});
+        for (int again = 0; again < 2; ++again) {
+            child->SetPosition(target);
+            child->SetRotation(facing);
+            EXPECT_TRUE(Near(child->Position(), target)) << yaw;
+            EXPECT_TRUE(Near(child->Forward(), facing * glm::vec3(0, 0, 1))) << yaw;
+            EXPECT_TRUE(Near(parent->InverseTransformPoint(target), child->LocalPosition())) << yaw;
+        }
+    }
 }
 
 TEST(Node, ReparentingKeepsWorldPlacementUnlessAskedToKeepLocal) {

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
@@ -21,6 +22,40 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
     }
     EXPECT_LT(engine::Evaluate(Ease::InBack, 0.3f), 0.0f);  // backs up before it goes
     EXPECT_FLOAT_EQ(engine::Evaluate(Ease::Default, 0.5f), 0.75f);  // out-quad
+}
+
+// Tweens ended every way, in and out of the step, some while others run on for ever: each
+// is counted, found and advanced only while it runs, and those left run undisturbed.
+TEST(Tween, TweensEndedAnyWayAreGoneAtOnceWhileTheOthersRunOn) {
+    engine::World world;
+    engine::NodeTweens& tweens = world.Tweens();
+    engine::Node* looping = world.CreateNode("looping");
+    engine::Node* early = world.CreateNode("early");
+    engine::Node* late = world.CreateNode("late");
+    engine::Node* doomed = world.CreateNode("doomed");
+    tweens.LocalMove(*looping, {1, 0, 0}, 0.1f).SetLoops(-1).SetEase(engine::Ease::Linear);
+    int earlySteps = 0;
+    engine::TweenRef earlyTween = tweens.Float(*early, [] { return 0.0f; }, [&](float) { ++earlySteps; }, 1.0f, 10.0f);
+    tweens.Scale(*doomed, 2.0f, 10.0f);
+    // Made after the early one: when it ends, it kills the early one, whose turn has passed.
+    tweens.DelayedCall(*late, 0.05f, [&] { earlyTween.Kill(); });
+    for (int i = 0; i < 2; ++i) world.Step(Frame);
+    EXPECT_EQ(tweens.ActiveCount(), 4);
+    world.Step(Frame);  // the delayed call falls due
+    EXPECT_FALSE(earlyTween.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 2);
+    EXPECT_EQ(tweens.Kill(*early), 0);
+    const int stepsWhenKilled = earlySteps;
+    world.DestroyImmediate(doomed);
+    EXPECT_EQ(tweens.ActiveCount(), 1);
+    for (int i = 0; i < 9; ++i) world.Step(Frame);
+    EXPECT_EQ(earlySteps, stepsWhenKilled);
+    EXPECT_EQ(tweens.ActiveCount(), 1);
+    // 12 frames of a 6-frame linear loop: back at its start, the end landed twice.
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(looping->LocalPosition(), glm::vec3(0), 1e-4f)));
+    EXPECT_EQ(tweens.Kill(*looping), 1);
+    world.Step(Frame);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
 TEST(Tween, LandsExactlyOnItsEndInTheFrameThatCrossesItsDuration) {
@@ -170,6 +205,20 @@ TEST(ScrambleText, DrawsNothingFromTheGamesGeneratorAndFollowsTheSeed) {
 
     engine::Random::Seed(5);
     EXPECT_EQ(engine::ScrambledReveal("abcdefgh", 0.25f), first);
+}
+
+// A reveal shown frame after frame into its one buffer shows at each progress what a fresh
+// look at that progress shows, letters drawn alike, whichever way the progress goes.
+TEST(ScrambleText, ARevealShownFrameAfterFrameIsAFreshLookEachTime) {
+    const std::string text = "<b>\xC3\xA9t\xC3\xA9</b> 12 <i>ok</i>";
+    const float progresses[] = {0.0f, 0.3f, 0.3f, 0.9f, 1.0f, 0.5f, 0.0f};
+    engine::Random::Seed(9);
+    std::vector<std::string> fresh;
+    for (float progress : progresses) fresh.push_back(engine::ScrambledReveal(text, progress));
+    engine::Random::Seed(9);
+    engine::TextReveal reveal(text);
+    for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(reveal.At(progresses[i]), fresh[i]) << progresses[i];
+    EXPECT_EQ(reveal.At(1.0f), text);
 }
 
 }  // namespace
