@@ -17,7 +17,6 @@ public:
     static void DescribeFields(FieldTable<BoxCollider>& fields);
 
     NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const override;
-    glm::vec4 ShapeParameters() const override { return glm::vec4(size, 0.0f); }
 };
 
 }  // namespace engine

@@ -18,14 +18,21 @@ void CapsuleCollider::DescribeFields(FieldTable<CapsuleCollider>& fields) {
 
 NodeShape CapsuleCollider::ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const {
     assert(direction >= 0 && direction < 3 && "a capsule's direction is a local axis: 0 = x, 1 = y, 2 = z");
-    const int axis = std::clamp(direction, 0, 2);
     const glm::vec3 size = glm::abs(scale);
+    // The scale along the axis and the larger of the other two (the next axis first), each
+    // axis spelled out: a walker's shape is made again at most steps, as it turns.
+    float lengthwise = size.z;
+    float across = std::max(size.x, size.y);
+    glm::vec3 localAxis(0.0f, 0.0f, 1.0f);
+    if (direction <= 0) {
+        lengthwise = size.x, across = std::max(size.y, size.z), localAxis = {1.0f, 0.0f, 0.0f};
+    } else if (direction == 1) {
+        lengthwise = size.y, across = std::max(size.z, size.x), localAxis = {0.0f, 1.0f, 0.0f};
+    }
     NodeShape shape;
     shape.kind = WorldShape::Kind::Capsule;
-    shape.radius = radius * std::max(size[(axis + 1) % 3], size[(axis + 2) % 3]);
-    const float halfSegment = std::max(0.0f, height * size[axis] * 0.5f - shape.radius);
-    glm::vec3 localAxis(0.0f);
-    localAxis[axis] = 1.0f;
+    shape.radius = radius * across;
+    const float halfSegment = std::max(0.0f, height * lengthwise * 0.5f - shape.radius);
     shape.along = rotation * localAxis * halfSegment;
     shape.offset = rotation * (scale * center);
     return shape;

@@ -19,7 +19,6 @@ public:
     static void DescribeFields(FieldTable<CapsuleCollider>& fields);
 
     NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const override;
-    glm::vec4 ShapeParameters() const override { return glm::vec4(radius, height, static_cast<float>(direction), 0.0f); }
 };
 
 }  // namespace engine

@@ -43,10 +43,6 @@ public:
     /// The shape around a node of this world rotation and lossy scale (Shape is it placed
     /// at the node's position).
     virtual NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const = 0;
-    /// The shape's own size fields (besides `center`), as ShapeAround reads them: the
-    /// trigger pass reuses last step's shape while these, `center` and the node's placement
-    /// stay, and its shape around the node while only the node's position changed.
-    virtual glm::vec4 ShapeParameters() const = 0;
     /// The world-space axis-aligned box around the shape now.
     Bounds WorldBounds() const { return Shape().Aabb(); }
     /// A zone, in the trigger pass.
@@ -60,7 +56,9 @@ public:
 
 protected:
     /// Which of the three colliders this is, so that the trigger pass reads the size fields
-    /// without a virtual call for every collider at every step.
+    /// without a virtual call for every collider at every step: it reuses last step's shape
+    /// while they, `center` and the node's placement stay, and its shape around the node
+    /// while only the node's position changed.
     enum class Kind : std::uint8_t { Box, Sphere, Capsule };
     explicit Collider(Kind kind) : kind_(kind) {}
 
@@ -89,7 +87,8 @@ private:
     glm::vec3 passScale_{1.0f};
     glm::vec3 passPosition_{0.0f};
     glm::vec3 passCenter_{0.0f};
-    glm::vec4 passParameters_{0.0f};
+    // The bits of the size fields (besides the centre) the shape was made from.
+    std::uint32_t passFields_[3] = {0, 0, 0};
     std::uint32_t passVersion_ = 0;
     bool passShapeKnown_ = false;
     std::uint32_t passPairsBegin_ = 0;
@@ -99,11 +98,15 @@ private:
     std::uint32_t passFreshCount_ = 0;
     // The pass in which the shape last changed (or the collider joined the pass).
     std::uint64_t passChangedAt_ = 0;
-    // For a body: a box around it that touches no zone's box, as the zones stood at one
-    // build of the pass's zone index; while the body's box stays inside it, the body is
-    // in no zone and the index is not asked.
+    // For a body: a box around it and the few zones whose boxes touch it (their places in
+    // the pass's zone list), as the zones stood at one build of the pass's zone index;
+    // while the body's box stays inside it, the body's zones are among those and the
+    // index is not asked.
+    static constexpr std::size_t RoomZones = 4;
     Bounds passRoom_;
     std::uint64_t passRoomBuild_ = 0;  // 0: none
+    std::uint32_t passRoomZones_[RoomZones] = {};
+    std::uint8_t passRoomZoneCount_ = 0;
     // Steps to go before looking for a room again after none was found (among close zones).
     std::uint8_t passRoomWait_ = 0;
     // Zones and bodies join the trigger pass only once their node's components have started,

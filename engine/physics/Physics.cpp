@@ -49,46 +49,98 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
-// Each of the three is final, so the calls below are direct and inline.
-inline glm::vec4 Physics::ParametersOf(const Collider& collider) {
+namespace {
+
+std::uint32_t BitsOf(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::uint32_t BitsOf(int value) { return static_cast<std::uint32_t>(value); }
+
+// The first two and the last of three 4-byte values, for comparing them in two steps.
+template <class T>
+std::uint64_t FirstTwo(const T& three) {
+    static_assert(sizeof(T) == 12);
+    std::uint64_t bits;
+    std::memcpy(&bits, &three, sizeof bits);
+    return bits;
+}
+template <class T>
+std::uint32_t Last(const T& three) {
+    std::uint32_t bits;
+    std::memcpy(&bits, reinterpret_cast<const char*>(&three) + 8, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+// Each of the three is final: the casts read their fields directly. The differences are
+// gathered without a branch each, since nearly every collider at every step has none.
+inline bool Physics::SameFields(const Collider& collider) {
+    const auto& kept = collider.passFields_;
+    std::uint64_t differ = (FirstTwo(collider.passCenter_) ^ FirstTwo(collider.center)) |
+                           (Last(collider.passCenter_) ^ Last(collider.center));
+    // The walkers' capsules and the zones' boxes first.
+    if (collider.kind_ == Collider::Kind::Capsule) {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        differ |= (kept[0] ^ BitsOf(capsule.radius)) | (kept[1] ^ BitsOf(capsule.height)) |
+                  (kept[2] ^ BitsOf(capsule.direction));
+    } else if (collider.kind_ == Collider::Kind::Box) {
+        const glm::vec3& size = static_cast<const BoxCollider&>(collider).size;
+        differ |= (FirstTwo(kept) ^ FirstTwo(size)) | (Last(kept) ^ Last(size));
+    } else {
+        differ |= kept[0] ^ BitsOf(static_cast<const SphereCollider&>(collider).radius);
+    }
+    return differ == 0;
+}
+
+void Physics::KeepFields(Collider& collider) {
+    collider.passCenter_ = collider.center;
+    std::uint32_t* kept = collider.passFields_;
     switch (collider.kind_) {
-    case Collider::Kind::Box: return static_cast<const BoxCollider&>(collider).ShapeParameters();
-    case Collider::Kind::Sphere: return static_cast<const SphereCollider&>(collider).ShapeParameters();
+    case Collider::Kind::Box: {
+        const glm::vec3& size = static_cast<const BoxCollider&>(collider).size;
+        kept[0] = BitsOf(size.x), kept[1] = BitsOf(size.y), kept[2] = BitsOf(size.z);
+        return;
+    }
+    case Collider::Kind::Sphere: kept[0] = BitsOf(static_cast<const SphereCollider&>(collider).radius); return;
     case Collider::Kind::Capsule: break;
     }
-    return static_cast<const CapsuleCollider&>(collider).ShapeParameters();
+    const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+    kept[0] = BitsOf(capsule.radius), kept[1] = BitsOf(capsule.height), kept[2] = BitsOf(capsule.direction);
 }
 
-inline bool Physics::RefreshShape(Collider& collider, bool samePart) const {
+bool Physics::RebuildShape(Collider& collider, bool sameFields) const {
     const Node& node = *collider.GetNode();
-    const glm::vec4 parameters = ParametersOf(collider);
-    // Last pass's memory of a collider that sat that pass out (or played another part in
-    // it) is stale. Reading the shape brings the node's placement up to date, which leaves
-    // its version as it is; a later move changes it.
-    const bool sameFields = collider.passShapeKnown_ && SameBits(collider.passCenter_, collider.center) &&
-                            SameBits(collider.passParameters_, parameters);
-    if (sameFields && samePart && collider.passVersion_ == node.WorldVersion()) return false;
-    return RebuildShape(collider, parameters, sameFields) || !samePart;
-}
-
-bool Physics::RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const {
-    const Node& node = *collider.GetNode();
-    const glm::quat rotation = node.Rotation();
-    const glm::vec3 scale = node.LossyScale();
+    // Reading the placement brings the node up to date, which leaves its version as it is;
+    // a later move changes it (a node left out of date would count no further moves).
     const glm::vec3 position = node.Position();
+    // A root's world rotation and scale are its local ones (the same values), read in line
+    // rather than through two more calls (the waiters).
+    const bool root = node.Parent() == nullptr;
+    const glm::quat rotation = root ? node.LocalRotation() : node.Rotation();
+    const glm::vec3 scale = root ? node.LocalScale() : node.LossyScale();
     collider.passVersion_ = node.WorldVersion();
     bool changed = true;
     // A node that only moved keeps its shape around it (the walkers, most steps), and the
     // shape made from it last time takes the new position into the parts it changes.
     if (!sameFields || !SameBits(collider.passRotation_, rotation) || !SameBits(collider.passScale_, scale)) {
-        collider.passAround_ = collider.ShapeAround(rotation, scale);
+        const NodeShape& around = collider.passAround_ = collider.ShapeAround(rotation, scale);
         collider.passRotation_ = rotation;
         collider.passScale_ = scale;
-        collider.passShape_ = collider.passAround_.At(position);
-        collider.passBounds_ = collider.passShape_.Aabb();
-        collider.passCenter_ = collider.center;
-        collider.passParameters_ = parameters;
+        KeepFields(collider);
         collider.passShapeKnown_ = true;
+        // around.At(position), made in place: the parts a position leaves as they are come
+        // from the shape around the node (a capsule's box parts, and a box's capsule parts,
+        // are the defaults in both), MoveTo writes the rest.
+        WorldShape& shape = collider.passShape_;
+        shape.kind = around.kind;
+        shape.axes = around.axes;
+        shape.halfExtents = around.halfExtents;
+        shape.radius = around.radius;
+        collider.passBounds_ = around.MoveTo(position, shape);
     } else if (SameBits(collider.passPosition_, position)) {
         // Set where it stood (or only its node's version moved): the very shape of before.
         changed = false;
@@ -109,12 +161,13 @@ bool Physics::SameZonesAsLastPass() const {
 
 namespace {
 
-// How far around a body that touches no zone the pass looks for room clear of every zone,
-// the wider first: a walker crosses 0.6 m of open floor in 8 to 15 steps; wider rooms
-// meet a zone too often (both measured on the restaurant benchmark).
-constexpr float RoomMargins[] = {0.6f, 0.2f};
-// Among zones close together no room is found, and looking costs a query or two: a body
-// that found none looks again only after this many steps clear of every zone.
+// How far around a body the pass looks for room that touches only a few zones, the wider
+// first: a walker crosses 1 m in 14 to 25 steps. Rooms of 0.6 m (else 0.2) and 1.6 m
+// (else 0.5), or eight zones a room instead of four, did no better on the restaurant
+// benchmark.
+constexpr float RoomMargins[] = {1.0f, 0.3f};
+// Among many zones close together no room is found, and looking costs a query or two: a
+// body that found none looks again only after this many steps.
 constexpr std::uint8_t RoomRetrySteps = 8;
 
 bool Inside(const Bounds& inner, const Bounds& outer) {
@@ -124,31 +177,44 @@ bool Inside(const Bounds& inner, const Bounds& outer) {
 
 }  // namespace
 
-void Physics::FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs) {
-    // A box inside the room touches no zone's box either (the same comparisons), so the
-    // body overlaps no zone: what the query below would find.
-    if (body.passRoomBuild_ == zoneBuild_ && Inside(body.passBounds_, body.passRoom_)) return;
-    zoneIndex_.Query(body.passBounds_, found_);
-    const Node* node = body.GetNode();
-    for (int index : found_) {
-        const TriggerProxy& zone = zones_[static_cast<std::size_t>(index)];
-        if (zone.node == node || !ShapesOverlap(*zone.shape, body.passShape_)) continue;
-        pairs.push_back({zone.id, body.Id(), zone.collider, &body});
-    }
-    if (!found_.empty()) return;
+bool Physics::FindRoom(Collider& body) {
     if (body.passRoomWait_ > 0) {
         --body.passRoomWait_;
-        return;
+        return false;
     }
     for (float margin : RoomMargins) {
         const Bounds room{body.passBounds_.min - glm::vec3(margin), body.passBounds_.max + glm::vec3(margin)};
         zoneIndex_.Query(room, found_);
-        if (!found_.empty()) continue;
+        if (found_.size() > Collider::RoomZones) continue;
         body.passRoom_ = room;
         body.passRoomBuild_ = zoneBuild_;
-        return;
+        body.passRoomZoneCount_ = static_cast<std::uint8_t>(found_.size());
+        std::copy(found_.begin(), found_.end(), body.passRoomZones_);
+        return true;
     }
     body.passRoomWait_ = RoomRetrySteps;
+    return false;
+}
+
+void Physics::FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs) {
+    const Node* node = body.GetNode();
+    auto test = [&](std::size_t index) {
+        const TriggerProxy& zone = zones_[index];
+        if (zone.node == node || !ShapesOverlap(*zone.shape, body.passShape_)) return;
+        pairs.push_back({zone.id, body.Id(), zone.collider, &body});
+    };
+    // A zone whose box touches a box inside the room touches the room (the same
+    // comparisons), so the room's zones whose boxes touch the body's are the ones the
+    // index would give.
+    if ((body.passRoomBuild_ == zoneBuild_ && Inside(body.passBounds_, body.passRoom_)) || FindRoom(body)) {
+        for (std::uint8_t i = 0; i < body.passRoomZoneCount_; ++i) {
+            const std::size_t index = body.passRoomZones_[i];
+            if (zones_[index].bounds.Intersects(body.passBounds_)) test(index);
+        }
+        return;
+    }
+    zoneIndex_.Query(body.passBounds_, found_);
+    for (int index : found_) test(static_cast<std::size_t>(index));
 }
 
 namespace {
@@ -188,15 +254,27 @@ void Physics::StepTriggers() {
     bool zoneChanged = false;
     changedBodies_.clear();
     for (Collider* collider : colliders_) {
-        Role role = Role::None;
-        if (collider->started_ && collider->IsActiveAndEnabled())
-            role = collider->IsZone() ? Role::Zone : collider->IsBody() ? Role::Body : Role::None;
-        const bool samePart = role == collider->passRole_;
-        if (!samePart) {
+        // Registered colliders always have a node (they register from it).
+        const Node& node = *collider->GetNode();
+        // All five read at once (& rather than &&): they are plain flags, and all set.
+        const bool live = collider->started_ & collider->IsAlive() & collider->Enabled() & node.IsAlive() &
+                          node.ActiveInHierarchy();
+        const Role role = !live                 ? Role::None
+                          : collider->isTrigger  ? Role::Zone
+                          : collider->movingBody ? Role::Body
+                                                 : Role::None;
+        if (role == collider->passRole_) {
+            // Most colliders, most steps: the same part, node and fields.
+            if (role == Role::None || (collider->passVersion_ == node.WorldVersion() && SameFields(*collider))) continue;
+            if (!RebuildShape(*collider, collider->passShapeKnown_ && SameFields(*collider))) continue;
+        } else {
             partsChanged = true;
             collider->passRole_ = role;
+            if (role == Role::None) continue;
+            // What the pass kept of it is from a pass it sat out or played another part in:
+            // its shape is made again and it counts as changed (a body finds its zones).
+            RebuildShape(*collider, collider->passShapeKnown_ && SameFields(*collider));
         }
-        if (role == Role::None || !RefreshShape(*collider, samePart)) continue;
         collider->passChangedAt_ = pass_;
         if (role == Role::Zone) zoneChanged = true;
         else changedBodies_.push_back(collider);

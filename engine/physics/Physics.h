@@ -94,18 +94,20 @@ private:
     friend class Collider;
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    /// A collider's size fields, as ShapeParameters gives them, without a virtual call.
-    static glm::vec4 ParametersOf(const Collider& collider);
-    /// Brings the collider's shape for this pass up to date, making it again only when it
-    /// may differ; true when it changed (or the collider did not play this part last pass).
-    bool RefreshShape(Collider& collider, bool samePart) const;
+    /// Whether the collider's centre and size fields are, to the bit, those its pass shape
+    /// was made from (read without a virtual call); KeepFields records them.
+    static bool SameFields(const Collider& collider);
+    static void KeepFields(Collider& collider);
     /// Makes the shape again: only its placement when the node only moved. True when the
     /// shape is not the one it was.
-    bool RebuildShape(Collider& collider, const glm::vec4& parameters, bool sameFields) const;
+    bool RebuildShape(Collider& collider, bool sameFields) const;
     /// Whether this pass's zones are last pass's, in the same order (none changed shape).
     bool SameZonesAsLastPass() const;
     /// Gathers this pass's zones and bodies from every collider's part.
     void GatherLists();
+    /// Looks for room around the body that touches few zones (see Collider); false when
+    /// there is none, or the body waits before looking again.
+    bool FindRoom(Collider& body);
     /// Adds the zones the body overlaps to `pairs`.
     void FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs);
     /// Whether the body's pairs found this pass into fresh_ are its pairs of last pass.

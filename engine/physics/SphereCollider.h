@@ -15,7 +15,6 @@ public:
     static void DescribeFields(FieldTable<SphereCollider>& fields);
 
     NodeShape ShapeAround(const glm::quat& rotation, const glm::vec3& scale) const override;
-    glm::vec4 ShapeParameters() const override { return glm::vec4(radius, 0.0f, 0.0f, 0.0f); }
 };
 
 }  // namespace engine

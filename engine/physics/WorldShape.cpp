@@ -268,11 +268,18 @@ Bounds NodeShape::MoveTo(const glm::vec3& position, WorldShape& shape) const {
         shape.center = middle;
         return shape.Aabb();
     }
-    shape.a = point ? middle : middle - along;
-    shape.b = point ? middle : middle + along;
-    shape.center = (shape.a + shape.b) * 0.5f;
+    // Worked out in locals and stored once: `position` may be one of the shape's own parts.
+    glm::vec3 a = middle;
+    glm::vec3 b = middle;
+    if (!point) {
+        a = middle - along;
+        b = middle + along;
+    }
+    shape.a = a;
+    shape.b = b;
+    shape.center = (a + b) * 0.5f;
     const glm::vec3 r(radius);
-    return {glm::min(shape.a, shape.b) - r, glm::max(shape.a, shape.b) + r};
+    return {glm::min(a, b) - r, glm::max(a, b) + r};
 }
 
 Bounds WorldShape::Aabb() const {

@@ -54,7 +54,7 @@ bool HasCorruptCopy(const std::filesystem::path& folder) {
 }
 
 // The game killed outright at random moments of its autoplay, ten times (or
-// PIZZERIA_CRASH_ROUNDS), each time restarted on the same profile: the store opens clean,
+// PIZZERIA_CRASH_ROUNDS; more while nothing bought has been through a kill), each time restarted on the same profile: the store opens clean,
 // the total is never negative and nothing bought is ever lost.
 TEST(Crash, KilledRunsKeepTheStoreWholeAndEveryUnlock) {
     TempFolder profile;
@@ -68,7 +68,13 @@ TEST(Crash, KilledRunsKeepTheStoreWholeAndEveryUnlock) {
     // Only the kill moments are random; seeded, so a failing round can be found again.
     std::minstd_rand moments(2024);
     std::set<std::string> bought;
-    for (int round = 0, rounds = Rounds(10); round < rounds; ++round) {
+    // Kills come in wall time, so on a busy machine a run may be killed before it buys
+    // anything: then more rounds are played, until an unlock has been through a kill.
+    const int rounds = Rounds(10);
+    const int mostRounds = 4 * rounds;
+    bool unlockKilledOver = false;
+    for (int round = 0; round < rounds || (!unlockKilledOver && round < mostRounds); ++round) {
+        unlockKilledOver = unlockKilledOver || !bought.empty();
         std::vector<std::string> args = {PIZZERIA_PROGRAM, "--headless", "--quiet",   "--level",   "1",
                                          "--autoplay",     "--seconds",  "100000",    "--profile", store};
         std::vector<char*> argv;
@@ -90,7 +96,8 @@ TEST(Crash, KilledRunsKeepTheStoreWholeAndEveryUnlock) {
         for (const auto& key : bought) EXPECT_TRUE(now.count(key)) << "round " << round << ": lost the unlock at " << key;
         bought.insert(now.begin(), now.end());
     }
-    EXPECT_FALSE(bought.empty()) << "nothing was bought in ten rounds, so nothing was put to the test";
+    EXPECT_TRUE(unlockKilledOver) << "nothing was bought before a kill in " << mostRounds
+                                  << " rounds, so nothing was put to the test";
 }
 
 // What a profile holds, as the next start reads it.

@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,30 @@ TEST(ColliderBounds, FollowTheNodesScaleTurnAndPlace) {
     lying->radius = 0.25f;
     lying->height = 2.0f;
     ExpectNear(lying->WorldBounds(), {{10, -0.5f, -0.5f}, {14, 0.5f, 0.5f}});
+}
+
+// Under uneven scale a capsule stretches with the node along its own axis and takes the
+// larger of the other two axes' scales for its radius.
+TEST(ColliderBounds, CapsuleTakesTheScaleAlongItsAxisAndTheLargerAcross) {
+    struct Case {
+        int direction;
+        engine::Bounds expected;
+    };
+    engine::World world;
+    engine::Node* node = world.CreateNode("stretched");
+    node->SetLocalScale({1, 2, 3});
+    auto* capsule = node->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.1f;
+    capsule->height = 10.0f;
+    for (const Case& c : std::initializer_list<Case>{
+             {0, {{-5, -0.3f, -0.3f}, {5, 0.3f, 0.3f}}},   // along x (scale 1), across max(2, 3)
+             {1, {{-0.3f, -10, -0.3f}, {0.3f, 10, 0.3f}}},  // along y (scale 2), across max(3, 1)
+             {2, {{-0.2f, -0.2f, -15}, {0.2f, 0.2f, 15}}},  // along z (scale 3), across max(1, 2)
+         }) {
+        capsule->direction = c.direction;
+        SCOPED_TRACE(c.direction);
+        ExpectNear(capsule->WorldBounds(), c.expected);
+    }
 }
 
 TEST(RenderBounds, GatherEveryEnabledDrawnShapeOfTheNodeAndItsActiveChildren) {
