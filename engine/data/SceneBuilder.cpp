@@ -38,6 +38,7 @@ private:
             node->SetLocalPosition(description.position);
             node->SetLocalRotation(description.turn);
             node->SetLocalScale(description.scale);
+            node->ReserveComponents(description.components.size());
             for (const ComponentDescription& component : description.components) {
                 component.type->AddTo(*node)->SetEnabled(component.enabled);
             }

@@ -218,4 +218,6 @@ void Node::Attach(std::unique_ptr<Component> component, const std::type_info& cr
     world_->Register(added);
 }
 
+void Node::ReserveComponents(std::size_t count) { components_.reserve(count); }
+
 }  // namespace engine

@@ -130,6 +130,8 @@ public:
         Attach(std::move(component), typeid(T), ClassHash<T>(), PhasesOf<T>());
         return raw;
     }
+    /// Room for `count` components in all, for a builder that knows how many it will add.
+    void ReserveComponents(std::size_t count);
     /// First live component of type T (or derived) on this node, in creation order.
     template <class T>
     T* GetComponent() const {

@@ -184,8 +184,18 @@ Node* World::CreateNode(std::string name, Node* parent) {
     Node* raw = node.get();
     raw->worldIndex_ = nodes_.size();
     nodes_.push_back(std::move(node));
-    roots_.push_back(raw);
-    if (parent) raw->SetParent(parent, false);
+    if (!parent) {
+        roots_.push_back(raw);
+        return raw;
+    }
+    // What SetParent would do to a node with no components, children or placement anyone
+    // has read, without its world-placement keeping and its search of the root list: a
+    // template's nodes are made under their parents every few seconds (a customer).
+    assert(parent->world_ == this && "nodes of different worlds cannot be joined");
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+    ++raw->worldVersion_;  // the count a move of the new node takes
+    raw->RefreshActiveInHierarchy();
     return raw;
 }
 
@@ -210,6 +220,12 @@ void World::EndInstantiation() {
     std::vector<Component*> created;
     created.swap(pendingCreate_);
     for (Component* component : created) NotifyCreated(*component);
+    // An instantiation made by one of those has sent its own notifications, so the list is
+    // empty again: it takes the buffer back rather than growing a new one next time.
+    if (pendingCreate_.empty()) {
+        created.clear();
+        pendingCreate_.swap(created);
+    }
 }
 
 void World::Register(Component& component) {

@@ -43,8 +43,7 @@ void UiRect::EnterFrame(const Frame& frame) const {
     baselined_ = true;
 }
 
-glm::vec2 UiRect::Baseline() const {
-    const Frame frame = CurrentFrame();
+glm::vec2 UiRect::Baseline(const Frame& frame) const {
     if (!baselined_) {
         EnterFrame(frame);
     } else if (baselineFrame_.Get() != frame.owner) {
@@ -53,10 +52,16 @@ glm::vec2 UiRect::Baseline() const {
     return baseline_;
 }
 
-glm::vec2 UiRect::AnchoredPosition() const { return glm::vec2(GetNode()->LocalPosition()) - Baseline(); }
+glm::vec2 UiRect::AnchoredPosition() const { return AnchoredPositionIn(CurrentFrame()); }
 
-void UiRect::SetAnchoredPosition(const glm::vec2& position) {
-    TakeBaseline(CurrentFrame());
+glm::vec2 UiRect::AnchoredPositionIn(const Frame& frame) const {
+    return glm::vec2(GetNode()->LocalPosition()) - Baseline(frame);
+}
+
+void UiRect::SetAnchoredPosition(const glm::vec2& position) { PlaceIn(CurrentFrame(), position); }
+
+void UiRect::PlaceIn(const Frame& frame, const glm::vec2& position) {
+    TakeBaseline(frame);
     const float z = GetNode()->LocalPosition().z;
     GetNode()->SetLocalPosition({baseline_.x + position.x, baseline_.y + position.y, z});
 }
@@ -64,31 +69,44 @@ void UiRect::SetAnchoredPosition(const glm::vec2& position) {
 void UiRect::SetAnchorMin(const glm::vec2& anchor) { SetAnchors(anchor, anchorMax_); }
 void UiRect::SetAnchorMax(const glm::vec2& anchor) { SetAnchors(anchorMin_, anchor); }
 
+// The frame is looked up once for reading and placing: changing this rectangle's own
+// anchors or pivot does not change the frame it sits in.
 void UiRect::SetAnchors(const glm::vec2& min, const glm::vec2& max) {
-    const glm::vec2 anchored = AnchoredPosition();
+    const Frame frame = CurrentFrame();
+    const glm::vec2 anchored = AnchoredPositionIn(frame);
     anchorMin_ = min;
     anchorMax_ = max;
-    SetAnchoredPosition(anchored);
-    MarkLayoutDirty();
+    PlaceIn(frame, anchored);
+    MarkChanged();
 }
 
 void UiRect::SetPivot(const glm::vec2& pivot) {
-    const glm::vec2 anchored = AnchoredPosition();
+    const Frame frame = CurrentFrame();
+    const glm::vec2 anchored = AnchoredPositionIn(frame);
     pivot_ = pivot;
-    SetAnchoredPosition(anchored);
-    MarkLayoutDirty();
+    PlaceIn(frame, anchored);
+    MarkChanged();
 }
 
 void UiRect::SetSizeDelta(const glm::vec2& sizeDelta) {
     sizeDelta_ = sizeDelta;
-    MarkLayoutDirty();
+    MarkChanged();
 }
 
 void UiRect::MarkLayoutDirty() const {
     if (const Node* node = GetNode()) Canvas::MarkLayoutDirtyAt(*node);
 }
 
-void UiRect::OnCreate() { MarkLayoutDirty(); }
+void UiRect::MarkChanged() const {
+    // Before its creation a rectangle is being built from a file, its fields set one by
+    // one; OnCreate marks the canvases above once for all of them.
+    if (createNoticed_) MarkLayoutDirty();
+}
+
+void UiRect::OnCreate() {
+    createNoticed_ = true;
+    MarkLayoutDirty();
+}
 
 void UiRect::OnParentChanged() { MarkLayoutDirty(); }
 

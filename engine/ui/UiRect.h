@@ -68,7 +68,9 @@ private:
     /// The anchor point the node's position is measured from until the next FollowFrame;
     /// taken afresh when the rectangle has moved to another frame, keeping the node where
     /// it is.
-    glm::vec2 Baseline() const;
+    glm::vec2 Baseline(const Frame& frame) const;
+    glm::vec2 AnchoredPositionIn(const Frame& frame) const;
+    void PlaceIn(const Frame& frame, const glm::vec2& position);
     void TakeBaseline(const Frame& frame) const;
     /// A new rectangle's node position counts from its anchor point, whatever the frame's
     /// pivot: a rectangle given anchors but no anchored position sits at the anchor point
@@ -76,11 +78,14 @@ private:
     void EnterFrame(const Frame& frame) const;
     /// The rectangles under this one frame themselves in it: see Canvas::MarkLayoutDirtyAt.
     void MarkLayoutDirty() const;
+    /// The same after a field changed, once the rectangle has been created.
+    void MarkChanged() const;
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.0f};
+    bool createNoticed_ = false;
     mutable bool baselined_ = false;
     mutable glm::vec2 baseline_{0.0f};
     mutable Handle<const Object> baselineFrame_;

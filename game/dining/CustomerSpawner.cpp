@@ -58,7 +58,7 @@ void CustomerSpawner::SpawnCustomer() {
             follower->StartTask(follower->ChangeTarget(OverviewHoldSeconds));
         }
     }
-    if (static_cast<int>(WaitingCustomers().size()) > MaxWaiting) return;
+    if (WaitingCount() > MaxWaiting) return;
 
     const PrefabHolder* prefabs = PrefabHolder::Instance.Get();
     if (!prefabs || !prefabs->CustomerPrefab) {
@@ -80,6 +80,15 @@ std::vector<Customer*> CustomerSpawner::WaitingCustomers() const {
     for (const auto& handle : Customers) {
         Customer* customer = handle.Get();
         if (customer && customer->Customer_State == CUSTOMER_STATE::Waiting) waiting.push_back(customer);
+    }
+    return waiting;
+}
+
+int CustomerSpawner::WaitingCount() const {
+    int waiting = 0;
+    for (const auto& handle : Customers) {
+        const Customer* customer = handle.Get();
+        if (customer && customer->Customer_State == CUSTOMER_STATE::Waiting) ++waiting;
     }
     return waiting;
 }

@@ -39,4 +39,6 @@ protected:
 private:
     /// The live customers of `Customers` whose state is Waiting, in list order.
     std::vector<Customer*> WaitingCustomers() const;
+    /// How many there are, without making the list: asked at every spawn.
+    int WaitingCount() const;
 };

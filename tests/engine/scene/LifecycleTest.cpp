@@ -77,6 +77,31 @@ TEST(Lifecycle, InactiveNodesWaitForActivationAndGetNoUpdates) {
               (std::vector<std::string>{"c:create", "c:first-active", "c:update", "c:after-update"}));
 }
 
+TEST(Lifecycle, ANodeMadeUnderAParentIsItsLastChildAndTakesItsActivityAndPlacement) {
+    std::vector<std::string> journal;  // outlives the world, which reports destruction into it
+    engine::World world;
+    engine::Node* parent = world.CreateNode("parent");
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalScale(glm::vec3(2));
+    engine::Node* first = world.CreateNode("first", parent);
+    EXPECT_TRUE(first->Position() == glm::vec3(1, 2, 3));  // read before the next child comes
+    parent->SetActive(false);
+    engine::Node* child = world.CreateNode("child", parent);
+    child->SetLocalPosition({1, 0, 0});
+    child->AddComponent<Recorder>(journal, "c");
+    EXPECT_EQ(parent->Children(), (std::vector<engine::Node*>{first, child}));
+    EXPECT_EQ(std::count(world.Roots().begin(), world.Roots().end(), child), 0);
+    EXPECT_EQ(child->SiblingIndex(), 1);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->Position() == glm::vec3(3, 2, 3));
+    world.Step(Frame);
+    EXPECT_EQ(journal, std::vector<std::string>{"c:create"});
+    parent->SetActive(true);
+    world.Step(Frame);
+    EXPECT_EQ(Without(journal, "fixed"),
+              (std::vector<std::string>{"c:create", "c:first-active", "c:update", "c:after-update"}));
+}
+
 TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     std::vector<std::string> journal;  // outlives the world, which reports destruction into it
     engine::World world;

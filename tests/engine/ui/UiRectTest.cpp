@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "UiTestSupport.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/UiInput.h"
 
 namespace {
@@ -153,7 +154,9 @@ TEST(UiRect, MovingTheNodeMovesTheRectangle) {
 }
 
 // A panel stretched across the canvas (40 units in from each side) with a probe pinned to
-// its top-right corner, and another panel to move the probe into; laid out once.
+// its top-right corner, and another panel to move the probe into; laid out once. Made one
+// by one, or `fromTemplate`: the panel and its probe in one instantiation, their fields set
+// before either is created, as a template file's are.
 struct PinnedProbe {
     engine::World world;
     engine::Canvas* canvas = nullptr;
@@ -161,13 +164,18 @@ struct PinnedProbe {
     engine::UiRect* other = nullptr;
     engine::UiRect* probe = nullptr;
 
-    PinnedProbe() {
+    explicit PinnedProbe(bool fromTemplate = false) {
         world.AddSystem<engine::UiInput>();
         canvas = MakeCanvas(world);
-        panel = MakeRect(world, canvas->GetNode(), "Panel", {-80, 300});
-        panel->SetAnchors({0, 0.5f}, {1, 0.5f});
+        const auto build = [this](engine::World& w, engine::Node* parent) {
+            panel = MakeRect(w, parent, "Panel", {-80, 300});
+            panel->SetAnchors({0, 0.5f}, {1, 0.5f});
+            probe = MakeRect(w, panel->GetNode(), "Probe", {10, 10}, {0, 0}, {1, 1});
+            return panel->GetNode();
+        };
+        if (fromTemplate) world.Instantiate(engine::FunctionTemplate("PanelWithProbe", build), canvas->GetNode());
+        else build(world, canvas->GetNode());
         other = MakeRect(world, canvas->GetNode(), "Other", {200, 200}, {100, -500});
-        probe = MakeRect(world, panel->GetNode(), "Probe", {10, 10}, {0, 0}, {1, 1});
         world.Step(0.02);
     }
     // The probe's centre from the top-right corner of the rectangle it frames itself in.
@@ -199,15 +207,17 @@ TEST(UiRect, ALaidOutRectangleFollowsEveryLaterChangeOfItsFrame) {
               },
               false},
          }) {
-        PinnedProbe ui;
-        c.before(ui);
-        ui.world.Step(0.02);
-        const engine::UiRect& frame = c.inOther ? *ui.other : *ui.panel;
-        const glm::vec2 pinned = ui.ProbeFromCorner(frame);
-        c.after(ui);
-        ui.world.Step(0.02);
-        EXPECT_NEAR(ui.ProbeFromCorner(frame).x, pinned.x, 1e-3f) << c.change;
-        EXPECT_NEAR(ui.ProbeFromCorner(frame).y, pinned.y, 1e-3f) << c.change;
+        for (const bool fromTemplate : {false, true}) {
+            PinnedProbe ui(fromTemplate);
+            c.before(ui);
+            ui.world.Step(0.02);
+            const engine::UiRect& frame = c.inOther ? *ui.other : *ui.panel;
+            const glm::vec2 pinned = ui.ProbeFromCorner(frame);
+            c.after(ui);
+            ui.world.Step(0.02);
+            EXPECT_NEAR(ui.ProbeFromCorner(frame).x, pinned.x, 1e-3f) << c.change << (fromTemplate ? ", from a template" : "");
+            EXPECT_NEAR(ui.ProbeFromCorner(frame).y, pinned.y, 1e-3f) << c.change << (fromTemplate ? ", from a template" : "");
+        }
     }
 }
 
