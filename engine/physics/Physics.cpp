@@ -257,8 +257,9 @@ void Physics::StepTriggers() {
         // Registered colliders always have a node (they register from it).
         const Node& node = *collider->GetNode();
         // All five read at once (& rather than &&): they are plain flags, and all set.
-        const bool live = collider->started_ & collider->IsAlive() & collider->Enabled() & node.IsAlive() &
-                          node.ActiveInHierarchy();
+        const bool live = (static_cast<int>(collider->started_) & static_cast<int>(collider->IsAlive()) &
+                           static_cast<int>(collider->Enabled()) & static_cast<int>(node.IsAlive()) &
+                           static_cast<int>(node.ActiveInHierarchy())) != 0;
         const Role role = !live                 ? Role::None
                           : collider->isTrigger  ? Role::Zone
                           : collider->movingBody ? Role::Body
