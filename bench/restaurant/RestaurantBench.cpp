@@ -48,9 +48,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "game/GameComponents.h"
 #include "game/dining/Customer.h"
 #include "game/dining/TableController.h"
 #include "game/staff/Waiter.h"
@@ -66,16 +64,6 @@ constexpr double LongestWarmUpSeconds = 1800.0;
 constexpr int ProfiledFrames = 600;
 constexpr std::uint64_t Seed = 1;
 
-const engine::ComponentRegistry& Registry() {
-    static const engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry made;
-        RegisterGameComponents(made);
-        RegisterWorkloadComponents(made);
-        return made;
-    }();
-    return registry;
-}
-
 // Build indexes of data/build_list.json (0 is the game's home scene).
 constexpr int MatchedScene = 1;
 int ScaledSceneFor(int customers) {
@@ -90,7 +78,7 @@ int ScaledSceneFor(int customers) {
 
 class RestaurantRun {
 public:
-    explicit RestaurantRun(int buildIndex) : session_(Settings(), Registry()) {
+    explicit RestaurantRun(int buildIndex) : session_(Settings(), RestaurantRegistry()) {
         // The game's story (ad loads, scene progress) would drown the table.
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         engine::Random::Seed(Seed);

@@ -17,24 +17,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "game/GameComponents.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 
 constexpr double Frame = 1.0 / 60.0;
-
-const engine::ComponentRegistry& Registry() {
-    static const engine::ComponentRegistry registry = [] {
-        engine::ComponentRegistry made;
-        RegisterGameComponents(made);
-        RegisterWorkloadComponents(made);
-        return made;
-    }();
-    return registry;
-}
 
 SessionSettings Settings() {
     SessionSettings settings;
@@ -64,7 +52,7 @@ protected:
         for (int frames = static_cast<int>(seconds / Frame + 0.5); frames > 0; --frames) session_.Step(Frame);
     }
 
-    GameSession session_{Settings(), Registry()};
+    GameSession session_{Settings(), RestaurantRegistry()};
     std::vector<std::string> problems_;
     int listener_ = 0;
 };
