@@ -11,6 +11,21 @@ namespace {
 using bench_support::ObstacleLayer;
 using bench_support::Restaurant;
 
+// One more table where a purchasable spot would place it, the `placed`-th: its places
+// cycle over the floor so that no two in a row stand in the same cells.
+engine::BoxCollider* PlaceTable(Restaurant& restaurant, int placed) {
+    const float x = -18.0f + static_cast<float>(placed % 12) * 3.0f;
+    const float z = -5.0f + static_cast<float>(placed % 5);
+    return restaurant.Box(ObstacleLayer, {x, 0.5f, z}, {2, 1, 1.2f});
+}
+
+// Takes the table away again and leaves the floor as it was before it came.
+void RemoveTable(Restaurant& restaurant, engine::BoxCollider& table) {
+    restaurant.world.DestroyImmediate(table.GetNode());
+    restaurant.grid->Scan();
+    restaurant.world.Step(0);  // frees what was destroyed
+}
+
 // What ScanLand costs after a purchasable spot places one more table: the scan redoes the
 // cells around it. Placing and removing the table (and the scan that clears it again) are
 // not timed.
@@ -19,16 +34,11 @@ void BM_GridScan(benchmark::State& state) {
     int placed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const float x = -18.0f + static_cast<float>(placed % 12) * 3.0f;
-        const float z = -5.0f + static_cast<float>(placed % 5);
-        ++placed;
-        engine::BoxCollider* table = restaurant.Box(ObstacleLayer, {x, 0.5f, z}, {2, 1, 1.2f});
+        engine::BoxCollider* table = PlaceTable(restaurant, placed++);
         state.ResumeTiming();
         restaurant.grid->Scan();
         state.PauseTiming();
-        restaurant.world.DestroyImmediate(table->GetNode());
-        restaurant.grid->Scan();
-        restaurant.world.Step(0);  // frees what was destroyed
+        RemoveTable(restaurant, *table);
         state.ResumeTiming();
     }
 }
@@ -70,18 +80,13 @@ void BM_GridPathAfterRescan(benchmark::State& state) {
     int placed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const float x = -18.0f + static_cast<float>(placed % 12) * 3.0f;
-        const float z = -5.0f + static_cast<float>(placed % 5);
-        ++placed;
-        engine::BoxCollider* table = restaurant.Box(ObstacleLayer, {x, 0.5f, z}, {2, 1, 1.2f});
+        engine::BoxCollider* table = PlaceTable(restaurant, placed++);
         restaurant.grid->Scan();
         state.ResumeTiming();
         path = restaurant.grid->FindPath({-19, 0, -29}, {19, 0, 29});
         benchmark::DoNotOptimize(path);
         state.PauseTiming();
-        restaurant.world.DestroyImmediate(table->GetNode());
-        restaurant.grid->Scan();
-        restaurant.world.Step(0);  // frees what was destroyed
+        RemoveTable(restaurant, *table);
         state.ResumeTiming();
     }
 }

@@ -1,8 +1,6 @@
 #pragma once
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
