@@ -8,6 +8,7 @@
 // may roll back then.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -190,9 +191,15 @@ private:
     Opening Failure(int code) const;
     // Stores or deletes one key, within whatever transaction is open.
     int WriteChange(const PreferenceBatch::Change& change);
+    // Stores `changes` (values, no deletions) with one statement, which SQLite makes a
+    // transaction by itself; false when the statement cannot be prepared.
+    bool WriteRows(const std::vector<PreferenceBatch::Change>& changes, int& code);
 
     Database db_;
     Statement begin_, commit_, rollback_, upsert_, deleteKey_, deleteAll_;
+    // upsertRows_[n - 2] stores n keys at once, prepared at its first use.
+    static constexpr std::size_t kMostRowsAtOnce = 4;
+    Statement upsertRows_[kMostRowsAtOnce - 1];
 };
 
 Connection::Opening Connection::Failure(int code) const {
@@ -346,30 +353,64 @@ int Connection::Load(PreferenceValues& values) {
     return SQLITE_OK;
 }
 
+// Binds one key and its value to the three parameters from `first` on.
+void BindRow(sqlite3_stmt* statement, int first, std::string_view key, const PreferenceValue& value) {
+    BindText(statement, first, key);
+    if (value.kind == PreferenceValue::Kind::Int) {
+        sqlite3_bind_int(statement, first + 1, value.intValue);
+        sqlite3_bind_null(statement, first + 2);
+    } else {
+        sqlite3_bind_null(statement, first + 1);
+        BindText(statement, first + 2, value.text);
+    }
+}
+
 int Connection::WriteChange(const PreferenceBatch::Change& change) {
     const PreferenceValue& value = *change.value;
     if (value.kind == PreferenceValue::Kind::Absent) {
         BindText(deleteKey_.get(), 1, change.key);
         return Run(deleteKey_.get());
     }
-    sqlite3_stmt* upsert = upsert_.get();
-    BindText(upsert, 1, change.key);
-    if (value.kind == PreferenceValue::Kind::Int) {
-        sqlite3_bind_int(upsert, 2, value.intValue);
-        sqlite3_bind_null(upsert, 3);
-    } else {
-        sqlite3_bind_null(upsert, 2);
-        BindText(upsert, 3, value.text);
+    BindRow(upsert_.get(), 1, change.key, value);
+    return Run(upsert_.get());
+}
+
+bool Connection::WriteRows(const std::vector<PreferenceBatch::Change>& changes, int& code) {
+    Statement& statement = upsertRows_[changes.size() - 2];
+    if (!statement) {
+        std::string sql = "INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES";
+        for (std::size_t row = 0; row < changes.size(); ++row) {
+            const std::string first = std::to_string(3 * row + 1);
+            sql += (row == 0 ? "(?" : ", (?") + first + ", ?" + std::to_string(3 * row + 2) + ", ?" + std::to_string(3 * row + 3) + ")";
+        }
+        // Not fatal: the frame is then saved statement by statement, as larger ones are.
+        if (Prepare(sql.c_str(), statement) != SQLITE_OK) return false;
     }
-    return Run(upsert);
+    int parameter = 1;
+    for (const auto& change : changes) {
+        BindRow(statement.get(), parameter, change.key, *change.value);
+        parameter += 3;
+    }
+    code = Run(statement.get());
+    return true;
 }
 
 int Connection::Write(const PreferenceBatch& batch, std::string& error) {
-    // Most frames that save change one count: that statement alone is a transaction SQLite
-    // makes by itself, as atomic as one begun and committed around it, for a third of the
-    // statements (and the same locks and writes to the file).
-    const bool alone = !batch.deleteAll && batch.changes.size() == 1;
-    int code = alone ? SQLITE_OK : Run(begin_.get());
+    // Most frames that save change one count, some a count and the money total (a note
+    // collected): one statement is a transaction SQLite makes by itself, as atomic as one
+    // begun and committed around it, for a third of the statements or fewer (and the same
+    // locks and writes to the file). Keys of a batch are distinct, so no row of it
+    // replaces another.
+    const std::size_t count = batch.changes.size();
+    const bool alone = !batch.deleteAll && count == 1;
+    const auto deletes = [](const PreferenceBatch::Change& change) { return change.value->kind == PreferenceValue::Kind::Absent; };
+    int code = SQLITE_OK;
+    if (!batch.deleteAll && count >= 2 && count <= kMostRowsAtOnce &&
+        std::none_of(batch.changes.begin(), batch.changes.end(), deletes) && WriteRows(batch.changes, code)) {
+        if (code != SQLITE_OK) error = Describe(db_.get(), code);
+        return code;
+    }
+    code = alone ? SQLITE_OK : Run(begin_.get());
     if (code == SQLITE_OK && batch.deleteAll) code = Run(deleteAll_.get());
     for (const auto& change : batch.changes) {
         if (code != SQLITE_OK) break;

@@ -204,12 +204,67 @@ TEST(PreferenceStore, EachCommittedFrameIsInTheFileForAnotherReaderAtOnce) {
              {"one key to a text", [](PreferenceStore& s) { s.SetString("TotalMoney", "six"); }, "TotalMoney=six"},
              {"two keys", [](PreferenceStore& s) { s.SetInt("TotalMoney", 7); s.SetInt("Level", 2); },
               "Level=2 TotalMoney=7"},
+             {"two keys, a text and a number", [](PreferenceStore& s) { s.SetString("APP", "id"); s.SetInt("Level", 3); },
+              "APP=id Level=3 TotalMoney=7"},
+             {"four keys", [](PreferenceStore& s) { s.SetInt("A", 1); s.SetInt("B", 2); s.SetString("APP", ""); s.SetInt("Level", 4); },
+              "A=1 APP= B=2 Level=4 TotalMoney=7"},
+             {"five keys", [](PreferenceStore& s) { for (const char* key : {"A", "B", "C", "D", "E"}) s.SetInt(key, 5); },
+              "A=5 APP= B=5 C=5 D=5 E=5 Level=4 TotalMoney=7"},
+             {"two keys set and one deleted", [](PreferenceStore& s) { s.SetInt("A", 6); s.DeleteKey("B"); s.SetInt("C", 6); },
+              "A=6 APP= C=6 D=5 E=5 Level=4 TotalMoney=7"},
+             {"keys deleted", [](PreferenceStore& s) { for (const char* key : {"A", "APP", "C", "D", "E"}) s.DeleteKey(key); s.SetInt("Level", 2); },
+              "Level=2 TotalMoney=7"},
              {"one key deleted", [](PreferenceStore& s) { s.DeleteKey("Level"); }, "TotalMoney=7"},
              {"everything deleted", [](PreferenceStore& s) { s.DeleteAll(); }, ""},
              {"everything deleted and one key set", [](PreferenceStore& s) { s.SetInt("Level", 3); s.DeleteAll();
                                                                             s.SetInt("Sound", 1); }, "Sound=1"},
          }) {
         c.change(*store);
+        store->CommitFrame();
+        EXPECT_FALSE(store->HasUnsavedChanges()) << c.frame;
+        EXPECT_EQ(stored(), c.file) << c.frame;
+    }
+}
+
+// A frame is saved whole or not at all, however it is written (a few keys with one
+// statement, more or with deletions in a transaction): a key the file refuses leaves the
+// frame's other keys out too, and the next commit saves the frame once the file takes it.
+TEST(PreferenceStore, FrameWhoseSaveFailsHalfWayLeavesNoneOfItsKeysInTheFile) {
+    struct Case {
+        const char* frame;
+        void (*change)(PreferenceStore& store);
+        const char* file;
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"two keys", [](PreferenceStore& s) { s.SetInt("A", 2); s.SetInt("Refused", 2); }, "A=2 Refused=2 TotalMoney=1"},
+             {"four keys", [](PreferenceStore& s) { for (const char* key : {"A", "B", "Refused", "C"}) s.SetInt(key, 4); },
+              "A=4 B=4 C=4 Refused=4 TotalMoney=1"},
+             {"five keys", [](PreferenceStore& s) { for (const char* key : {"A", "B", "C", "Refused", "D"}) s.SetInt(key, 5); },
+              "A=5 B=5 C=5 D=5 Refused=5 TotalMoney=1"},
+             {"a key set and one deleted", [](PreferenceStore& s) { s.SetInt("Refused", 6); s.DeleteKey("TotalMoney"); },
+              "Refused=6"},
+         }) {
+        TempFolder folder;
+        const std::string path = folder / "prefs.sqlite3";
+        auto store = PreferenceStore::OpenFile(path);
+        store->SetInt("TotalMoney", 1);
+        store->CommitFrame();
+        RawDatabase file(path);
+        const auto stored = [&] {
+            return file.Query("SELECT coalesce(group_concat(key || '=' || coalesce(int_value, text_value), ' '), '') "
+                              "FROM (SELECT * FROM prefs ORDER BY key)");
+        };
+        ASSERT_EQ(file.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN new.key = 'Refused' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
+                  "");
+        LogCapture log;
+        c.change(*store);
+        store->CommitFrame();
+        EXPECT_TRUE(store->HasUnsavedChanges()) << c.frame;
+        EXPECT_EQ(log.lines.size(), 1u) << c.frame;
+        EXPECT_EQ(stored(), "TotalMoney=1") << c.frame;
+
+        ASSERT_EQ(file.Exec("DROP TRIGGER refuse"), "");
         store->CommitFrame();
         EXPECT_FALSE(store->HasUnsavedChanges()) << c.frame;
         EXPECT_EQ(stored(), c.file) << c.frame;
