@@ -11,7 +11,7 @@ namespace engine {
 
 using Kind = PreferenceValue::Kind;
 
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {}
+PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)), batch_(std::make_unique<PreferenceBatch>()) {}
 
 PreferenceStore::~PreferenceStore() {
     CommitFrame();
@@ -131,15 +131,17 @@ void PreferenceStore::CommitFrame() {
     // A file found corrupt while saving is replaced by an empty one; one more write then
     // puts back everything held in memory, so nothing is lost.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        PreferenceBatch batch;
+        PreferenceBatch& batch = *batch_;
         batch.deleteAll = deleteAll_;
-        batch.changes.reserve(dirty_.size());
+        batch.changes.clear();
         for (auto it : dirty_) batch.changes.push_back({it->first, &it->second.value});
         result = backend_->Write(batch);
         if (result != PreferenceWriteResult::Recreated) break;
         ForgetChanges();
         MarkAllDirty();
     }
+    // What it points at may go with ForgetChanges below.
+    batch_->changes.clear();
     switch (result) {
         case PreferenceWriteResult::Written: ForgetChanges(); break;
         // The changes stay marked, so the next commit tries them again.

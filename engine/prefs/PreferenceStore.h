@@ -11,6 +11,7 @@
 namespace engine {
 
 class PreferenceBackend;
+struct PreferenceBatch;
 
 /// The game's persistent preferences: 32-bit integers and texts under text keys, in one key
 /// space (a key holds either kind; reading the other kind gives the caller's default, and a
@@ -95,6 +96,9 @@ private:
     // stay in entries_ as deletions until they are committed.
     std::vector<Entries::iterator> dirty_;
     bool deleteAll_ = false;
+    // The list handed to the backend, kept between commits so that a frame's save
+    // allocates nothing of its own; emptied and filled again by every commit.
+    std::unique_ptr<PreferenceBatch> batch_;
     // Keys whose text GetInt has warned about, so that a loop reading them warns once.
     mutable std::vector<std::string> textReadAsInt_;
 };
