@@ -78,14 +78,18 @@ private:
     float PathLength(float toNext) const;
     /// Walks `distance` along the path from `from`, passing corners on the way.
     glm::vec2 Advance(glm::vec2 from, float distance, float toNext);
-    /// The node's rotation after one step's turn from `forward` toward `heading`.
-    glm::quat Turn(const glm::vec2& heading, const glm::vec3& forward, float dt);
+    /// The node's rotation after one step's turn from the ground facing (x, z of the node's
+    /// forward) toward `heading`.
+    glm::quat Turn(const glm::vec2& heading, float forwardX, float forwardZ, float dt);
 
     glm::vec3 destination_{0.0f};
     bool hasDestination_ = false;
     bool needsPath_ = false;
     bool reached_ = true;
     std::vector<glm::vec3> corners_;
+    // The corners on the ground (x, z), which is all a step reads of them, and their count.
+    std::vector<glm::vec2> ground_;
+    std::size_t cornerCount_ = 0;
     // legs_[i]: ground metres from corner i - 1 to corner i (legs_[0] unused), measured once
     // a path; the leg to the next corner starts at the agent and is measured each step.
     std::vector<float> legs_;
