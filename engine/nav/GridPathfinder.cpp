@@ -290,19 +290,45 @@ bool GridPathfinder::Search(const GridMap& map, int start, int goal, std::vector
     return true;
 }
 
+namespace {
+
+// The longest line, in cells along x plus along z, that OpenBox may answer for: up to it
+// the walk of GridMap::LineOfSight to a cell's centre stays within the box of its end
+// cells (see PullString).
+constexpr int OpenBoxReach = 1024;
+
+}  // namespace
+
 void GridPathfinder::PullString(const GridMap& map, const glm::vec2& start, const std::vector<int>& cells,
                                 const glm::vec2& goal, std::vector<glm::vec2>& corners) {
     corners.clear();
+    const GridLayout& layout = map.Layout();
     // The points to straighten: the start, every cell centre, the goal.
     auto point = [&](std::size_t i) {
         if (i == 0) return start;
         if (i == cells.size() + 1) return goal;
-        return map.Layout().CellCenter(cells[i - 1]);
+        return layout.CellCenter(cells[i - 1]);
+    };
+    // Line of sight to a cell's centre. Where every cell of the box spanned by the two end
+    // cells is walkable the walk cannot meet a blocked one, so the answer is yes without it:
+    // the walk steps only toward the end cell in x and in z, and cannot step past it, since
+    // a centre lies half a cell inside its cell, which keeps the crossings the walk compares
+    // far further apart than their rounding over lines up to OpenBoxReach cells.
+    auto sightToCentre = [&](const glm::vec2& from, const glm::vec2& centre) {
+        const int fromX = layout.CellX(from);
+        const int fromZ = layout.CellZ(from);
+        const int toX = layout.CellX(centre);
+        const int toZ = layout.CellZ(centre);
+        if (std::abs(toX - fromX) + std::abs(toZ - fromZ) <= OpenBoxReach &&
+            map.OpenBox(std::min(fromX, toX), std::min(fromZ, toZ), std::max(fromX, toX), std::max(fromZ, toZ)))
+            return true;
+        return map.LineOfSight(from, centre);
     };
     const std::size_t last = cells.size() + 1;
     glm::vec2 anchor = start;
     for (std::size_t i = 1; i < last; ++i) {
-        if (map.LineOfSight(anchor, point(i + 1))) continue;
+        const bool clear = i + 1 < last ? sightToCentre(anchor, point(i + 1)) : map.LineOfSight(anchor, goal);
+        if (clear) continue;
         anchor = point(i);
         corners.push_back(anchor);
     }
