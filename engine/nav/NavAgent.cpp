@@ -19,6 +19,34 @@ glm::vec2 Ground(const glm::vec3& point) { return {point.x, point.z}; }
 
 constexpr float Pi = 3.14159265358979f;
 
+// The node's rotation after one step's turn from the ground facing (x, z of the node's
+// forward) toward `heading`, by at most the turn whose cosine and sine are given. Directions
+// on the ground as (x, z), the yaw about +Y: +Z forward turns toward +X. Worked with vectors
+// alone: no angle is taken or made, so a turn costs a few products and square roots, which
+// every platform rounds alike. Called from one place, so that it is compiled in there.
+glm::quat Turn(const glm::vec2& heading, float forwardX, float forwardZ, float turnCos, float turnSin) {
+    glm::vec2 facing(forwardX, forwardZ);
+    const float facingLength = glm::length(facing);
+    facing = facingLength > 0.0f ? facing / facingLength : glm::vec2(0.0f, 1.0f);
+    const glm::vec2 wanted = heading / glm::length(heading);
+    // Sine and cosine of the angle from the facing to the heading.
+    const float sine = facing.y * wanted.x - facing.x * wanted.y;
+    const float cosine = glm::dot(facing, wanted);
+    glm::vec2 to = wanted;
+    if (cosine < turnCos) {
+        // Further than one step's turn: turn by the limit toward the heading.
+        const float side = sine < 0.0f ? -turnSin : turnSin;
+        to = {facing.x * turnCos + facing.y * side, facing.y * turnCos - facing.x * side};
+    }
+    // The yaw that takes +Z to `to`: half way between them, as a unit quaternion. It is
+    // glm::normalize(glm::quat(w, 0, to.x, 0)) with the products of its zeros left out: they
+    // add nothing to its length, and scaled they stay +0.
+    const float w = 1.0f + to.y;
+    if (!(w > 1e-6f)) return glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
+    const float scale = 1.0f / std::sqrt(w * w + to.x * to.x);
+    return glm::quat(w * scale, 0.0f, to.x * scale, 0.0f);
+}
+
 }  // namespace
 
 void NavAgent::DescribeFields(FieldTable<NavAgent>& fields) {
@@ -97,42 +125,18 @@ glm::vec2 NavAgent::Advance(glm::vec2 from, float distance, float toNext) {
     return from;
 }
 
-glm::quat NavAgent::Turn(const glm::vec2& heading, float forwardX, float forwardZ, float dt) {
-    // Directions on the ground as (x, z), the yaw about +Y: +Z forward turns toward +X.
-    // Worked with vectors alone: no angle is taken or made, so a turn costs a few products
-    // and square roots, which every platform rounds alike.
-    glm::vec2 facing(forwardX, forwardZ);
-    const float facingLength = glm::length(facing);
-    facing = facingLength > 0.0f ? facing / facingLength : glm::vec2(0.0f, 1.0f);
-    const glm::vec2 wanted = heading / glm::length(heading);
+void NavAgent::UpdateTurnLimit(float dt) {
     const float limit = angularSpeed * (Pi / 180.0f) * dt;
-    if (limit != turnLimit_) {
-        turnLimit_ = limit;
-        turnCos_ = limit >= Pi ? -1.0f : std::cos(limit);
-        turnSin_ = limit >= Pi ? 0.0f : std::sin(limit);
-    }
-    // Sine and cosine of the angle from the facing to the heading.
-    const float sine = facing.y * wanted.x - facing.x * wanted.y;
-    const float cosine = glm::dot(facing, wanted);
-    glm::vec2 to = wanted;
-    if (cosine < turnCos_) {
-        // Further than one step's turn: turn by the limit toward the heading.
-        const float side = sine < 0.0f ? -turnSin_ : turnSin_;
-        to = {facing.x * turnCos_ + facing.y * side, facing.y * turnCos_ - facing.x * side};
-    }
-    // The yaw that takes +Z to `to`: half way between them, as a unit quaternion. It is
-    // glm::normalize(glm::quat(w, 0, to.x, 0)) with the products of its zeros left out: they
-    // add nothing to its length, and scaled they stay +0.
-    const float w = 1.0f + to.y;
-    if (!(w > 1e-6f)) return glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
-    const float scale = 1.0f / std::sqrt(w * w + to.x * to.x);
-    return glm::quat(w * scale, 0.0f, to.x * scale, 0.0f);
+    if (limit == turnLimit_) return;
+    turnLimit_ = limit;
+    turnCos_ = limit >= Pi ? -1.0f : std::cos(limit);
+    turnSin_ = limit >= Pi ? 0.0f : std::sin(limit);
 }
 
 void NavAgent::Step(float dt, NavGrid* grid) {
     if (!hasDestination_) {
         speed_ = 0.0f;
-        velocity_ = glm::vec3(0.0f);
+        stepMove_ = glm::vec2(0.0f);
         remaining_ = 0.0f;
         reached_ = true;
         return;
@@ -152,7 +156,7 @@ void NavAgent::Step(float dt, NavGrid* grid) {
     const float travelable = remaining_ - stoppingDistance;
     if (!canMove || travelable <= 0.0f) {
         speed_ = 0.0f;
-        velocity_ = glm::vec3(0.0f);
+        stepMove_ = glm::vec2(0.0f);
         reached_ = travelable <= 0.0f;
         return;
     }
@@ -165,7 +169,8 @@ void NavAgent::Step(float dt, NavGrid* grid) {
     }
     const float travel = std::min(std::max(speed_, 0.0f) * dt, travelable);
     const glm::vec2 to = Advance(from, travel, toNext);
-    velocity_ = glm::vec3(to.x - from.x, 0.0f, to.y - from.y) / dt;
+    stepMove_ = {to.x - from.x, to.y - from.y};
+    stepSeconds_ = dt;
     remaining_ -= travel;
     reached_ = travel >= travelable;
     // The node last, with little else to keep across its calls.
@@ -176,7 +181,8 @@ void NavAgent::Step(float dt, NavGrid* grid) {
         float forwardX;
         float forwardZ;
         GroundForward(parent ? node.Rotation() : node.LocalRotation(), forwardX, forwardZ);
-        const glm::quat turned = Turn(to - from, forwardX, forwardZ, dt);
+        UpdateTurnLimit(dt);
+        const glm::quat turned = Turn(to - from, forwardX, forwardZ, turnCos_, turnSin_);
         node.SetPosition(target);
         // Without a parent the rotation is the local one, as Node::SetRotation would set it.
         if (parent) node.SetRotation(turned);
