@@ -96,19 +96,6 @@ void GridMap::Relabel() {
     countsRevision_ = revision_;
 }
 
-bool GridMap::OpenBox(int minX, int minZ, int maxX, int maxZ) const {
-    if (countsRevision_ != revision_ || minX < 0 || minZ < 0 || maxX >= layout_.width || maxZ >= layout_.depth)
-        return false;
-    const auto row = static_cast<std::size_t>(layout_.width) + 1;
-    const std::uint32_t* counts = blockedBefore_.data();
-    const std::size_t low = static_cast<std::size_t>(minZ) * row;
-    const std::size_t high = static_cast<std::size_t>(maxZ + 1) * row;
-    const auto left = static_cast<std::size_t>(minX);
-    const auto right = static_cast<std::size_t>(maxX) + 1;
-    // Unsigned: the sum wraps back to the count even where a partial sum would not fit.
-    return counts[high + right] - counts[high + left] - counts[low + right] + counts[low + left] == 0;
-}
-
 bool GridMap::LineOfSight(const glm::vec2& from, const glm::vec2& to) const {
     const glm::vec2 a = layout_.ToGrid(from);
     const glm::vec2 b = layout_.ToGrid(to);
