@@ -446,11 +446,14 @@ TEST(GridPathfinder, PullsTheStringTheWalksOfEveryLinePull) {
     engine::GridPathfinder pathfinder;
     int pulled = 0;
     int straight = 0;
-    for (int trial = 0; trial < 40; ++trial) {
-        const int clutter = std::vector<int>{0, 2, 8, 25}[static_cast<std::size_t>(trial % 4)];
+    // The last trials are long floors, for lines of a few hundred cells (the longest a box
+    // may answer for, and past it) along which the walk's rounding adds up most.
+    for (int trial = 0; trial < 44; ++trial) {
+        const bool longFloor = trial >= 40;
+        const int clutter = longFloor ? 1 : std::vector<int>{0, 2, 8, 25}[static_cast<std::size_t>(trial % 4)];
         std::vector<std::string> rows;
-        const int depth = engine::Random::Range(4, 50);
-        const int width = engine::Random::Range(4, 70);
+        const int depth = longFloor ? engine::Random::Range(20, 90) : engine::Random::Range(4, 50);
+        const int width = longFloor ? engine::Random::Range(230, 330) : engine::Random::Range(4, 70);
         for (int z = 0; z < depth; ++z) {
             std::string row;
             for (int x = 0; x < width; ++x) row += engine::Random::Range(0, 100) < clutter ? '#' : '.';
