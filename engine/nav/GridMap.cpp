@@ -80,6 +80,20 @@ void GridMap::Relabel() {
             ++next;
         }
     }
+    // Blocked cells counted over every rectangle from the grid's corner, a row at a time.
+    const auto row = static_cast<std::size_t>(layout_.width) + 1;
+    blockedBefore_.assign(row * (static_cast<std::size_t>(layout_.depth) + 1), 0);
+    for (int z = 0; z < layout_.depth; ++z) {
+        std::uint32_t inRow = 0;
+        const std::uint32_t* below = blockedBefore_.data() + static_cast<std::size_t>(z) * row;
+        std::uint32_t* here = blockedBefore_.data() + static_cast<std::size_t>(z + 1) * row;
+        const std::uint8_t* cells = walkable_.data() + Padded(0, z);
+        for (int x = 0; x < layout_.width; ++x) {
+            inRow += cells[x] ? 0u : 1u;
+            here[x + 1] = below[x + 1] + inRow;
+        }
+    }
+    countsRevision_ = revision_;
 }
 
 bool GridMap::LineOfSight(const glm::vec2& from, const glm::vec2& to) const {

@@ -54,8 +54,24 @@ public:
 
     /// Region number of a walkable cell (from 0), -1 for a blocked one. Valid after Relabel.
     int Region(int index) const { return region_[Padded(layout_.X(index), layout_.Z(index))]; }
-    /// Recomputes the regions after cells changed.
+    /// Recomputes the regions after cells changed, and the counts OpenBox reads.
     void Relabel();
+    /// True when every cell from (minX, minZ) to (maxX, maxZ), both included, lies in the grid
+    /// and is walkable, read in constant time from counts made at the last Relabel. False
+    /// also when a cell changed since then (the counts are of an older state): the caller
+    /// must then look cell by cell. In line: string pulling asks it for most lines.
+    bool OpenBox(int minX, int minZ, int maxX, int maxZ) const {
+        if (countsRevision_ != revision_ || minX < 0 || minZ < 0 || maxX >= layout_.width || maxZ >= layout_.depth)
+            return false;
+        const auto row = static_cast<std::size_t>(layout_.width) + 1;
+        const std::uint32_t* counts = blockedBefore_.data();
+        const std::size_t low = static_cast<std::size_t>(minZ) * row;
+        const std::size_t high = static_cast<std::size_t>(maxZ + 1) * row;
+        const auto left = static_cast<std::size_t>(minX);
+        const auto right = static_cast<std::size_t>(maxX) + 1;
+        // Unsigned: the sum wraps back to the count even where a partial sum would not fit.
+        return counts[high + right] - counts[high + left] - counts[low + right] + counts[low + left] == 0;
+    }
 
     /// True when the straight line between two ground points crosses only walkable cells,
     /// passing a corner only where both cells beside it are walkable.
@@ -86,6 +102,10 @@ private:
     std::vector<float> floor_;
     std::vector<int> region_;             // framed too
     std::vector<int> stack_;
+    // blockedBefore_[z * (width + 1) + x]: blocked cells with both coordinates below (x, z),
+    // as of countsRevision_ (0: none made).
+    std::vector<std::uint32_t> blockedBefore_;
+    std::uint64_t countsRevision_ = 0;
 };
 
 }  // namespace engine

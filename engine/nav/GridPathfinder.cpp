@@ -1,7 +1,10 @@
 #include "engine/nav/GridPathfinder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include <glm/common.hpp>
 
 #include "engine/nav/GridMap.h"
 
@@ -290,20 +293,87 @@ bool GridPathfinder::Search(const GridMap& map, int start, int goal, std::vector
     return true;
 }
 
+namespace {
+
+// The longest line, in cells along x plus along z, that an open box may answer for: up to
+// it the walk of GridMap::LineOfSight to a cell's centre keeps within the box of its end
+// cells (see PullString).
+constexpr int OpenBoxReach = 1024;
+// The same for a line cut into pieces: up to it the walk keeps within Margin cells of the
+// line itself. The walk compares crossings of cell sides it sums up step by step; over
+// PieceReach steps their rounding moves a crossing by under a hundredth of a cell, which
+// only matters where the line passes that close to a corner.
+constexpr int PieceReach = 256;
+constexpr float Margin = 0.1f;
+// The most pieces a line is cut into before its cells are walked after all.
+constexpr int MostPieces = 8;
+
+// std::floor to an int without the library call: the same for values within int's range,
+// which GridMap::LineOfSight takes its cells to be.
+int Floor(float value) {
+    const int truncated = static_cast<int>(value);
+    return value < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
+}  // namespace
+
 void GridPathfinder::PullString(const GridMap& map, const glm::vec2& start, const std::vector<int>& cells,
                                 const glm::vec2& goal, std::vector<glm::vec2>& corners) {
     corners.clear();
+    const GridLayout& layout = map.Layout();
     // The points to straighten: the start, every cell centre, the goal.
     auto point = [&](std::size_t i) {
         if (i == 0) return start;
         if (i == cells.size() + 1) return goal;
-        return map.Layout().CellCenter(cells[i - 1]);
+        return layout.CellCenter(cells[i - 1]);
     };
+    // Line of sight from `from` (in the cell given, as the walk finds it) to a cell's
+    // centre. Where every cell of the box spanned by the two end cells is walkable the walk
+    // cannot meet a blocked one, so the answer is yes without it: the walk steps only toward
+    // the end cell in x and in z, and cannot step past it, since a centre lies half a cell
+    // inside its cell, which keeps the crossings the walk compares far further apart than
+    // their rounding over lines up to OpenBoxReach cells. Where the box holds a blocked
+    // cell, a line of up to PieceReach cells is cut into pieces, each in a box of the cells
+    // within Margin of it: those boxes hold every cell the walk may step into, so if all
+    // are open the answer is yes as well. Otherwise the line is walked.
+    auto sightToCentre = [&](const glm::vec2& from, int fromX, int fromZ, int cell) {
+        const glm::vec2 centre = layout.CellCenter(cell);
+        const glm::vec2 b = layout.ToGrid(centre);
+        const int toX = Floor(b.x);
+        const int toZ = Floor(b.y);
+        const int spanX = std::abs(toX - fromX);
+        const int spanZ = std::abs(toZ - fromZ);
+        if (spanX + spanZ > OpenBoxReach) return map.LineOfSight(from, centre);
+        if (map.OpenBox(std::min(fromX, toX), std::min(fromZ, toZ), std::max(fromX, toX), std::max(fromZ, toZ)))
+            return true;
+        const int pieces = std::min(MostPieces, std::min(spanX, spanZ) + 1);
+        if (pieces < 2 || spanX + spanZ > PieceReach) return map.LineOfSight(from, centre);
+        const glm::vec2 a = layout.ToGrid(from);
+        const glm::vec2 d = b - a;
+        glm::vec2 begin = a;
+        for (int piece = 1; piece <= pieces; ++piece) {
+            const glm::vec2 end = piece == pieces ? a + d : a + d * (static_cast<float>(piece) / static_cast<float>(pieces));
+            const glm::vec2 low = glm::min(begin, end) - Margin;
+            const glm::vec2 high = glm::max(begin, end) + Margin;
+            if (!map.OpenBox(Floor(low.x), Floor(low.y), Floor(high.x), Floor(high.y)))
+                return map.LineOfSight(from, centre);
+            begin = end;
+        }
+        return true;
+    };
+    // The anchor's cell is found once per anchor, as the walk finds it.
     const std::size_t last = cells.size() + 1;
     glm::vec2 anchor = start;
+    glm::vec2 anchorCell = layout.ToGrid(start);
+    int anchorX = Floor(anchorCell.x);
+    int anchorZ = Floor(anchorCell.y);
     for (std::size_t i = 1; i < last; ++i) {
-        if (map.LineOfSight(anchor, point(i + 1))) continue;
+        const bool clear = i + 1 < last ? sightToCentre(anchor, anchorX, anchorZ, cells[i]) : map.LineOfSight(anchor, goal);
+        if (clear) continue;
         anchor = point(i);
+        anchorCell = layout.ToGrid(anchor);
+        anchorX = Floor(anchorCell.x);
+        anchorZ = Floor(anchorCell.y);
         corners.push_back(anchor);
     }
     corners.push_back(goal);

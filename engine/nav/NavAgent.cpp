@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/nav/GroundFacing.h"
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/World.h"
@@ -17,6 +18,34 @@ namespace {
 glm::vec2 Ground(const glm::vec3& point) { return {point.x, point.z}; }
 
 constexpr float Pi = 3.14159265358979f;
+
+// The node's rotation after one step's turn from the ground facing (x, z of the node's
+// forward) toward `heading`, by at most the turn whose cosine and sine are given. Directions
+// on the ground as (x, z), the yaw about +Y: +Z forward turns toward +X. Worked with vectors
+// alone: no angle is taken or made, so a turn costs a few products and square roots, which
+// every platform rounds alike. Called from one place, so that it is compiled in there.
+glm::quat Turn(const glm::vec2& heading, float forwardX, float forwardZ, float turnCos, float turnSin) {
+    glm::vec2 facing(forwardX, forwardZ);
+    const float facingLength = glm::length(facing);
+    facing = facingLength > 0.0f ? facing / facingLength : glm::vec2(0.0f, 1.0f);
+    const glm::vec2 wanted = heading / glm::length(heading);
+    // Sine and cosine of the angle from the facing to the heading.
+    const float sine = facing.y * wanted.x - facing.x * wanted.y;
+    const float cosine = glm::dot(facing, wanted);
+    glm::vec2 to = wanted;
+    if (cosine < turnCos) {
+        // Further than one step's turn: turn by the limit toward the heading.
+        const float side = sine < 0.0f ? -turnSin : turnSin;
+        to = {facing.x * turnCos + facing.y * side, facing.y * turnCos - facing.x * side};
+    }
+    // The yaw that takes +Z to `to`: half way between them, as a unit quaternion. It is
+    // glm::normalize(glm::quat(w, 0, to.x, 0)) with the products of its zeros left out: they
+    // add nothing to its length, and scaled they stay +0.
+    const float w = 1.0f + to.y;
+    if (!(w > 1e-6f)) return glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
+    const float scale = 1.0f / std::sqrt(w * w + to.x * to.x);
+    return glm::quat(w * scale, 0.0f, to.x * scale, 0.0f);
+}
 
 }  // namespace
 
@@ -68,104 +97,96 @@ void NavAgent::Repath(const glm::vec3& position, NavGrid* grid) {
         corners_ = std::move(path.corners);
         status_ = path.status;
     }
-    legs_.resize(corners_.size());
-    for (std::size_t i = 1; i < corners_.size(); ++i)
-        legs_[i] = glm::length(Ground(corners_[i]) - Ground(corners_[i - 1]));
+    cornerCount_ = corners_.size();
+    ground_.resize(cornerCount_);
+    for (std::size_t i = 0; i < cornerCount_; ++i) ground_[i] = Ground(corners_[i]);
+    legs_.resize(cornerCount_);
+    for (std::size_t i = 1; i < cornerCount_; ++i) legs_[i] = glm::length(ground_[i] - ground_[i - 1]);
 }
 
 float NavAgent::PathLength(float toNext) const {
     // Summed from the agent onward, as the legs are walked, so that the figure does not
     // depend on how it is kept.
     float length = toNext;
-    for (std::size_t i = next_ + 1; i < corners_.size(); ++i) length += legs_[i];
+    for (std::size_t i = next_ + 1; i < cornerCount_; ++i) length += legs_[i];
     return length;
 }
 
 glm::vec2 NavAgent::Advance(glm::vec2 from, float distance, float toNext) {
     float gap = toNext;
-    while (next_ < corners_.size()) {
-        const glm::vec2 corner = Ground(corners_[next_]);
+    while (next_ < cornerCount_) {
+        const glm::vec2 corner = ground_[next_];
         if (gap > distance) return from + (corner - from) * (distance / gap);
         from = corner;
         distance -= gap;
         ++next_;
-        if (next_ < corners_.size()) gap = legs_[next_];
+        if (next_ < cornerCount_) gap = legs_[next_];
     }
     return from;
 }
 
-glm::quat NavAgent::Turn(const glm::vec2& heading, const glm::vec3& forward, float dt) {
-    // Directions on the ground as (x, z), the yaw about +Y: +Z forward turns toward +X.
-    // Worked with vectors alone: no angle is taken or made, so a turn costs a few products
-    // and square roots, which every platform rounds alike.
-    glm::vec2 facing(forward.x, forward.z);
-    const float facingLength = glm::length(facing);
-    facing = facingLength > 0.0f ? facing / facingLength : glm::vec2(0.0f, 1.0f);
-    const glm::vec2 wanted = heading / glm::length(heading);
+void NavAgent::UpdateTurnLimit(float dt) {
     const float limit = angularSpeed * (Pi / 180.0f) * dt;
-    if (limit != turnLimit_) {
-        turnLimit_ = limit;
-        turnCos_ = limit >= Pi ? -1.0f : std::cos(limit);
-        turnSin_ = limit >= Pi ? 0.0f : std::sin(limit);
-    }
-    // Sine and cosine of the angle from the facing to the heading.
-    const float sine = facing.y * wanted.x - facing.x * wanted.y;
-    const float cosine = glm::dot(facing, wanted);
-    glm::vec2 to = wanted;
-    if (cosine < turnCos_) {
-        // Further than one step's turn: turn by the limit toward the heading.
-        const float side = sine < 0.0f ? -turnSin_ : turnSin_;
-        to = {facing.x * turnCos_ + facing.y * side, facing.y * turnCos_ - facing.x * side};
-    }
-    // The yaw that takes +Z to `to`: half way between them, as a unit quaternion.
-    const float w = 1.0f + to.y;
-    return w > 1e-6f ? glm::normalize(glm::quat(w, 0.0f, to.x, 0.0f)) : glm::quat(0.0f, 0.0f, 1.0f, 0.0f);
+    if (limit == turnLimit_) return;
+    turnLimit_ = limit;
+    turnCos_ = limit >= Pi ? -1.0f : std::cos(limit);
+    turnSin_ = limit >= Pi ? 0.0f : std::sin(limit);
 }
 
 void NavAgent::Step(float dt, NavGrid* grid) {
     if (!hasDestination_) {
         speed_ = 0.0f;
-        velocity_ = glm::vec3(0.0f);
+        stepMove_ = glm::vec2(0.0f);
         remaining_ = 0.0f;
         reached_ = true;
         return;
     }
     Node& node = *GetNode();
-    const glm::vec3 position = node.Position();
+    // A node without a parent is placed where its local placement says: read so, its world
+    // placement is not worked out for this step (it was left stale by the last one's move,
+    // unless the physics read it since), and stays stale for whoever reads it next.
+    Node* const parent = node.Parent();
+    const glm::vec3 position = parent ? node.Position() : node.LocalPosition();
     if (needsPath_ || !(pathGrid_ == grid) || (grid && grid->Version() != pathVersion_)) Repath(position, grid);
     const glm::vec2 from = Ground(position);
     // The leg from the agent to its next corner; the legs between corners were measured
     // when the path was made.
-    const float toNext = next_ < corners_.size() ? glm::length(Ground(corners_[next_]) - from) : 0.0f;
+    const float toNext = next_ < cornerCount_ ? glm::length(ground_[next_] - from) : 0.0f;
     remaining_ = PathLength(toNext);
     const float travelable = remaining_ - stoppingDistance;
     if (!canMove || travelable <= 0.0f) {
         speed_ = 0.0f;
-        velocity_ = glm::vec3(0.0f);
+        stepMove_ = glm::vec2(0.0f);
         reached_ = travelable <= 0.0f;
         return;
     }
     if (acceleration > 0.0f) {
         // Never faster than what still allows stopping at the stopping distance.
         const float braking = std::sqrt(2.0f * acceleration * travelable);
-        speed_ = std::min({speed_ + acceleration * dt, maxSpeed, braking});
+        speed_ = std::min(std::min(speed_ + acceleration * dt, maxSpeed), braking);
     } else {
         speed_ = maxSpeed;
     }
     const float travel = std::min(std::max(speed_, 0.0f) * dt, travelable);
     const glm::vec2 to = Advance(from, travel, toNext);
-    velocity_ = glm::vec3(to.x - from.x, 0.0f, to.y - from.y) / dt;
+    stepMove_ = {to.x - from.x, to.y - from.y};
+    stepSeconds_ = dt;
     remaining_ -= travel;
     reached_ = travel >= travelable;
     // The node last, with little else to keep across its calls.
     const glm::vec3 target(to.x, position.y, to.y);
     if (angularSpeed > 0.0f && travel > 0.0f) {
-        // Node::Forward, read while the placement is up to date (after the move it would be
-        // worked out again); the turn does not depend on the position.
-        const glm::vec3 forward = node.Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-        const glm::quat rotation = Turn(to - from, forward, dt);
+        // Node::Forward, read before the move (the turn does not depend on the position);
+        // only its x and z count.
+        float forwardX;
+        float forwardZ;
+        GroundForward(parent ? node.Rotation() : node.LocalRotation(), forwardX, forwardZ);
+        UpdateTurnLimit(dt);
+        const glm::quat turned = Turn(to - from, forwardX, forwardZ, turnCos_, turnSin_);
         node.SetPosition(target);
-        node.SetRotation(rotation);
+        // Without a parent the rotation is the local one, as Node::SetRotation would set it.
+        if (parent) node.SetRotation(turned);
+        else node.SetLocalRotation(turned);
     } else {
         node.SetPosition(target);
     }

@@ -57,7 +57,7 @@ public:
     /// walkable cell to go to; false from SetDestination until it arrives.
     bool ReachedEndOfPath() const { return reached_; }
     /// Metres per second on the ground plane over the last step (zero while standing).
-    const glm::vec3& Velocity() const { return velocity_; }
+    glm::vec3 Velocity() const { return glm::vec3(stepMove_.x, 0.0f, stepMove_.y) / stepSeconds_; }
     /// How far the current path goes (None until a path is planned).
     PathStatus Status() const { return status_; }
     /// The corners still ahead, the next first, the end of the path last.
@@ -78,14 +78,17 @@ private:
     float PathLength(float toNext) const;
     /// Walks `distance` along the path from `from`, passing corners on the way.
     glm::vec2 Advance(glm::vec2 from, float distance, float toNext);
-    /// The node's rotation after one step's turn from `forward` toward `heading`.
-    glm::quat Turn(const glm::vec2& heading, const glm::vec3& forward, float dt);
+    /// Brings the cosine and sine of one step's turn up to date for a step of `dt`.
+    void UpdateTurnLimit(float dt);
 
     glm::vec3 destination_{0.0f};
     bool hasDestination_ = false;
     bool needsPath_ = false;
     bool reached_ = true;
     std::vector<glm::vec3> corners_;
+    // The corners on the ground (x, z), which is all a step reads of them, and their count.
+    std::vector<glm::vec2> ground_;
+    std::size_t cornerCount_ = 0;
     // legs_[i]: ground metres from corner i - 1 to corner i (legs_[0] unused), measured once
     // a path; the leg to the next corner starts at the agent and is measured each step.
     std::vector<float> legs_;
@@ -95,7 +98,10 @@ private:
     std::uint64_t pathVersion_ = 0;
     float speed_ = 0.0f;
     float remaining_ = 0.0f;
-    glm::vec3 velocity_{0.0f};
+    // The last step's move on the ground and its length in seconds: the velocity is worked
+    // out when asked, which is seldom, not each step.
+    glm::vec2 stepMove_{0.0f};
+    float stepSeconds_ = 1.0f;
     bool warnedNoGrid_ = false;
     // One step's turn (radians) and its cosine and sine, worked out again when it changes.
     float turnLimit_ = -1.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -36,6 +37,7 @@ void PasserBy::PickGoal() {
     metresLeft_ = glm::length(goal_ - position);
     heading_ = metresLeft_ > 0.0f ? (goal_ - position) / metresLeft_ : glm::vec3(0.0f);
     facingGoal_ = metresLeft_ <= 0.0f;
+    if (!facingGoal_) facing_ = glm::quatLookAtLH(heading_, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
 void PasserBy::Update() {
@@ -48,17 +50,31 @@ void PasserBy::Update() {
         return;
     }
     metresLeft_ -= stride;
+    if (facingGoal_) {
+        node.SetPosition(node.Position() + heading_ * stride);
+        return;
+    }
+    // The rotation read before the move, while the placement is up to date (after it the
+    // whole placement would be worked out again); it does not depend on the position.
+    const glm::quat rotation = Turn(node.Rotation(), dt);
     node.SetPosition(node.Position() + heading_ * stride);
-    if (!facingGoal_) Turn(node, dt);
+    node.SetRotation(rotation);
 }
 
-void PasserBy::Turn(engine::Node& node, float dt) {
+glm::quat PasserBy::Turn(const glm::quat& rotation, float dt) {
     // By at most this frame's share of turnSpeed; the way being straight, a walker facing
     // its goal keeps facing it.
-    const glm::quat facing = glm::quatLookAtLH(heading_, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat rotation = node.Rotation();
-    const float angle = 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(rotation, facing))));
+    const float cosine = glm::dot(rotation, facing_);
+    const float half = std::acos(std::min(1.0f, std::abs(cosine)));
+    const float angle = 2.0f * half;
     const float limit = glm::radians(turnSpeed) * dt;
     facingGoal_ = angle <= limit;
-    node.SetRotation(facingGoal_ ? facing : glm::slerp(rotation, facing, limit / angle));
+    if (facingGoal_) return facing_;
+    const float share = limit / angle;
+    // glm::slerp(rotation, facing_, share), whose arc cosine is `half`: worked out here from
+    // it instead of taken again, by the same operations, so to the same bits.
+    const float cosTheta = cosine < 0.0f ? -cosine : cosine;
+    if (cosTheta > 1.0f - std::numeric_limits<float>::epsilon()) return glm::slerp(rotation, facing_, share);
+    const glm::quat toward = cosine < 0.0f ? -facing_ : facing_;
+    return (std::sin((1.0f - share) * half) * rotation + std::sin(share * half) * toward) / std::sin(half);
 }

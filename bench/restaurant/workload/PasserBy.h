@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Handle.h"
@@ -31,11 +32,14 @@ protected:
 
 private:
     void PickGoal();
-    void Turn(engine::Node& node, float dt);
+    /// The rotation after this frame's turn from `rotation` toward the goal.
+    glm::quat Turn(const glm::quat& rotation, float dt);
 
     glm::vec3 goal_{0.0f};
     // The way is straight: its direction and length are worked out once per goal.
     glm::vec3 heading_{0.0f};
+    // The rotation that faces the goal, worked out once per goal as well.
+    glm::quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
     float metresLeft_ = 0.0f;
     bool facingGoal_ = false;
 };

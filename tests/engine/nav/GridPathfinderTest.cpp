@@ -420,4 +420,75 @@ TEST(GridPathfinder, StraightensThePathToTheCornersItMustTurnAt) {
     EXPECT_LT(length, 9.0f) << "close to the taut string over the block";
 }
 
+// The string pulled by testing every line of sight cell by cell, as a reference for the
+// pull that answers a line over open floor from the map's counts.
+std::vector<glm::vec2> PulledByWalks(const engine::GridMap& map, const glm::vec2& start, const std::vector<int>& cells,
+                                     const glm::vec2& goal) {
+    std::vector<glm::vec2> points{start};
+    for (int cell : cells) points.push_back(map.Layout().CellCenter(cell));
+    points.push_back(goal);
+    std::vector<glm::vec2> corners;
+    glm::vec2 anchor = start;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        if (CheckedLineOfSight(map, anchor, points[i + 1])) continue;
+        anchor = points[i];
+        corners.push_back(anchor);
+    }
+    corners.push_back(goal);
+    return corners;
+}
+
+// The pulled string is the one the cell-by-cell walks give, on floors from open to
+// cluttered, from starts and to goals anywhere in their cells (or off the grid), and also
+// right after cells changed without the regions (and the counts) being made again.
+TEST(GridPathfinder, PullsTheStringTheWalksOfEveryLinePull) {
+    engine::Random::Seed(29);
+    engine::GridPathfinder pathfinder;
+    int pulled = 0;
+    int straight = 0;
+    // The last trials are long floors, for lines of a few hundred cells (the longest a box
+    // may answer for, and past it) along which the walk's rounding adds up most.
+    for (int trial = 0; trial < 44; ++trial) {
+        const bool longFloor = trial >= 40;
+        const int clutter = longFloor ? 1 : std::vector<int>{0, 2, 8, 25}[static_cast<std::size_t>(trial % 4)];
+        std::vector<std::string> rows;
+        const int depth = longFloor ? engine::Random::Range(20, 90) : engine::Random::Range(4, 50);
+        const int width = longFloor ? engine::Random::Range(230, 330) : engine::Random::Range(4, 70);
+        for (int z = 0; z < depth; ++z) {
+            std::string row;
+            for (int x = 0; x < width; ++x) row += engine::Random::Range(0, 100) < clutter ? '#' : '.';
+            rows.push_back(row);
+        }
+        engine::GridMap map = MapOf(rows);
+        const engine::GridLayout& layout = map.Layout();
+        for (int search = 0; search < 12; ++search) {
+            if (search == 6) {
+                // Cells blocked after the last Relabel: the counts are of the floor before.
+                for (int block = 0; block < 6; ++block) map.SetWalkable(engine::Random::Range(0, layout.CellCount()), false);
+            }
+            const int start = engine::Random::Range(0, layout.CellCount());
+            const int goal = engine::Random::Range(0, layout.CellCount());
+            if (!map.Walkable(start) || !map.Walkable(goal)) continue;
+            std::vector<int> cells;
+            if (!pathfinder.Search(map, start, goal, cells)) continue;
+            const float spread = search % 3 == 0 ? 0.0f : 0.49f;
+            const glm::vec2 from = layout.CellCenter(start) + glm::vec2(engine::Random::Range(-spread, spread),
+                                                                        engine::Random::Range(-spread, spread));
+            const glm::vec2 to = search % 4 == 1 ? glm::vec2(-0.5f, -0.5f)
+                                                 : layout.CellCenter(goal) + glm::vec2(engine::Random::Range(-spread, spread),
+                                                                                       engine::Random::Range(-spread, spread));
+            std::vector<glm::vec2> corners;
+            engine::GridPathfinder::PullString(map, from, cells, to, corners);
+            const std::vector<glm::vec2> expected = PulledByWalks(map, from, cells, to);
+            ASSERT_EQ(corners.size(), expected.size()) << "trial " << trial << ", search " << search;
+            ASSERT_EQ(std::memcmp(corners.data(), expected.data(), corners.size() * sizeof(glm::vec2)), 0)
+                << "trial " << trial << ", search " << search;
+            ++pulled;
+            straight += corners.size() == 1 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(pulled, 250);
+    EXPECT_GT(straight, 20) << "some lines over open floor all the way";
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "NavScene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nav/GroundFacing.h"
 
 namespace {
 
@@ -229,6 +231,66 @@ TEST(NavAgent, MotionDoesNotDependOnTheFrameRate) {
     ASSERT_EQ(at60.size(), at30.size());
     EXPECT_EQ(std::memcmp(at60.data(), at30.data(), at60.size() * sizeof(float)), 0);
     EXPECT_EQ(walk(1.0 / 60.0), at60);
+}
+
+// The agent reads its node's forward by a shortcut for the plain turns about +Y it leaves:
+// it must give glm's bits for those (as its turns make them, on every side and at the
+// half turn) and for any other rotation.
+TEST(NavAgent, GroundForwardHasTheBitsOfTheFullRotation) {
+    auto same = [](const glm::quat& rotation) {
+        float x = 0;
+        float z = 0;
+        engine::GroundForward(rotation, x, z);
+        const glm::vec3 full = rotation * glm::vec3(0, 0, 1);
+        return std::memcmp(&x, &full.x, sizeof x) == 0 && std::memcmp(&z, &full.z, sizeof z) == 0;
+    };
+    // Made as a step makes them: the yaw taking +Z to the unit ground direction `to`.
+    auto yaw = [](glm::vec2 to) {
+        to = glm::normalize(to);
+        const float w = 1.0f + to.y;
+        if (!(w > 1e-6f)) return glm::quat(0, 0, 1, 0);
+        const float scale = 1.0f / std::sqrt(w * w + to.x * to.x);
+        return glm::quat(w * scale, 0.0f, to.x * scale, 0.0f);
+    };
+    for (const glm::vec2 to : {glm::vec2(0, 1), glm::vec2(0, -1), glm::vec2(1, 0), glm::vec2(-1, 0),
+                               glm::vec2(1e-7f, 1), glm::vec2(-1e-7f, -1), glm::vec2(0.6f, -0.8f)})
+        EXPECT_TRUE(same(yaw(to))) << to.x << ", " << to.y;
+    engine::Random::Seed(5);
+    for (int i = 0; i < 20000; ++i) {
+        const glm::vec2 to(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f));
+        if (glm::length(to) < 1e-3f) continue;
+        ASSERT_TRUE(same(yaw(to))) << to.x << ", " << to.y;
+    }
+    EXPECT_TRUE(same(glm::quat(0.5f, 0.5f, 0.5f, 0.5f))) << "not a plain yaw: the full rotation";
+    EXPECT_TRUE(same(glm::quat(0.8f, -0.0f, 0.6f, 0.0f))) << "a negative zero is not taken for the plain case";
+    EXPECT_TRUE(same(glm::quat(1, 0, 0, 0)));
+}
+
+// An agent whose node hangs under a moved and turned parent walks, in the world, the way
+// the same agent at the root does (the root one reads its local placement as its world
+// one; the other may not).
+TEST(NavAgent, UnderAParentWalksAndTurnsInWorldTermsAsAtTheRoot) {
+    NavScene scene;
+    scene.Obstacle({0, 0, 0}, {1, 1, 3});
+    engine::NavAgent* root = scene.Agent({-3, 0, 0.5f});
+    engine::Node* carrier = scene.world.CreateNode("carrier");
+    carrier->SetPosition({1.5f, 0.25f, -2.0f});
+    carrier->SetRotation(glm::angleAxis(glm::radians(35.0f), glm::vec3(0, 1, 0)));
+    engine::Node* node = scene.world.CreateNode("child");
+    node->SetParent(carrier);
+    node->SetPosition({-3, 0, 0.5f});
+    auto* child = node->AddComponent<engine::NavAgent>();
+    for (engine::NavAgent* agent : {root, child}) agent->SetDestination({3, 0, 0});
+    // Until shortly before the end, where the last step's few micrometres point anywhere.
+    for (int frame = 0; frame < 100; ++frame) {
+        scene.world.Step(Frame);
+        const glm::vec3 a = root->GetNode()->Position();
+        const glm::vec3 b = child->GetNode()->Position();
+        ASSERT_LT(glm::length(a - b), 1e-3f) << "frame " << frame;
+        ASSERT_GT(glm::dot(root->GetNode()->Forward(), child->GetNode()->Forward()), 0.9999f) << "frame " << frame;
+    }
+    EXPECT_GT(root->GetNode()->Position().x, 0.0f) << "well on its way around the obstacle";
+    EXPECT_FALSE(root->ReachedEndOfPath());
 }
 
 TEST(NavAgent, WithoutAGridWalksStraightAndSaysSoOnce) {
