@@ -64,12 +64,6 @@ void WaitUntilTime::await_suspend(Task::HandleType task) const noexcept {
     EntryOf(task).until = time;
 }
 
-void NextFrame::await_suspend(Task::HandleType task) const noexcept {
-    Suspend(task, detail::WaitKind::NextFrame);
-    detail::TaskEntry& entry = EntryOf(task);
-    entry.frame = entry.scheduler->Clock().frameCount;
-}
-
 void detail::SuspendUntil(Task::HandleType task, bool (*test)(void*), void* condition) noexcept {
     Suspend(task, detail::WaitKind::Predicate);
     detail::TaskEntry& entry = EntryOf(task);

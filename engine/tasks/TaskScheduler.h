@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,10 +141,17 @@ struct WaitUntilTime {
     void await_resume() const noexcept {}
 };
 
-/// Suspends the task until the next frame's tasks run.
+/// Suspends the task until the next frame's tasks run. Written here, not out of line: a
+/// walk awaits it every frame, and the suspension is three stores.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::HandleType task) const noexcept;
+    void await_suspend(Task::HandleType task) const noexcept {
+        detail::TaskEntry* entry = task.promise().entry;
+        assert(entry && "co_await on a wait outside a started task; use Component::StartTask");
+        entry->leaf = task;
+        entry->wait = detail::WaitKind::NextFrame;
+        entry->frame = entry->scheduler->Clock().frameCount;
+    }
     void await_resume() const noexcept {}
 };
 

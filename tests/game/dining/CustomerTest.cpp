@@ -1,6 +1,7 @@
 #include "game/dining/Customer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <regex>
 #include <string>
@@ -139,6 +140,39 @@ TEST(Customer, WalksStraightAtItsSpeedTurningItsBackToTheWay) {
         << "the node's forward axis turns against the walk; the model faces backward";
     ASSERT_TRUE(scene.RunUntil([&] { return customer->Customer_State == CUSTOMER_STATE::Waiting; }, 3.0));
     EXPECT_LE(glm::distance(node->Position(), glm::vec3(8.0f, 0.0f, 0.0f)), 0.1f);
+}
+
+// Once the turn of a long walk settles, a step does not work it out again; a turn of the
+// parent or a rotation set from outside must still be turned back from.
+TEST(Customer, AWalkTurnsBackToItsWayAfterItsParentOrItsOwnRotationIsTurnedOnceTheTurnSettled) {
+    const struct {
+        const char* name;
+        bool turnParent;
+    } cases[] = {{"the parent turned", true}, {"its own rotation set", false}};
+    for (const auto& turned : cases) {
+        SCOPED_TRACE(turned.name);
+        CustomerScene scene({.lineAt = {60.0f, 0.0f, 0.0f}, .lineSize = {0.01f, 1.0f, 0.01f}});
+        scene.AddTable({0.0f, 0.0f, -10.0f}, 1, 1);
+        Customer* customer = FirstCustomer(scene);
+        ASSERT_NE(customer, nullptr);
+        engine::Node* node = customer->GetNode();
+        for (int frame = 0; frame < 400; ++frame) scene.Step();
+        const glm::quat local = node->LocalRotation();
+        scene.Step();
+        ASSERT_EQ(node->LocalRotation(), local) << "the turn has not settled; walk longer";
+        ASSERT_EQ(customer->Customer_State, CUSTOMER_STATE::LinePoint) << "still walking";
+        const glm::quat way = node->Rotation();
+
+        if (turned.turnParent) {
+            node->Parent()->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        } else {
+            node->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        scene.Step();
+        EXPECT_LT(std::abs(glm::dot(node->Rotation(), way)), 0.99f) << "the turn has not yet been undone";
+        for (int frame = 0; frame < 300; ++frame) scene.Step();
+        EXPECT_GT(std::abs(glm::dot(node->Rotation(), way)), 0.9999f) << "it turned back to its way";
+    }
 }
 
 TEST(Customer, AWalkEndingWithinATenthNeverWalksAndWithoutAFreeChairItWaitsToBeSent) {
