@@ -216,12 +216,18 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
     while (PizzaLimit != 0) {
         if (engine::Random::Range(0, 50) > 25) ShowDialog(std::to_string(PizzaLimit) + " Pizza");
         // Named, not temporaries: g++ 12 destroys a temporary awaiter twice when the task is
-        // ended during its wait (the customer leaves the scene while seated).
-        engine::WaitUntil pizzaOnTable{[table] {
-            const TableController* current = table.Get();
-            return !current || current->CheckForPizza();
-        }};
-        co_await pizzaOnTable;
+        // ended during its wait (the customer leaves the scene while seated). The table
+        // tells when a pizza comes or it goes, so a customer waiting at an empty table is not
+        // looked at every frame; without a table the wait would be over at the first look.
+        if (TableController* seat = table.Get()) {
+            engine::WaitUntilSignalled pizzaOnTable{seat->pizzaAdded, [table] {
+                const TableController* current = table.Get();
+                return !current || current->CheckForPizza();
+            }};
+            co_await pizzaOnTable;
+        } else {
+            co_await engine::NextFrame{};
+        }
         engine::WaitUntil servingOver{[table] {
             const TableController* current = table.Get();
             return !current || !current->isServedPizza;

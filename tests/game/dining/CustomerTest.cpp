@@ -273,6 +273,25 @@ TEST(Customer, AFinishedCustomerFreesItsChairForTheNextInTheSameFrame) {
     EXPECT_EQ(waiting->Customer_State, CUSTOMER_STATE::Walk);
 }
 
+// A seated customer's wait for a pizza listens to its table, which must tell it when it goes.
+TEST(Customer, ASeatedCustomerWaitingForAPizzaGivesUpTheMealWhenItsTableGoes) {
+    engine::Random::Seed(8);
+    CustomerScene scene;
+    TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
+    engine::Node* chair = table->chairs[0].Get();
+    ASSERT_TRUE(scene.RunUntil(
+        [&] { return chair->ChildCount() == 1 && scene.CountInState(CUSTOMER_STATE::Eat) == 1; }, 10.0));
+    Customer* customer = chair->Child(0)->GetComponent<Customer>();
+    for (int frame = 0; frame < 30; ++frame) scene.Step();
+    ASSERT_GT(customer->PizzasWanted(), 0) << "waiting at an empty table";
+
+    scene.world.DestroyImmediate(table);
+    // One frame for the wait for a pizza to see it, one for the wait for the serving to end.
+    scene.Step();
+    scene.Step();
+    EXPECT_EQ(customer->PizzasWanted(), 0) << "the meal is over without its table";
+}
+
 TEST(Customer, EachPizzaTakesTheTimeOfTheEatSpeedLevel) {
     struct Case { int level; float seconds; };
     for (auto [level, seconds] : std::initializer_list<Case>{{0, 1.8f}, {1, 1.6f}, {4, 1.0f}, {9, 0.0f}, {12, -0.6f}}) {
