@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace engine {
 namespace {
+
+// No woken or told task is still to take its turn.
+constexpr std::uint64_t NoTurn = std::numeric_limits<std::uint64_t>::max();
 
 // Frame deltas such as 1/60 s do not sum to round numbers in binary; without this slack a
 // "wait 0.1 s" at 60 Hz would need a seventh frame now and then.
@@ -124,6 +128,7 @@ void TaskScheduler::Tell(detail::TaskEntry& entry) {
                                          [](const auto* a, const auto* b) { return a->id < b->id; });
         told_.insert(at, &entry);
         entry.told = true;
+        otherTurn_ = std::min(otherTurn_, entry.id);
         return;
     }
     entry.polled = true;
@@ -320,6 +325,7 @@ void TaskScheduler::Step() {
     stepping_ = true;
     const std::size_t dueCount = due_.size();
     std::size_t woken = 0;
+    otherTurn_ = dueCount != 0 ? due_.front()->id : NoTurn;
     const auto takeTurnsBefore = [this, &woken, dueCount](std::uint64_t id) {
         for (;;) {
             detail::TaskEntry* wakes = woken < dueCount && due_[woken]->id < id ? due_[woken] : nullptr;
@@ -334,6 +340,8 @@ void TaskScheduler::Step() {
                 turn_ = wakes->id;
                 if (!IsOver(*wakes)) Run(*wakes);
             } else {
+                const std::uint64_t nextWake = woken < dueCount ? due_[woken]->id : NoTurn;
+                otherTurn_ = toldNext_ < told_.size() ? std::min(nextWake, told_[toldNext_]->id) : nextWake;
                 return;
             }
         }
@@ -343,7 +351,7 @@ void TaskScheduler::Step() {
     const std::size_t count = polled_.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::TaskEntry& entry = *polled[i];
-        if (woken < dueCount || toldNext_ < told_.size()) takeTurnsBefore(entry.id);
+        if (otherTurn_ < entry.id) takeTurnsBefore(entry.id);
         turn_ = entry.id;
         // A frame awaited reads only the entry, so it is tested before the owner's token
         // (another cache line). A condition is only ever tested for a task that is not
@@ -395,19 +403,32 @@ void TaskScheduler::FreeEnded() {
     if (!mayHaveEnded_ && deaths == deathsSeen_) return;
     mayHaveEnded_ = false;
     deathsSeen_ = deaths;
+    // Most objects that die own no task (a pizza eaten, a note collected): a look for the
+    // first ended task comes before any list is touched.
+    const auto firstOver =
+        std::find_if(entries_.begin(), entries_.end(), [](const auto& entry) { return IsOver(*entry); });
+    if (firstOver == entries_.end()) return;
     // Frames are freed only here, never while one of them may be on the call stack. They
     // leave entries_ before they are destroyed, since a destructor in a frame may start a task.
     const auto over = [](const auto* entry) { return IsOver(*entry); };
     polled_.erase(std::remove_if(polled_.begin(), polled_.end(), over), polled_.end());
     joined_.erase(std::remove_if(joined_.begin(), joined_.end(), over), joined_.end());
-    auto firstOver = std::stable_partition(entries_.begin(), entries_.end(),
-                                           [](const auto& entry) { return !IsOver(*entry); });
-    std::vector<std::unique_ptr<detail::TaskEntry>> ended(std::make_move_iterator(firstOver),
-                                                          std::make_move_iterator(entries_.end()));
-    entries_.erase(firstOver, entries_.end());
-    for (const auto& entry : ended) {
-        if (entry->signal) Unregister(*entry);
+    // The ended, in start order, into a list kept from sweep to sweep (no allocation); the
+    // others close up in theirs.
+    std::vector<std::unique_ptr<detail::TaskEntry>> ended;
+    ended.swap(ended_);
+    auto kept = firstOver;
+    for (auto entry = firstOver; entry != entries_.end(); ++entry) {
+        if (IsOver(**entry)) {
+            if ((*entry)->signal) Unregister(**entry);
+            ended.push_back(std::move(*entry));
+        } else {
+            *kept++ = std::move(*entry);
+        }
     }
+    entries_.erase(kept, entries_.end());
+    ended.clear();
+    if (ended_.empty()) ended_.swap(ended);
 }
 
 }  // namespace engine

@@ -122,6 +122,8 @@ private:
     void FreeEnded();
 
     std::vector<std::unique_ptr<detail::TaskEntry>> entries_;  // in start order, so by id
+    // Room for the tasks a sweep frees, empty between sweeps.
+    std::vector<std::unique_ptr<detail::TaskEntry>> ended_;
     // The tasks waiting for a frame or a condition, in start order, and those that began to
     // since the list was last put in order (a task leaving it only clears its `polled`).
     std::vector<detail::TaskEntry*> polled_;
@@ -139,6 +141,8 @@ private:
     std::vector<detail::TaskEntry*> told_;
     std::size_t toldNext_ = 0;
     std::uint64_t turn_ = 0;
+    // The smallest id among the woken and the told still to take their turn.
+    std::uint64_t otherTurn_ = 0;
     bool stepping_ = false;
     bool fellAsleep_ = false;
     std::uint64_t nextId_ = 1;

@@ -288,7 +288,8 @@ engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, floa
         const glm::vec3 delta = target - position;
         const float distance = glm::length(delta);
         if (!(distance > ArrivalDistance)) break;
-        SetAnimation(ANIMATION_STATE::WALK);
+        // Asked here, not in the call: the walk is already shown nearly every step.
+        if (Animation_State != ANIMATION_STATE::WALK) SetAnimation(ANIMATION_STATE::WALK);
         const float step = time.deltaTime * Speed;
         // Both read before either is set: a read after the move would work the whole
         // placement out once more.
