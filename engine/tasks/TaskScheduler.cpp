@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace engine {
 namespace {
+
+// No woken or told task is still to take its turn.
+constexpr std::uint64_t NoTurn = std::numeric_limits<std::uint64_t>::max();
 
 // Frame deltas such as 1/60 s do not sum to round numbers in binary; without this slack a
 // "wait 0.1 s" at 60 Hz would need a seventh frame now and then.
@@ -64,12 +68,6 @@ void WaitUntilTime::await_suspend(Task::HandleType task) const noexcept {
     EntryOf(task).until = time;
 }
 
-void NextFrame::await_suspend(Task::HandleType task) const noexcept {
-    Suspend(task, detail::WaitKind::NextFrame);
-    detail::TaskEntry& entry = EntryOf(task);
-    entry.frame = entry.scheduler->Clock().frameCount;
-}
-
 void detail::SuspendUntil(Task::HandleType task, bool (*test)(void*), void* condition) noexcept {
     Suspend(task, detail::WaitKind::Predicate);
     detail::TaskEntry& entry = EntryOf(task);
@@ -77,9 +75,65 @@ void detail::SuspendUntil(Task::HandleType task, bool (*test)(void*), void* cond
     entry.condition = condition;
 }
 
+void detail::SuspendUntilSignalled(Task::HandleType task, Signal& signal, bool (*test)(void*),
+                                   void* condition) noexcept {
+    Suspend(task, detail::WaitKind::Signalled);
+    detail::TaskEntry& entry = EntryOf(task);
+    entry.test = test;
+    entry.condition = condition;
+    if (entry.signal != &signal) TaskScheduler::Listen(entry, signal);
+}
+
+void TaskScheduler::Listen(detail::TaskEntry& entry, Signal& signal) {
+    if (entry.signal) Unregister(entry);
+    entry.signal = &signal;
+    signal.waiting_.push_back(&entry);
+}
+
+Signal::~Signal() {
+    for (detail::TaskEntry* entry : waiting_) {
+        entry->signal = nullptr;
+        entry->scheduler->Tell(*entry);
+    }
+}
+
+void Signal::Notify() {
+    // Telling never changes the list: a task leaves it only when it resumes or ends.
+    for (detail::TaskEntry* entry : waiting_) entry->scheduler->Tell(*entry);
+}
+
 TaskScheduler::TaskScheduler(const Time& time) : time_(time) {}
 
-TaskScheduler::~TaskScheduler() = default;
+// Signals may outlive the world's tasks; none may keep pointing at them.
+TaskScheduler::~TaskScheduler() { Clear(); }
+
+void TaskScheduler::Unregister(detail::TaskEntry& entry) {
+    auto& waiting = entry.signal->waiting_;
+    waiting.erase(std::find(waiting.begin(), waiting.end(), &entry));
+    entry.signal = nullptr;
+}
+
+void TaskScheduler::Tell(detail::TaskEntry& entry) {
+    if (entry.wait != detail::WaitKind::Signalled || entry.told) return;
+    if (entry.polled) {
+        // Still listed: awake, so tested at its turn anyway; or it fell asleep earlier in this
+        // pass and is to be tested in the next, where a task testing every frame would see it.
+        entry.asleep = false;
+        return;
+    }
+    entry.asleep = false;
+    if (stepping_ && entry.id > turn_) {
+        // Its turn is still to come in this pass.
+        const auto at = std::upper_bound(told_.begin() + static_cast<std::ptrdiff_t>(toldNext_), told_.end(), &entry,
+                                         [](const auto* a, const auto* b) { return a->id < b->id; });
+        told_.insert(at, &entry);
+        entry.told = true;
+        otherTurn_ = std::min(otherTurn_, entry.id);
+        return;
+    }
+    entry.polled = true;
+    joined_.push_back(&entry);
+}
 
 std::uint64_t TaskScheduler::Start(const Object& owner, Task task) {
     // A destroyed owner never runs anything, not even up to a first wait.
@@ -100,6 +154,11 @@ std::uint64_t TaskScheduler::Start(const Object& owner, Task task) {
 }
 
 void TaskScheduler::Clear() {
+    for (const auto& entry : entries_) {
+        if (entry->signal) Unregister(*entry);
+    }
+    told_.clear();
+    toldNext_ = 0;
     polled_.clear();
     joined_.clear();
     polledLeft_ = false;
@@ -146,7 +205,8 @@ bool TaskScheduler::IsDue(const detail::TaskEntry& entry) const {
         case detail::WaitKind::GameUntil: return time_.gameTime + TimeSlack >= entry.until;
         case detail::WaitKind::RealUntil: return time_.realTime + TimeSlack >= entry.until;
         case detail::WaitKind::NextFrame: return time_.frameCount > entry.frame;
-        case detail::WaitKind::Predicate: return entry.test(entry.condition);
+        case detail::WaitKind::Predicate:
+        case detail::WaitKind::Signalled: return entry.test(entry.condition);
     }
     return false;
 }
@@ -236,6 +296,19 @@ inline void TaskScheduler::Run(detail::TaskEntry& entry) {
     if (timed || !entry.polled) Park(entry);
 }
 
+void TaskScheduler::RunTold(detail::TaskEntry& entry) {
+    entry.told = false;
+    if (entry.cancelled || !entry.owner->object) return;
+    if (entry.test(entry.condition)) {
+        if (entry.signal) Unregister(entry);
+        Run(entry);
+    } else if (!entry.signal) {
+        // Told by its signal going away: from now on it is tested every frame.
+        entry.polled = true;
+        joined_.push_back(&entry);
+    }
+}
+
 void TaskScheduler::Step() {
     // The tasks to look at are fixed here: those started while stepping, and those that
     // suspend again while stepping, wait for the next frame at least.
@@ -247,13 +320,30 @@ void TaskScheduler::Step() {
     if (due_.size() > 1)
         std::sort(due_.begin(), due_.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
     // polled_ keeps its size and order while stepping (joiners wait in joined_), and its
-    // entries are freed only by FreeEnded below; so do due_'s.
+    // entries are freed only by FreeEnded below; so do due_'s and told_'s. The woken and
+    // the told take their turns between the listed ones, by id.
+    stepping_ = true;
     const std::size_t dueCount = due_.size();
     std::size_t woken = 0;
-    const auto wakeUpTo = [this, &woken, dueCount](std::uint64_t id) {
-        for (; woken < dueCount && due_[woken]->id < id; ++woken) {
-            detail::TaskEntry& entry = *due_[woken];
-            if (!IsOver(entry)) Run(entry);
+    otherTurn_ = dueCount != 0 ? due_.front()->id : NoTurn;
+    const auto takeTurnsBefore = [this, &woken, dueCount](std::uint64_t id) {
+        for (;;) {
+            detail::TaskEntry* wakes = woken < dueCount && due_[woken]->id < id ? due_[woken] : nullptr;
+            detail::TaskEntry* told =
+                toldNext_ < told_.size() && told_[toldNext_]->id < id ? told_[toldNext_] : nullptr;
+            if (told && (!wakes || told->id < wakes->id)) {
+                ++toldNext_;
+                turn_ = told->id;
+                RunTold(*told);
+            } else if (wakes) {
+                ++woken;
+                turn_ = wakes->id;
+                if (!IsOver(*wakes)) Run(*wakes);
+            } else {
+                const std::uint64_t nextWake = woken < dueCount ? due_[woken]->id : NoTurn;
+                otherTurn_ = toldNext_ < told_.size() ? std::min(nextWake, told_[toldNext_]->id) : nextWake;
+                return;
+            }
         }
     };
     const std::uint64_t frame = time_.frameCount;
@@ -261,7 +351,8 @@ void TaskScheduler::Step() {
     const std::size_t count = polled_.size();
     for (std::size_t i = 0; i < count; ++i) {
         detail::TaskEntry& entry = *polled[i];
-        if (woken < dueCount) wakeUpTo(entry.id);
+        if (otherTurn_ < entry.id) takeTurnsBefore(entry.id);
+        turn_ = entry.id;
         // A frame awaited reads only the entry, so it is tested before the owner's token
         // (another cache line). A condition is only ever tested for a task that is not
         // over; one listed here has not finished (FreeEnded took it out), but it may have
@@ -272,11 +363,38 @@ void TaskScheduler::Step() {
             case detail::WaitKind::Predicate:
                 due = !entry.cancelled && entry.owner->object && entry.test(entry.condition);
                 break;
+            case detail::WaitKind::Signalled:
+                due = !entry.cancelled && entry.owner->object && entry.test(entry.condition);
+                if (due) {
+                    if (entry.signal) Unregister(entry);
+                } else if (entry.signal) {
+                    // Tested again only once told; a task whose signal went stays tested every frame.
+                    entry.asleep = true;
+                    fellAsleep_ = true;
+                }
+                break;
             default: due = IsDue(entry) && !IsOver(entry); break;
         }
         if (due) Run(entry);
     }
-    wakeUpTo(nextId_);
+    takeTurnsBefore(nextId_);
+    stepping_ = false;
+    told_.clear();
+    toldNext_ = 0;
+    if (fellAsleep_) {
+        // Out of the list at once, not at the next sort: a task told before then joins it
+        // again, and must not be listed twice.
+        fellAsleep_ = false;
+        auto kept = polled_.begin();
+        for (detail::TaskEntry* entry : polled_) {
+            if (entry->asleep) {
+                entry->polled = false;
+            } else {
+                *kept++ = entry;
+            }
+        }
+        polled_.erase(kept, polled_.end());
+    }
     FreeEnded();
 }
 
@@ -285,16 +403,32 @@ void TaskScheduler::FreeEnded() {
     if (!mayHaveEnded_ && deaths == deathsSeen_) return;
     mayHaveEnded_ = false;
     deathsSeen_ = deaths;
+    // Most objects that die own no task (a pizza eaten, a note collected): a look for the
+    // first ended task comes before any list is touched.
+    const auto firstOver =
+        std::find_if(entries_.begin(), entries_.end(), [](const auto& entry) { return IsOver(*entry); });
+    if (firstOver == entries_.end()) return;
     // Frames are freed only here, never while one of them may be on the call stack. They
     // leave entries_ before they are destroyed, since a destructor in a frame may start a task.
     const auto over = [](const auto* entry) { return IsOver(*entry); };
     polled_.erase(std::remove_if(polled_.begin(), polled_.end(), over), polled_.end());
     joined_.erase(std::remove_if(joined_.begin(), joined_.end(), over), joined_.end());
-    auto firstOver = std::stable_partition(entries_.begin(), entries_.end(),
-                                           [](const auto& entry) { return !IsOver(*entry); });
-    std::vector<std::unique_ptr<detail::TaskEntry>> ended(std::make_move_iterator(firstOver),
-                                                          std::make_move_iterator(entries_.end()));
-    entries_.erase(firstOver, entries_.end());
+    // The ended, in start order, into a list kept from sweep to sweep (no allocation); the
+    // others close up in theirs.
+    std::vector<std::unique_ptr<detail::TaskEntry>> ended;
+    ended.swap(ended_);
+    auto kept = firstOver;
+    for (auto entry = firstOver; entry != entries_.end(); ++entry) {
+        if (IsOver(**entry)) {
+            if ((*entry)->signal) Unregister(**entry);
+            ended.push_back(std::move(*entry));
+        } else {
+            *kept++ = std::move(*entry);
+        }
+    }
+    entries_.erase(kept, entries_.end());
+    ended.clear();
+    if (ended_.empty()) ended_.swap(ended);
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -6,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/tasks/Signal.h"
 #include "engine/tasks/Task.h"
 #include "engine/core/TimeKind.h"
 
@@ -15,7 +18,7 @@ class TaskScheduler;
 
 namespace detail {
 
-enum class WaitKind { Ready, GameUntil, RealUntil, NextFrame, Predicate };
+enum class WaitKind { Ready, GameUntil, RealUntil, NextFrame, Predicate, Signalled };
 
 /// One started root task and what it waits for. Sub-tasks share their root's entry.
 struct TaskEntry {
@@ -37,10 +40,21 @@ struct TaskEntry {
     bool continuationReady = false;
     // Listed in the scheduler's tasks tested every frame (a frame or a condition awaited).
     bool polled = false;
+    // A condition told by `signal` (WaitUntilSignalled): the task is on the signal's list
+    // until it resumes or ends. After a test that failed it is `asleep`, out of the tasks
+    // tested each frame from the end of that pass, until the signal tells it; `told` while it
+    // waits for its turn in the pass under way.
+    Signal* signal = nullptr;
+    bool asleep = false;
+    bool told = false;
 };
 
 /// Suspends `task` until `test(condition)` holds (WaitUntil).
 void SuspendUntil(coro::coroutine_handle<Task::promise_type> task, bool (*test)(void*), void* condition) noexcept;
+/// Suspends `task` until `test(condition)` holds, testing it when `signal` tells
+/// (WaitUntilSignalled).
+void SuspendUntilSignalled(coro::coroutine_handle<Task::promise_type> task, Signal& signal, bool (*test)(void*),
+                           void* condition) noexcept;
 
 }  // namespace detail
 
@@ -72,6 +86,17 @@ public:
     const Time& Clock() const { return time_; }
 
 private:
+    friend class Signal;
+    friend void detail::SuspendUntilSignalled(coro::coroutine_handle<Task::promise_type> task, Signal& signal,
+                                              bool (*test)(void*), void* condition) noexcept;
+    /// Puts `entry` on `signal`'s list (off that of another signal it listened to).
+    static void Listen(detail::TaskEntry& entry, Signal& signal);
+    /// A signal told `entry` that its condition may hold: it is tested at its turn.
+    void Tell(detail::TaskEntry& entry);
+    /// Takes `entry` off its signal's list.
+    static void Unregister(detail::TaskEntry& entry);
+    /// Tests the condition of a signalled task that was told, at its turn; resumes it if it holds.
+    void RunTold(detail::TaskEntry& entry);
     /// The entry of task `id` while it is listed; nullptr after it was freed.
     detail::TaskEntry* Find(std::uint64_t id) const;
     void Resume(detail::TaskEntry& entry);
@@ -97,6 +122,8 @@ private:
     void FreeEnded();
 
     std::vector<std::unique_ptr<detail::TaskEntry>> entries_;  // in start order, so by id
+    // Room for the tasks a sweep frees, empty between sweeps.
+    std::vector<std::unique_ptr<detail::TaskEntry>> ended_;
     // The tasks waiting for a frame or a condition, in start order, and those that began to
     // since the list was last put in order (a task leaving it only clears its `polled`).
     std::vector<detail::TaskEntry*> polled_;
@@ -108,6 +135,16 @@ private:
     std::vector<Wake> realWakes_;
     // The woken tasks of the frame being stepped, in start order.
     std::vector<detail::TaskEntry*> due_;
+    // While stepping: the signalled tasks told during the pass whose turn is still to come,
+    // in start order from told_[toldNext_]; the id of the task whose turn it is; whether a
+    // signalled task fell asleep in this pass (it leaves polled_ at the end of it).
+    std::vector<detail::TaskEntry*> told_;
+    std::size_t toldNext_ = 0;
+    std::uint64_t turn_ = 0;
+    // The smallest id among the woken and the told still to take their turn.
+    std::uint64_t otherTurn_ = 0;
+    bool stepping_ = false;
+    bool fellAsleep_ = false;
     std::uint64_t nextId_ = 1;
     // A task may have ended since the last sweep: one finished or was cancelled, or an
     // object died (the owner of a task is not told of its owner's death, so any death counts).
@@ -140,10 +177,17 @@ struct WaitUntilTime {
     void await_resume() const noexcept {}
 };
 
-/// Suspends the task until the next frame's tasks run.
+/// Suspends the task until the next frame's tasks run. Written here, not out of line: a
+/// walk awaits it every frame, and the suspension is three stores.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::HandleType task) const noexcept;
+    void await_suspend(Task::HandleType task) const noexcept {
+        detail::TaskEntry* entry = task.promise().entry;
+        assert(entry && "co_await on a wait outside a started task; use Component::StartTask");
+        entry->leaf = task;
+        entry->wait = detail::WaitKind::NextFrame;
+        entry->frame = entry->scheduler->Clock().frameCount;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -166,5 +210,23 @@ private:
 };
 template <class Predicate>
 WaitUntil(Predicate) -> WaitUntil<Predicate>;
+
+/// Suspends the task until `predicate` holds, like WaitUntil, but tests it only when
+/// `signal` tells that it may have come true (see Signal), from the next frame on. The
+/// owner of the condition must tell on every change that can make it true, or the task
+/// waits on. The same care as for WaitUntil applies to the predicate.
+template <class Predicate>
+struct WaitUntilSignalled {
+    Signal& signal;
+    Predicate predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::HandleType task) noexcept { detail::SuspendUntilSignalled(task, signal, &Holds, this); }
+    void await_resume() const noexcept {}
+
+private:
+    static bool Holds(void* self) { return static_cast<WaitUntilSignalled*>(self)->predicate(); }
+};
+template <class Predicate>
+WaitUntilSignalled(Signal&, Predicate) -> WaitUntilSignalled<Predicate>;
 
 }  // namespace engine

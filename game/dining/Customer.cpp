@@ -46,6 +46,34 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
     return glm::normalize(from * (1.0f - t) + to * t);
 }
 
+// What a walk's turn last settled on: the local rotation a step left unchanged, with the
+// parent and its world version and the step it was worked out with.
+struct Settled {
+    const engine::Node* parent = nullptr;
+    std::uint32_t parentVersion = 0;
+    float step = 0.0f;
+    glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
+    bool valid = false;
+
+    bool Holds(const engine::Node& node, float now) const {
+        if (!valid || now != step) return false;
+        const engine::Node* current = node.Parent();
+        return current == parent && (!current || current->WorldVersion() == parentVersion) &&
+               std::memcmp(&node.LocalRotation(), &local, sizeof local) == 0;
+    }
+    /// After a step set the rotation: `before` is the local rotation it started from. Read
+    /// after the node was placed, when its parent's placement is up to date, so a later move of
+    /// the parent counts in its version.
+    void Seen(const engine::Node& node, float now, const glm::quat& before) {
+        valid = std::memcmp(&node.LocalRotation(), &before, sizeof before) == 0;
+        if (!valid) return;
+        parent = node.Parent();
+        parentVersion = parent ? parent->WorldVersion() : 0;
+        step = now;
+        local = before;
+    }
+};
+
 }  // namespace
 
 void Customer::OnFirstActive() {
@@ -188,12 +216,18 @@ engine::Task Customer::EatPizza(int PizzaLimit) {
     while (PizzaLimit != 0) {
         if (engine::Random::Range(0, 50) > 25) ShowDialog(std::to_string(PizzaLimit) + " Pizza");
         // Named, not temporaries: g++ 12 destroys a temporary awaiter twice when the task is
-        // ended during its wait (the customer leaves the scene while seated).
-        engine::WaitUntil pizzaOnTable{[table] {
-            const TableController* current = table.Get();
-            return !current || current->CheckForPizza();
-        }};
-        co_await pizzaOnTable;
+        // ended during its wait (the customer leaves the scene while seated). The table
+        // tells when a pizza comes or it goes, so a customer waiting at an empty table is not
+        // looked at every frame; without a table the wait would be over at the first look.
+        if (TableController* seat = table.Get()) {
+            engine::WaitUntilSignalled pizzaOnTable{seat->pizzaAdded, [table] {
+                const TableController* current = table.Get();
+                return !current || current->CheckForPizza();
+            }};
+            co_await pizzaOnTable;
+        } else {
+            co_await engine::NextFrame{};
+        }
         engine::WaitUntil servingOver{[table] {
             const TableController* current = table.Get();
             return !current || !current->isServedPizza;
@@ -242,6 +276,11 @@ engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, floa
     // The model faces its node's backward axis: -heading turns the node's forward axis
     // opposite to the walk, and with it the model's face along it.
     const glm::quat facing = engine::EulerToRotation({0.0f, -heading, 0.0f});
+    // The turn settles: once a step leaves the local rotation as it was, the next step works
+    // out the same rotation from the same inputs (that local rotation, the parent's placement,
+    // the step), so it is not worked out again while all three stay. The position is set
+    // every step, so the node is marked moved just the same.
+    Settled settled;
     for (;;) {
         // One read of the position and one distance a step: the arrival test and the step
         // towards the target share them (the same sums as a distance and a move of their own).
@@ -249,14 +288,21 @@ engine::Task Customer::Move(glm::vec3 target, std::function<void()> action, floa
         const glm::vec3 delta = target - position;
         const float distance = glm::length(delta);
         if (!(distance > ArrivalDistance)) break;
-        SetAnimation(ANIMATION_STATE::WALK);
+        // Asked here, not in the call: the walk is already shown nearly every step.
+        if (Animation_State != ANIMATION_STATE::WALK) SetAnimation(ANIMATION_STATE::WALK);
         const float step = time.deltaTime * Speed;
         // Both read before either is set: a read after the move would work the whole
         // placement out once more.
         const glm::vec3 moved = distance <= step || distance == 0.0f ? target : position + delta * (step / distance);
-        const glm::quat turned = Nlerp(node.Rotation(), facing, step);
-        node.SetPosition(moved);
-        node.SetRotation(turned);
+        if (settled.Holds(node, step)) {
+            node.SetPosition(moved);
+        } else {
+            const glm::quat turned = Nlerp(node.Rotation(), facing, step);
+            node.SetPosition(moved);
+            const glm::quat before = node.LocalRotation();
+            node.SetRotation(turned);
+            settled.Seen(node, step, before);
+        }
         co_await engine::NextFrame{};
     }
     co_await engine::WaitSeconds{actionTime};

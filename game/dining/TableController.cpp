@@ -48,6 +48,7 @@ engine::Node* TableController::LastPizza() const { return pizzas.back().Get(); }
 void TableController::AddPizza(engine::Node* pizza) {
     if (!pizza || Holds(pizzas, pizza)) return;
     pizzas.emplace_back(pizza);
+    pizzaAdded.Notify();
     if (PlayLedger* ledger = RunLedger()) ledger->PizzaServed();
 }
 
@@ -93,6 +94,9 @@ void TableController::OnTriggerEnter(engine::Node& other) {
 void TableController::OnTriggerLeave(engine::Node& other) {
     if (other.CompareTag("Player") || other.CompareTag("waiter")) isTriggered = false;
 }
+
+// Handles to the table are empty from now on, which ends its customers' waits for a pizza.
+void TableController::OnDestroyed() { pizzaAdded.Notify(); }
 
 void TableController::EatPizza(const glm::vec3& pos) {
     engine::Node* pizza = UneatenPizza();

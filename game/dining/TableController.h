@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
+#include "engine/tasks/Signal.h"
 #include "game/player/StackUnloader.h"
 
 class CustomerSpawner;
@@ -36,9 +37,13 @@ public:
     engine::Handle<CustomerSpawner> customerSpawner;
     /// Where a waiter stands to serve this table.
     engine::Handle<engine::Node> WaiterStopPoint;
+    /// Told when a pizza joins `pizzas` (through AddPizza, the one way in) and when the table
+    /// goes: the only changes that can give its seated customers an uneaten pizza, whose
+    /// waits listen to it instead of looking every frame.
+    engine::Signal pizzaAdded;
 
     /// A pizza lies on the table that no customer is eating yet. Customers wait on it,
-    /// testing it each frame: an empty table answers in line.
+    /// testing it when `pizzaAdded` tells: an empty table answers in line.
     bool CheckForPizza() const { return !pizzas.empty() && UneatenPizza() != nullptr; }
     /// A seated customer at world position `pos` takes the last pizza no one is eating:
     /// it flies to `pos` in 0.2 s and is gone 0.3 s later, and one money note made at `pos`
@@ -64,6 +69,7 @@ protected:
     void OnFirstActive() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerLeave(engine::Node& other) override;
+    void OnDestroyed() override;
 
 private:
     static bool Holds(const std::vector<engine::Handle<engine::Node>>& list, const engine::Node* pizza);

@@ -1,6 +1,7 @@
 #include "game/dining/Customer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <regex>
 #include <string>
@@ -141,6 +142,39 @@ TEST(Customer, WalksStraightAtItsSpeedTurningItsBackToTheWay) {
     EXPECT_LE(glm::distance(node->Position(), glm::vec3(8.0f, 0.0f, 0.0f)), 0.1f);
 }
 
+// Once the turn of a long walk settles, a step does not work it out again; a turn of the
+// parent or a rotation set from outside must still be turned back from.
+TEST(Customer, AWalkTurnsBackToItsWayAfterItsParentOrItsOwnRotationIsTurnedOnceTheTurnSettled) {
+    const struct {
+        const char* name;
+        bool turnParent;
+    } cases[] = {{"the parent turned", true}, {"its own rotation set", false}};
+    for (const auto& turned : cases) {
+        SCOPED_TRACE(turned.name);
+        CustomerScene scene({.lineAt = {60.0f, 0.0f, 0.0f}, .lineSize = {0.01f, 1.0f, 0.01f}});
+        scene.AddTable({0.0f, 0.0f, -10.0f}, 1, 1);
+        Customer* customer = FirstCustomer(scene);
+        ASSERT_NE(customer, nullptr);
+        engine::Node* node = customer->GetNode();
+        for (int frame = 0; frame < 400; ++frame) scene.Step();
+        const glm::quat local = node->LocalRotation();
+        scene.Step();
+        ASSERT_EQ(node->LocalRotation(), local) << "the turn has not settled; walk longer";
+        ASSERT_EQ(customer->Customer_State, CUSTOMER_STATE::LinePoint) << "still walking";
+        const glm::quat way = node->Rotation();
+
+        if (turned.turnParent) {
+            node->Parent()->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        } else {
+            node->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        scene.Step();
+        EXPECT_LT(std::abs(glm::dot(node->Rotation(), way)), 0.99f) << "the turn has not yet been undone";
+        for (int frame = 0; frame < 300; ++frame) scene.Step();
+        EXPECT_GT(std::abs(glm::dot(node->Rotation(), way)), 0.9999f) << "it turned back to its way";
+    }
+}
+
 TEST(Customer, AWalkEndingWithinATenthNeverWalksAndWithoutAFreeChairItWaitsToBeSent) {
     CustomerScene scene(ArriveAtOnce);
     TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1, 1);
@@ -237,6 +271,25 @@ TEST(Customer, AFinishedCustomerFreesItsChairForTheNextInTheSameFrame) {
     ASSERT_TRUE(scene.RunUntil([&] { return eating->GetNode()->Parent() != chair; }, 2.0));
     EXPECT_EQ(waiting->GetNode()->Parent(), chair) << "sent to the chair freed a moment before";
     EXPECT_EQ(waiting->Customer_State, CUSTOMER_STATE::Walk);
+}
+
+// A seated customer's wait for a pizza listens to its table, which must tell it when it goes.
+TEST(Customer, ASeatedCustomerWaitingForAPizzaGivesUpTheMealWhenItsTableGoes) {
+    engine::Random::Seed(8);
+    CustomerScene scene;
+    TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
+    engine::Node* chair = table->chairs[0].Get();
+    ASSERT_TRUE(scene.RunUntil(
+        [&] { return chair->ChildCount() == 1 && scene.CountInState(CUSTOMER_STATE::Eat) == 1; }, 10.0));
+    Customer* customer = chair->Child(0)->GetComponent<Customer>();
+    for (int frame = 0; frame < 30; ++frame) scene.Step();
+    ASSERT_GT(customer->PizzasWanted(), 0) << "waiting at an empty table";
+
+    scene.world.DestroyImmediate(table);
+    // One frame for the wait for a pizza to see it, one for the wait for the serving to end.
+    scene.Step();
+    scene.Step();
+    EXPECT_EQ(customer->PizzasWanted(), 0) << "the meal is over without its table";
 }
 
 TEST(Customer, EachPizzaTakesTheTimeOfTheEatSpeedLevel) {
