@@ -289,12 +289,10 @@ void World::NotifyCreated(Component& component) {
     component.OnCreate();
 }
 
-void World::StartPending() {
-    if (pendingStart_.empty()) return;
+void World::StartWaiting() {
     // The components left waiting by the last pass wait on an inactive node, a disabled
     // component or their creation; unless one of those changed or new ones came, none can
-    // start, and the pass (twice a frame) would only test them all again.
-    if (activations_ == activationsSeen_) return;
+    // start, and the pass (twice a frame) would only test them all again (StartPending).
     activationsSeen_ = activations_;
     // Both lists keep their buffers from frame to frame: the components waiting on an
     // inactive node go through here whenever something may have let one of them start.
@@ -341,11 +339,13 @@ void World::WakeWaitingComponents(Node& node) {
 void World::Destroy(Node* node, double delaySeconds) {
     if (!node || !node->IsAlive()) return;
     pendingDestroys_.push_back({Handle<Object>(node), true, time_.gameTime + delaySeconds});
+    firstDestroyDue_ = std::min(firstDestroyDue_, pendingDestroys_.back().dueGameTime);
 }
 
 void World::Destroy(Component* component, double delaySeconds) {
     if (!component || !component->IsAlive()) return;
     pendingDestroys_.push_back({Handle<Object>(component), false, time_.gameTime + delaySeconds});
+    firstDestroyDue_ = std::min(firstDestroyDue_, pendingDestroys_.back().dueGameTime);
 }
 
 void World::DestroyImmediate(Node* node) {
@@ -413,6 +413,8 @@ void World::UnloadScene() {
 }
 
 void World::RunDueDestroys() {
+    // Nothing falls due before the earliest: the pass (a partition and its buffer) waits.
+    if (firstDestroyDue_ > time_.gameTime + FixedStepSlack) return;
     // OnDestroyed may schedule more destruction; what falls due now runs in this frame.
     while (true) {
         std::vector<PendingDestroy> due;
@@ -422,7 +424,7 @@ void World::RunDueDestroys() {
                                                 });
         due.assign(pendingDestroys_.begin(), firstLater);
         pendingDestroys_.erase(pendingDestroys_.begin(), firstLater);
-        if (due.empty()) return;
+        if (due.empty()) break;
         for (const PendingDestroy& pending : due) {
             Object* target = pending.target.Get();
             if (!target) continue;
@@ -430,6 +432,8 @@ void World::RunDueDestroys() {
             else DestroyComponentNow(static_cast<Component&>(*target));
         }
     }
+    firstDestroyDue_ = std::numeric_limits<double>::infinity();
+    for (const PendingDestroy& pending : pendingDestroys_) firstDestroyDue_ = std::min(firstDestroyDue_, pending.dueGameTime);
 }
 
 const std::vector<Component*>& World::ComponentsOfClass(const std::type_info& type, std::size_t hash,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -189,7 +190,12 @@ private:
     void NoteActivation() { ++activations_; }
     void NotifyCreated(Component& component);
     void EndInstantiation();
-    void StartPending();
+    /// Starts the components waiting to start that may now; nothing while none waits, or
+    /// none of what could let one start happened since the last pass (asked twice a frame).
+    void StartPending() {
+        if (!pendingStart_.empty() && activations_ != activationsSeen_) StartWaiting();
+    }
+    void StartWaiting();
     /// `node` became active in the hierarchy: its components that wait to start go back
     /// on the list StartPending goes through.
     void WakeWaitingComponents(Node& node);
@@ -268,6 +274,8 @@ private:
     std::vector<Component*> pendingCreate_;
     int instantiationDepth_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;
+    // The earliest due time among them (infinity for none): until then no pass is needed.
+    double firstDestroyDue_ = std::numeric_limits<double>::infinity();
     // Destroyed nodes and components, kept until the dead are swept out of the lists
     // (FreeDestroyed): until then the lists may still point at them.
     std::vector<std::unique_ptr<Object>> graveyard_;
