@@ -18,9 +18,9 @@ constexpr double FixedStepSlack = 1e-9;
 constexpr std::size_t DeadShareDivisor = 8;
 constexpr std::size_t SweepSlack = 256 * DeadShareDivisor;
 // The components that stopped being runnable leave the phase lists once they are an
-// eighth of the entries, or 16 in a small world: until then each costs a phase a test.
+// eighth of the entries, or 4 in a small world: until then each costs a phase a test.
 constexpr std::size_t IdleShareDivisor = 8;
-constexpr std::size_t IdleSlack = 16 * IdleShareDivisor;
+constexpr std::size_t IdleSlack = 4 * IdleShareDivisor;
 constexpr unsigned char AnyPhase = 7;
 
 }  // namespace
