@@ -78,13 +78,26 @@ void Animator::SetCarryClips(std::vector<std::string> clips) {
 void Animator::CatchUp() const {
     const std::uint64_t last = GetWorld().LastUpdateFrame(*this);
     if (last <= countedFrame_) return;
-    // What each of those updates would have added, one by one as they would have.
+    // What each of those updates would have added, one by one as they would have (four
+    // at a time: a customer sits for hundreds of frames, and the sums are the loop's work).
     const float step = dozeDelta_ * speed_;
-    for (std::uint64_t frame = countedFrame_; frame < last; ++frame) {
-        playbackTime_ += step;
-        current_.seconds += step;
-        previous_.seconds += step;
+    float playback = playbackTime_;
+    float current = current_.seconds;
+    float previous = previous_.seconds;
+    std::uint64_t frames = last - countedFrame_;
+    for (; frames >= 4; frames -= 4) {
+        playback = playback + step + step + step + step;
+        current = current + step + step + step + step;
+        previous = previous + step + step + step + step;
     }
+    for (; frames > 0; --frames) {
+        playback += step;
+        current += step;
+        previous += step;
+    }
+    playbackTime_ = playback;
+    current_.seconds = current;
+    previous_.seconds = previous;
     countedFrame_ = last;
 }
 
