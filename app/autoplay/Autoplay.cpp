@@ -351,7 +351,7 @@ bool Autoplay::ContinueOffice(engine::World& world, Finger& finger, double now) 
     const OfficeManager* office = errand_.target->GetComponent<OfficeManager>();
     const Dialog* dialog = office ? DialogOf(*office) : nullptr;
     const engine::ScreenGroup* group = dialog ? dialog->dialogGroup.Get() : nullptr;
-    if (!group || !group->interactable) return !errand_.closed && now - errand_.arrived < OfficeDialogWait;
+    if (!group || !group->Interactable()) return !errand_.closed && now - errand_.arrived < OfficeDialogWait;
     if (finger.IsDown()) {
         steering_.Stop(finger);
         return true;

@@ -34,7 +34,7 @@ constexpr int MeterOpenFrames = 60;
 constexpr float NeedleAim = 5.0f;
 constexpr int AimFrames = 600;
 
-bool Shown(const engine::ScreenGroup* group) { return group && group->interactable; }
+bool Shown(const engine::ScreenGroup* group) { return group && group->Interactable(); }
 
 int ActiveScene(const engine::World& world) {
     const auto* loader = world.GetSystem<engine::SceneLoader>();

@@ -35,7 +35,7 @@ void LevelStart::Advance(Finger& finger) {
         case Stage::Choose: {
             const engine::ScreenGroup* selection = ui->LevelSelectionScreen.Get();
             const engine::Button* button = level_ == 1 ? ui->Lvl1Select.Get() : ui->Lvl2Select.Get();
-            if (!selection || !selection->interactable || !button || !button->CanBePressed()) return;
+            if (!selection || !selection->Interactable() || !button || !button->CanBePressed()) return;
             const bool buying = level_ == 2 && !ui->Lvl2Unlock;
             finger.Tap(ButtonCentre(*button));
             // A locked level is bought with the first press and loaded with the next.
@@ -45,7 +45,7 @@ void LevelStart::Advance(Finger& finger) {
         }
         case Stage::Load: {
             const engine::ScreenGroup* start = ui->StartScreen.Get();
-            if (session_.Loader().ActiveSceneBuildIndex() != level_ || !start || !start->interactable) return;
+            if (session_.Loader().ActiveSceneBuildIndex() != level_ || !start || !start->Interactable()) return;
             finger.Tap(session_.GetWorld().ScreenSize() * 0.5f);
             stage_ = Stage::TapToPlay;
             waitFrames_ = 2;

@@ -45,23 +45,74 @@ int Animator::GetInteger(const std::string& name) const {
 void Animator::SetInteger(const std::string& name, int value) {
     for (auto& [key, current] : parameters_) {
         if (key != name) continue;
-        if (current != value) playbackTime_ = 0.0f;
+        if (current == value) return;
+        Rouse();
+        playbackTime_ = 0.0f;
         current = value;
         return;
     }
+    Rouse();
     if (name == StateParameter) stateSlot_ = static_cast<int>(parameters_.size());
     parameters_.emplace_back(name, value);
     if (value != 0) playbackTime_ = 0.0f;
 }
 
+void Animator::SetSpeed(float speed) {
+    // The frames dozed through so far count at the speed they had.
+    if (dozing_) CatchUp();
+    speed_ = speed;
+}
+
 void Animator::SetClips(std::vector<std::string> clips) {
+    Rouse();
     clips_ = std::move(clips);
     chosen_ = false;
 }
 
 void Animator::SetCarryClips(std::vector<std::string> clips) {
+    Rouse();
     carryClips_ = std::move(clips);
     chosen_ = false;
+}
+
+void Animator::CatchUp() const {
+    const std::uint64_t last = GetWorld().LastUpdateFrame(*this);
+    if (last <= countedFrame_) return;
+    // What each of those updates would have added, one by one as they would have (four
+    // at a time: a customer sits for hundreds of frames, and the sums are the loop's work).
+    const float step = dozeDelta_ * speed_;
+    float playback = playbackTime_;
+    float current = current_.seconds;
+    float previous = previous_.seconds;
+    std::uint64_t frames = last - countedFrame_;
+    for (; frames >= 4; frames -= 4) {
+        playback = playback + step + step + step + step;
+        current = current + step + step + step + step;
+        previous = previous + step + step + step + step;
+    }
+    for (; frames > 0; --frames) {
+        playback += step;
+        current += step;
+        previous += step;
+    }
+    playbackTime_ = playback;
+    current_.seconds = current;
+    previous_.seconds = previous;
+    countedFrame_ = last;
+}
+
+void Animator::Rouse() {
+    if (!dozing_) return;
+    CatchUp();
+    dozing_ = false;
+    Wake();
+}
+
+void Animator::OnWake() {
+    // Woken by the world (no longer updated, or another delta): the frames so far count.
+    if (!dozing_) return;
+    CatchUp();
+    dozing_ = false;
 }
 
 const std::string& Animator::ChosenClip(bool carried, int state) const {
@@ -86,7 +137,13 @@ void Animator::ChooseClip(bool carried, int state) {
 }
 
 void Animator::Update() {
-    const float delta = GetWorld().GetTime().deltaTime;
+    const Time& time = GetWorld().GetTime();
+    if (dozing_) {
+        // Woken by someone else's Wake.
+        CatchUp();
+        dozing_ = false;
+    }
+    const float delta = time.deltaTime;
     playbackTime_ += delta * speed_;
     const bool carried = Carried();
     const int state = State();
@@ -94,6 +151,14 @@ void Animator::Update() {
     current_.seconds += delta * speed_;
     previous_.seconds += delta * speed_;
     if (fade_ < 1.0f) fade_ = std::min(1.0f, fade_ + delta / blendSeconds);
+    countedFrame_ = time.frameCount;
+    // With no fade running and no carried stack to watch (a stack's coming and going is
+    // not told), the clip stays until a setter changes something.
+    if (fade_ >= 1.0f && carryClips_.empty()) {
+        dozing_ = true;
+        dozeDelta_ = delta;
+        Sleep(true);
+    }
 }
 
 }  // namespace engine

@@ -40,10 +40,13 @@ public:
 
     /// Playback speed, a factor of game time; 1 plays at normal speed, 0 holds still.
     float Speed() const { return speed_; }
-    void SetSpeed(float speed) { speed_ = speed; }
+    void SetSpeed(float speed);
 
     /// Seconds of playback since the parameters last changed, at the playback speed.
-    float PlaybackTime() const { return playbackTime_; }
+    float PlaybackTime() const {
+        if (dozing_) CatchUp();
+        return playbackTime_;
+    }
 
     /// A clip and how far it has played, seconds at the playback speed.
     struct ClipTime {
@@ -53,8 +56,14 @@ public:
     /// The clip playing now, the one it fades from, and how far the fade has come (1:
     /// only the current clip shows). Empty clip names before the first update, or
     /// without `clips`.
-    const ClipTime& Current() const { return current_; }
-    const ClipTime& Previous() const { return previous_; }
+    const ClipTime& Current() const {
+        if (dozing_) CatchUp();
+        return current_;
+    }
+    const ClipTime& Previous() const {
+        if (dozing_) CatchUp();
+        return previous_;
+    }
     float Fade() const { return fade_; }
 
     /// The clip the parameters ask for now.
@@ -62,6 +71,7 @@ public:
 
 protected:
     void Update() override;
+    void OnWake() override;
 
 private:
     bool Carried() const {
@@ -72,6 +82,10 @@ private:
     const std::string& ChosenClip(bool carried, int state) const;
     /// The clip the parameters ask for, when they changed since it was last chosen.
     void ChooseClip(bool carried, int state);
+    /// Adds to the clocks the frames the world would have updated it for while it dozed.
+    void CatchUp() const;
+    /// Something that may change the clip is about to change: back to updates every frame.
+    void Rouse();
 
     std::vector<std::string> clips_;
     std::vector<std::string> carryClips_;
@@ -81,10 +95,19 @@ private:
     // Where "state" lies in parameters_ (read every frame), or -1 while it was never set.
     int stateSlot_ = -1;
     float speed_ = 1.0f;
-    float playbackTime_ = 0.0f;
-    ClipTime current_;
-    ClipTime previous_;
+    // The clocks; mutable, as a dozing animator brings them up to date when they are read.
+    mutable float playbackTime_ = 0.0f;
+    mutable ClipTime current_;
+    mutable ClipTime previous_;
     float fade_ = 1.0f;
+    // Asleep in the world while no fade runs and nothing that chooses the clip changed, as
+    // most characters stand, sit or walk for seconds on end: an update would then only add
+    // the frame's delta to the clocks. Every frame it skips had the delta of the last one
+    // it was updated in (the world wakes it on another), so the clocks take, when read or
+    // when it wakes, the same sums, to the bit, that frame by frame updates would have made.
+    mutable std::uint64_t countedFrame_ = 0;  // the last frame in the clocks
+    float dozeDelta_ = 0.0f;
+    bool dozing_ = false;
     // What the clip was last chosen for: the clip follows the state and whether something
     // is carried, and the lists, which only change through their setters; while those stay,
     // so does the clip, and an update only advances the time.

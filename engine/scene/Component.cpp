@@ -30,6 +30,25 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && node_) node_->GetWorld().NoteActivation();
     enabled_ = enabled;
     if (node_) node_->GetWorld().RefreshRunnable(*this);
+    OnEnabledChanged();
+}
+
+void Component::Sleep(bool untilNewDelta) {
+    if (!node_) return;
+    World& world = node_->GetWorld();
+    if (untilNewDelta && !wakesOnNewDelta_) {
+        wakesOnNewDelta_ = true;
+        world.newDeltaSleepers_.push_back(this);
+    }
+    if (asleep_) return;
+    asleep_ = true;
+    world.RefreshRunnable(*this);
+}
+
+void Component::Wake() {
+    if (!asleep_) return;
+    asleep_ = false;
+    if (node_) node_->GetWorld().RefreshRunnable(*this);
 }
 
 void Component::StartTask(Task task) { GetWorld().Tasks().Start(*this, std::move(task)); }

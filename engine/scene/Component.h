@@ -63,6 +63,17 @@ public:
     /// Cancels every pending Invoke and InvokeRepeating of this component.
     void CancelInvokes();
 
+    /// Leaves the per-frame notifications (FixedStep, Update, AfterUpdate) until woken: for
+    /// a component that has nothing to do until something it is told of changes. The rest
+    /// (triggers, focus, destruction) still come. It wakes by Wake(), and the world wakes it,
+    /// calling OnWake first, when it stops or starts being active and enabled and, with
+    /// `untilNewDelta`, when a frame's delta differs from the frame before's.
+    void Sleep(bool untilNewDelta = false);
+    /// Back to the per-frame notifications; one whose turn in the phase being run is still to
+    /// come is called in it.
+    void Wake();
+    bool Asleep() const { return asleep_; }
+
 protected:
     virtual void OnCreate() {}
     virtual void OnFirstActive() {}
@@ -77,6 +88,10 @@ protected:
     /// (after OnCreate only; whether enabled and active or not). Must not change the
     /// hierarchy: every component under the moved node is told in one walk.
     virtual void OnParentChanged() {}
+    /// After SetEnabled changed the component's own flag.
+    virtual void OnEnabledChanged() {}
+    /// The world is waking the component (see Sleep); it is still asleep while this runs.
+    virtual void OnWake() {}
     virtual void OnDestroyed() {}
 
 private:
@@ -101,11 +116,16 @@ private:
     // to become active leaves the list until then (World::StartPending).
     bool queued_ = false;
     unsigned char phases_ = FixedStepPhase | UpdatePhase | AfterUpdatePhase;
-    // Started, alive, enabled and on a node active in the hierarchy: what the frame loop
-    // calls, kept by the world as each of those changes (World::RefreshRunnable).
+    // Started, alive, enabled and on a node active in the hierarchy (what receives triggers),
+    // kept by the world as each of those changes (World::RefreshRunnable).
     bool runnable_ = false;
-    // In the world's lists of the phases it overrides (runnable, or not yet pruned).
+    // Runnable and not asleep: what the frame loop calls.
+    bool calls_ = false;
+    // In the world's lists of the phases it overrides (called, or not yet pruned).
     bool listed_ = false;
+    bool asleep_ = false;
+    // In the world's list of sleepers woken by a new frame delta.
+    bool wakesOnNewDelta_ = false;
     Node* node_ = nullptr;
 
     // The class it was created as (Node::AddComponent) and that class's hash_code(), so

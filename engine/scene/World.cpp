@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <utility>
 
 #include "engine/scene/Component.h"
@@ -17,9 +18,9 @@ constexpr double FixedStepSlack = 1e-9;
 constexpr std::size_t DeadShareDivisor = 8;
 constexpr std::size_t SweepSlack = 256 * DeadShareDivisor;
 // The components that stopped being runnable leave the phase lists once they are an
-// eighth of the entries, or 16 in a small world: until then each costs a phase a test.
+// eighth of the entries, or 4 in a small world: until then each costs a phase a test.
 constexpr std::size_t IdleShareDivisor = 8;
-constexpr std::size_t IdleSlack = 16 * IdleShareDivisor;
+constexpr std::size_t IdleSlack = 4 * IdleShareDivisor;
 constexpr unsigned char AnyPhase = 7;
 
 }  // namespace
@@ -53,7 +54,7 @@ void World::ForEachActiveComponent(const std::vector<Component*>& components, Ca
     }
 }
 
-template <class Call>
+template <bool TrackTurn, class Call>
 void World::RunPhase(const std::vector<Component*>& phase, Call call) {
     // Nothing leaves the list within a frame, and a component that becomes runnable
     // meanwhile takes its place by creation order: it is called in this phase if it comes
@@ -66,7 +67,8 @@ void World::RunPhase(const std::vector<Component*>& phase, Call call) {
     Component* const* end = at + phase.size();
     while (at != end) {
         Component* component = *at++;
-        if (!component->runnable_) continue;
+        if (!component->calls_) continue;
+        if constexpr (TrackTurn) updating_ = component;
         call(*component);
         if (phaseListsGrew_) {
             phaseListsGrew_ = false;
@@ -91,12 +93,22 @@ void World::RunHook(SystemHook hook, FrameProfileClock& clock, Hook call) {
 
 void World::RefreshRunnable(Component& component) {
     const bool runnable = component.started_ && component.IsActiveAndEnabled();
-    if (runnable == component.runnable_) return;
-    component.runnable_ = runnable;
+    if (runnable != component.runnable_) {
+        component.runnable_ = runnable;
+        // What a sleeper skipped while it slept may depend on whether it was runnable: it
+        // hears of the change before it, and wakes.
+        if (component.asleep_) {
+            if (component.IsAlive()) component.OnWake();
+            component.asleep_ = false;
+        }
+    }
+    const bool calls = runnable && !component.asleep_;
+    if (calls == component.calls_) return;
+    component.calls_ = calls;
     if (!(component.phases_ & AnyPhase)) return;
     if (component.listed_) {
         // Still in its place in the lists: a phase skips it while it is idle.
-        if (runnable) --idleListed_;
+        if (calls) --idleListed_;
         else ++idleListed_;
         return;
     }
@@ -114,9 +126,31 @@ void World::RefreshRunnable(Component& component) {
     }
 }
 
+std::uint64_t World::LastUpdateFrame(const Component& component) const {
+    if (updatedFrame_ == time_.frameCount) return time_.frameCount;
+    if (updating_ && component.serial_ < updating_->serial_) return time_.frameCount;
+    return time_.frameCount - 1;
+}
+
+void World::WakeNewDeltaSleepers() {
+    std::vector<Component*> sleepers;
+    sleepers.swap(newDeltaSleepers_);
+    for (Component* component : sleepers) {
+        component->wakesOnNewDelta_ = false;
+        if (!component->IsAlive() || !component->asleep_) continue;
+        component->OnWake();
+        component->Wake();
+    }
+    // Those put back to sleep by OnWake are listed again; the buffer goes back otherwise.
+    if (newDeltaSleepers_.empty()) {
+        sleepers.clear();
+        newDeltaSleepers_.swap(sleepers);
+    }
+}
+
 void World::PruneIdle() {
     auto idle = [](Component* component) {
-        if (component->runnable_) return false;
+        if (component->calls_) return false;
         component->listed_ = false;
         return true;
     };
@@ -132,6 +166,11 @@ void World::Step(double deltaSeconds) {
     time_.realTime += time_.unscaledDeltaTime;
     time_.gameTime += time_.deltaTime;
     ++time_.frameCount;
+    // Sleepers that skip their frames by counting them at one delta wake on another.
+    if (std::memcmp(&time_.deltaTime, &lastDelta_, sizeof lastDelta_) != 0) {
+        lastDelta_ = time_.deltaTime;
+        if (!newDeltaSleepers_.empty()) WakeNewDeltaSleepers();
+    }
 
     FrameProfileClock clock(profile_);
     if (profile_) ++profile_->frames;
@@ -149,7 +188,7 @@ void World::Step(double deltaSeconds) {
     fixedAccumulator_ += frameDelta;
     int fixedSteps = 0;
     while (fixedAccumulator_ + FixedStepSlack >= Time::FixedDeltaTime && fixedSteps < MaxFixedStepsPerFrame) {
-        RunPhase(fixedSteppers_, [](Component& component) { component.FixedStep(); });
+        RunPhase<false>(fixedSteppers_, [](Component& component) { component.FixedStep(); });
         clock.Lap(&FrameProfile::components);
         RunHook(FixedStepHook, clock, [this](WorldSystem& system) { system.OnFixedStep(*this); });
         fixedAccumulator_ -= Time::FixedDeltaTime;
@@ -160,7 +199,10 @@ void World::Step(double deltaSeconds) {
     time_.deltaTime = frameDelta;
 
     StartPending();
-    RunPhase(updaters_, [](Component& component) { component.Update(); });
+    updating_ = nullptr;
+    RunPhase<true>(updaters_, [](Component& component) { component.Update(); });
+    updating_ = nullptr;
+    updatedFrame_ = time_.frameCount;
     clock.Lap(&FrameProfile::components);
     RunHook(UpdateHook, clock, [this](WorldSystem& system) { system.OnUpdate(*this); });
 
@@ -169,7 +211,7 @@ void World::Step(double deltaSeconds) {
     tweens_.Step();
     clock.Lap(&FrameProfile::tweens);
 
-    RunPhase(afterUpdaters_, [](Component& component) { component.AfterUpdate(); });
+    RunPhase<false>(afterUpdaters_, [](Component& component) { component.AfterUpdate(); });
     clock.Lap(&FrameProfile::components);
     RunHook(AfterUpdateHook, clock, [this](WorldSystem& system) { system.OnAfterUpdate(*this); });
 
@@ -247,12 +289,10 @@ void World::NotifyCreated(Component& component) {
     component.OnCreate();
 }
 
-void World::StartPending() {
-    if (pendingStart_.empty()) return;
+void World::StartWaiting() {
     // The components left waiting by the last pass wait on an inactive node, a disabled
     // component or their creation; unless one of those changed or new ones came, none can
-    // start, and the pass (twice a frame) would only test them all again.
-    if (activations_ == activationsSeen_) return;
+    // start, and the pass (twice a frame) would only test them all again (StartPending).
     activationsSeen_ = activations_;
     // Both lists keep their buffers from frame to frame: the components waiting on an
     // inactive node go through here whenever something may have let one of them start.
@@ -299,11 +339,13 @@ void World::WakeWaitingComponents(Node& node) {
 void World::Destroy(Node* node, double delaySeconds) {
     if (!node || !node->IsAlive()) return;
     pendingDestroys_.push_back({Handle<Object>(node), true, time_.gameTime + delaySeconds});
+    firstDestroyDue_ = std::min(firstDestroyDue_, pendingDestroys_.back().dueGameTime);
 }
 
 void World::Destroy(Component* component, double delaySeconds) {
     if (!component || !component->IsAlive()) return;
     pendingDestroys_.push_back({Handle<Object>(component), false, time_.gameTime + delaySeconds});
+    firstDestroyDue_ = std::min(firstDestroyDue_, pendingDestroys_.back().dueGameTime);
 }
 
 void World::DestroyImmediate(Node* node) {
@@ -371,6 +413,8 @@ void World::UnloadScene() {
 }
 
 void World::RunDueDestroys() {
+    // Nothing falls due before the earliest: the pass (a partition and its buffer) waits.
+    if (firstDestroyDue_ > time_.gameTime + FixedStepSlack) return;
     // OnDestroyed may schedule more destruction; what falls due now runs in this frame.
     while (true) {
         std::vector<PendingDestroy> due;
@@ -380,7 +424,7 @@ void World::RunDueDestroys() {
                                                 });
         due.assign(pendingDestroys_.begin(), firstLater);
         pendingDestroys_.erase(pendingDestroys_.begin(), firstLater);
-        if (due.empty()) return;
+        if (due.empty()) break;
         for (const PendingDestroy& pending : due) {
             Object* target = pending.target.Get();
             if (!target) continue;
@@ -388,6 +432,8 @@ void World::RunDueDestroys() {
             else DestroyComponentNow(static_cast<Component&>(*target));
         }
     }
+    firstDestroyDue_ = std::numeric_limits<double>::infinity();
+    for (const PendingDestroy& pending : pendingDestroys_) firstDestroyDue_ = std::min(firstDestroyDue_, pending.dueGameTime);
 }
 
 const std::vector<Component*>& World::ComponentsOfClass(const std::type_info& type, std::size_t hash,
@@ -439,6 +485,7 @@ void World::FreeDestroyed() {
     PruneIdle();  // the dead are idle
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
     pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
+    newDeltaSleepers_.erase(std::remove_if(newDeltaSleepers_.begin(), newDeltaSleepers_.end(), dead), newDeltaSleepers_.end());
     deadComponents_ = 0;
     graveyard_.clear();
 }

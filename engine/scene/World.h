@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -148,6 +149,11 @@ public:
     /// Sends trigger enter or leave to every enabled component of `receiver` (physics).
     void DispatchTrigger(Node& receiver, Node& other, bool entered);
 
+    /// The last frame whose Update phase has come to `component`'s place: this frame once
+    /// the phase has passed it, else the one before. What a component asleep since a frame
+    /// would have been updated for, had it not slept.
+    std::uint64_t LastUpdateFrame(const Component& component) const;
+
 private:
     friend class Node;
     friend class Component;
@@ -184,7 +190,12 @@ private:
     void NoteActivation() { ++activations_; }
     void NotifyCreated(Component& component);
     void EndInstantiation();
-    void StartPending();
+    /// Starts the components waiting to start that may now; nothing while none waits, or
+    /// none of what could let one start happened since the last pass (asked twice a frame).
+    void StartPending() {
+        if (!pendingStart_.empty() && activations_ != activationsSeen_) StartWaiting();
+    }
+    void StartWaiting();
     /// `node` became active in the hierarchy: its components that wait to start go back
     /// on the list StartPending goes through.
     void WakeWaitingComponents(Node& node);
@@ -196,13 +207,15 @@ private:
     static bool IsFindable(const Component& component, bool includeInactive);
     template <class Call>
     void ForEachActiveComponent(const std::vector<Component*>& components, Call call);
-    /// Calls every component of a phase's list that is runnable when its turn comes.
-    template <class Call>
+    /// Calls every component of a phase's list that is runnable when its turn comes;
+    /// `TrackTurn` keeps updating_ at the one called.
+    template <bool TrackTurn, class Call>
     void RunPhase(const std::vector<Component*>& phase, Call call);
     /// Brings `component`'s runnable flag, and its place in the phase lists, up to date
     /// after anything it depends on changed (started, enabled, alive, its node active).
     void RefreshRunnable(Component& component);
     void PruneIdle();
+    void WakeNewDeltaSleepers();
     template <class Hook>
     void RunHook(SystemHook hook, FrameProfileClock& clock, Hook call);
 
@@ -229,6 +242,13 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> afterUpdaters_;
     std::size_t idleListed_ = 0;
+    // The component the Update phase is calling (nullptr outside it), and the last frame
+    // whose Update phase ended: where the phase stands, for LastUpdateFrame.
+    const Component* updating_ = nullptr;
+    std::uint64_t updatedFrame_ = 0;
+    // Asleep until the frame delta changes (Component::Sleep), and the delta of last frame.
+    std::vector<Component*> newDeltaSleepers_;
+    float lastDelta_ = -1.0f;
     // Set when a component was put in a phase list: the phase being run looks again for
     // where it stands, by creation order.
     bool phaseListsGrew_ = false;
@@ -254,6 +274,8 @@ private:
     std::vector<Component*> pendingCreate_;
     int instantiationDepth_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;
+    // The earliest due time among them (infinity for none): until then no pass is needed.
+    double firstDestroyDue_ = std::numeric_limits<double>::infinity();
     // Destroyed nodes and components, kept until the dead are swept out of the lists
     // (FreeDestroyed): until then the lists may still point at them.
     std::vector<std::unique_ptr<Object>> graveyard_;

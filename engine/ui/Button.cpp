@@ -7,9 +7,9 @@ namespace engine {
 void Button::DescribeFields(FieldTable<Button>& fields) {
     fields.Add("interactable", &Button::SetInteractable)
         .Add("image", &Button::image_)
-        .Add("normalColour", &Button::normalColour)
-        .Add("pressedColour", &Button::pressedColour)
-        .Add("disabledColour", &Button::disabledColour)
+        .Add("normalColour", &Button::SetNormalColour)
+        .Add("pressedColour", &Button::SetPressedColour)
+        .Add("disabledColour", &Button::SetDisabledColour)
         .Add("onClick", &Button::onClick);
 }
 
@@ -24,16 +24,38 @@ void Button::OnCreate() {
 void Button::Update() {
     // The frame loop updates only what is alive, active and enabled, which leaves the
     // button's own flag and the groups above it of what CanBePressed asks.
-    Image* image = image_.Get();
-    if (!image) return;
-    const bool pressable = interactable_ && GroupsInteractable();
-    image->SetTint(!pressable ? disabledColour : held_ ? pressedColour : normalColour);
+    if (Image* image = image_.Get()) {
+        const bool pressable = interactable_ && GroupsInteractable();
+        image->SetTint(!pressable ? disabledColour_ : held_ ? pressedColour_ : normalColour_);
+    }
+    Sleep();
 }
 
 void Button::SetInteractable(bool interactable) {
     interactable_ = interactable;
     if (!interactable) held_ = false;
     RefreshTint();
+    Wake();
+}
+
+void Button::SetTargetImage(Image* image) {
+    image_ = image;
+    Wake();
+}
+
+void Button::SetNormalColour(const glm::vec4& colour) {
+    normalColour_ = colour;
+    Wake();
+}
+
+void Button::SetPressedColour(const glm::vec4& colour) {
+    pressedColour_ = colour;
+    Wake();
+}
+
+void Button::SetDisabledColour(const glm::vec4& colour) {
+    disabledColour_ = colour;
+    Wake();
 }
 
 bool Button::CanBePressed() const { return interactable_ && IsActiveAndEnabled() && GroupsInteractable(); }
@@ -51,13 +73,14 @@ bool Button::Press() {
 }
 
 const glm::vec4& Button::CurrentTint() const {
-    if (!CanBePressed()) return disabledColour;
-    return held_ ? pressedColour : normalColour;
+    if (!CanBePressed()) return disabledColour_;
+    return held_ ? pressedColour_ : normalColour_;
 }
 
 void Button::SetHeld(bool held) {
     held_ = held;
     RefreshTint();
+    Wake();
 }
 
 void Button::RefreshTint() {

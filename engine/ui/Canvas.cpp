@@ -56,6 +56,23 @@ void Canvas::LayOut() {
     if (!SameBits(node.LocalScale(), scale)) node.SetLocalScale(scale);
 }
 
+bool Canvas::InPlace() const {
+    return placed_ && GetNode()->WorldVersion() == placedVersion_ && SameBits(GetWorld().ScreenSize(), placedScreen_) &&
+           SameBits(referenceResolution, placedReference_) && SameBits(matchWidthOrHeight, placedMatch_);
+}
+
+void Canvas::NotePlaced() {
+    const Node& node = *GetNode();
+    // Read, the placement counts every later change in the world version (one never read
+    // may change unseen: nobody could have used it).
+    (void)node.Position();
+    placed_ = true;
+    placedVersion_ = node.WorldVersion();
+    placedScreen_ = GetWorld().ScreenSize();
+    placedReference_ = referenceResolution;
+    placedMatch_ = matchWidthOrHeight;
+}
+
 void Canvas::MarkLayoutDirtyAt(const Node& node) {
     for (const Node* at = &node; at; at = at->Parent()) {
         for (const auto& component : at->Components()) {

@@ -60,6 +60,18 @@ private:
     // time of the canvas off the active hierarchy, has them followed again.
     bool layoutDirty_ = true;
     glm::vec2 laidOutSize_{0.0f};
+    /// Whether the last layout still holds: made for the same screen size, reference
+    /// resolution and width-or-height blend, and the node not moved, turned or scaled since
+    /// (its world version, counted for every change once its placement was read, is as it
+    /// was). UiInput asks every frame and lays out only when not.
+    bool InPlace() const;
+    /// Notes what the layout just made was made for.
+    void NotePlaced();
+    bool placed_ = false;
+    std::uint32_t placedVersion_ = 0;
+    glm::vec2 placedScreen_{0.0f};
+    glm::vec2 placedReference_{0.0f};
+    float placedMatch_ = 0.0f;
     // ScaleFactor for the inputs it was last worked out from: UiInput asks every frame,
     // and the inputs seldom change.
     struct ScaleInputs {

@@ -3,21 +3,33 @@
 #include <algorithm>
 
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 
 void ScreenGroup::DescribeFields(FieldTable<ScreenGroup>& fields) {
     fields.Add("alpha", &ScreenGroup::SetAlpha)
-        .Add("interactable", &ScreenGroup::interactable)
+        .Add("interactable", &ScreenGroup::SetInteractable)
         .Add("blocksInput", &ScreenGroup::blocksInput)
         .Method("Hide", &ScreenGroup::Hide);
 }
 
 void ScreenGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
 
+void ScreenGroup::SetInteractable(bool interactable) {
+    if (interactable == interactable_) return;
+    interactable_ = interactable;
+    WakeButtons();
+}
+
+void ScreenGroup::WakeButtons() {
+    if (!GetNode()) return;
+    for (Button* button : GetWorld().FindObjectsOfType<Button>(true)) button->Wake();
+}
+
 void ScreenGroup::Show(float seconds) {
     fade_.Kill();
-    interactable = true;
+    SetInteractable(true);
     blocksInput = true;
     if (seconds <= 0.0f) {
         alpha_ = 1.0f;
@@ -29,7 +41,7 @@ void ScreenGroup::Show(float seconds) {
 void ScreenGroup::Hide() {
     fade_.Kill();
     alpha_ = 0.0f;
-    interactable = false;
+    SetInteractable(false);
     blocksInput = false;
 }
 
@@ -61,15 +73,21 @@ float ScreenGroup::AlphaAt(const Node& node) {
 
 bool ScreenGroup::InteractableAt(const Node& node) {
     bool interactable = true;
-    VisitGroupsAt(node, [&interactable](const ScreenGroup& group) { return interactable = group.interactable; });
+    VisitGroupsAt(node, [&interactable](const ScreenGroup& group) { return interactable = group.interactable_; });
     return interactable;
 }
 
-void ScreenGroup::OnCreate() { ++generation_; }
+void ScreenGroup::OnCreate() {
+    ++generation_;
+    WakeButtons();
+}
 
 // Stays in its node's list, dead, until the end of the frame and is freed then: a list that
 // held it must be gathered again before that.
-void ScreenGroup::OnDestroyed() { ++generation_; }
+void ScreenGroup::OnDestroyed() {
+    ++generation_;
+    WakeButtons();
+}
 
 void ScreenGroup::GroupsAt(const Node& node, std::vector<const ScreenGroup*>& groups) {
     groups.clear();

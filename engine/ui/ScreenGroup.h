@@ -20,7 +20,9 @@ public:
     /// 0..1; values outside are clamped.
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha);
-    bool interactable = true;
+    /// Whether buttons under it take presses.
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool interactable);
     bool blocksInput = true;
 
     /// Shows the group: makes it interactable and blocking at once and fades its alpha to
@@ -45,7 +47,7 @@ public:
     /// Whether every enabled group of such a list is interactable.
     static bool Interactable(const std::vector<const ScreenGroup*>& groups) {
         for (const ScreenGroup* group : groups) {
-            if (group->Enabled() && !group->interactable) return false;
+            if (group->Enabled() && !group->interactable_) return false;
         }
         return true;
     }
@@ -56,6 +58,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnabledChanged() override { WakeButtons(); }
     void OnDestroyed() override;
 
 private:
@@ -63,6 +66,11 @@ private:
     // same thread only makes a list be gathered again. Read inline: buttons ask every frame.
     static inline thread_local std::uint64_t generation_ = 0;
 
+    /// Buttons sleep while nothing they tint for changes: a change of a group's flag, its
+    /// being enabled, made or destroyed wakes every button of the world.
+    void WakeButtons();
+
+    bool interactable_ = true;
     float alpha_ = 1.0f;
     TweenRef fade_;
 };

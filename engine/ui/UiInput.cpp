@@ -88,14 +88,18 @@ void UiInput::LayOut(const std::vector<Canvas*>& canvases) {
             canvas->layoutDirty_ = true;
             continue;
         }
-        canvas->LayOut();
         // Following is idempotent: with the canvas size and every rectangle under it as they
-        // were at the last pass, nothing would move.
+        // were at the last pass, nothing would move; nor would placing the canvas, with its
+        // inputs and node as they were.
+        if (!canvas->layoutDirty_ && canvas->InPlace()) continue;
+        canvas->LayOut();
         const glm::vec2 size = canvas->Size();
-        if (!canvas->layoutDirty_ && size == canvas->laidOutSize_) continue;
-        canvas->layoutDirty_ = false;
-        canvas->laidOutSize_ = size;
-        FollowFrames(*canvas->GetNode());
+        if (canvas->layoutDirty_ || size != canvas->laidOutSize_) {
+            canvas->layoutDirty_ = false;
+            canvas->laidOutSize_ = size;
+            FollowFrames(*canvas->GetNode());
+        }
+        canvas->NotePlaced();
     }
 }
 

@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/RenderBounds.h"
@@ -180,6 +184,85 @@ TEST(Animator, EveryChangeOfWhatChoosesTheClipShowsAtTheNextUpdate) {
             EXPECT_NEAR(animator->Current().seconds, played + 0.1f, 1e-5f) << c.what;
             EXPECT_EQ(animator->Fade(), 1.0f) << c.what;
         }
+    }
+}
+
+// Runs `act` with the frame's number in each Update, or in each AfterUpdate.
+class Script final : public engine::Component {
+public:
+    std::function<void(std::uint64_t frame)> act;
+    bool afterUpdate = false;
+
+protected:
+    void Update() override {
+        if (!afterUpdate) act(GetWorld().GetTime().frameCount);
+    }
+    void AfterUpdate() override {
+        if (afterUpdate) act(GetWorld().GetTime().frameCount);
+    }
+};
+
+// An animator with nothing to change sleeps through its frames and makes them up when read
+// or woken. Beside one that never sleeps (it watches a carried stack, which is never told),
+// driven alike from before and after both in the frame and after the updates, through
+// changes of state, speed, delta, time scale and activity, it must read the same to the
+// bit, whether read every frame or seldom.
+TEST(Animator, OneThatSleepsThroughSteadyFramesReadsAsOneUpdatedEveryFrame) {
+    for (const bool readEveryFrame : {true, false}) {
+        engine::World world;
+        auto* early = world.CreateNode("early")->AddComponent<Script>();
+        engine::Node* crowd = world.CreateNode("crowd");
+        auto* steady = world.CreateNode("steady", crowd)->AddComponent<engine::Animator>();
+        auto* watching = world.CreateNode("watching", crowd)->AddComponent<engine::Animator>();
+        auto* late = world.CreateNode("late")->AddComponent<Script>();
+        auto* after = world.CreateNode("after")->AddComponent<Script>();
+        after->afterUpdate = true;
+        for (engine::Animator* animator : {steady, watching}) {
+            animator->SetClips({"idle", "run", "sit"});
+            animator->blendSeconds = 0.1f;
+            animator->SetSpeed(0.8f);
+        }
+        watching->SetCarryClips({"carry_idle"});  // carrying nothing: the same clips
+        auto both = [&](auto change) {
+            change(*steady);
+            change(*watching);
+        };
+        auto state = [&](int value) { both([value](engine::Animator& a) { a.SetInteger("state", value); }); };
+        auto speed = [&](float value) { both([value](engine::Animator& a) { a.SetSpeed(value); }); };
+        early->act = [&](std::uint64_t frame) {
+            if (frame == 5 || frame == 320) state(1);
+            if (frame == 80) speed(0.5f);
+            if (frame == 170) crowd->SetActive(true);
+            if (frame == 330) both([](engine::Animator& a) { a.SetClips({"wait", "run"}); });
+        };
+        late->act = [&](std::uint64_t frame) {
+            if (frame == 40) state(2);
+            if (frame == 150) crowd->SetActive(false);
+            if (frame == 321) state(0);
+            if (frame == 350) speed(2.0f);
+            if (frame == 360) both([](engine::Animator& a) { a.SetInteger("mood", 3); });
+        };
+        after->act = [&](std::uint64_t frame) {
+            if (frame == 120) state(0);
+            if (frame == 380) speed(0.0f);
+            if (frame == 390) speed(1.0f);
+        };
+        int asleep = 0;
+        for (std::uint64_t frame = 1; frame <= 420; ++frame) {
+            world.SetTimeScale(frame > 260 && frame <= 300 ? 0.5f : 1.0f);
+            world.Step(frame > 200 && frame <= 230 ? 1.0 / 30.0 : 1.0 / 60.0);
+            if (steady->Asleep()) ++asleep;
+            if (!readEveryFrame && frame % 97 != 0 && frame != 420) continue;
+            const std::string when = "frame " + std::to_string(frame) + (readEveryFrame ? ", read every frame" : "");
+            EXPECT_EQ(steady->Current().clip, watching->Current().clip) << when;
+            EXPECT_EQ(steady->Current().seconds, watching->Current().seconds) << when;
+            EXPECT_EQ(steady->Previous().clip, watching->Previous().clip) << when;
+            EXPECT_EQ(steady->Previous().seconds, watching->Previous().seconds) << when;
+            EXPECT_EQ(steady->PlaybackTime(), watching->PlaybackTime()) << when;
+            EXPECT_EQ(steady->Fade(), watching->Fade()) << when;
+        }
+        EXPECT_GT(asleep, 300) << "the steady one slept through most frames";
+        EXPECT_FALSE(watching->Asleep());
     }
 }
 

@@ -142,6 +142,25 @@ TEST(FrameLoop, AComponentSwitchedOnOrOffMidPhaseIsCalledOnlyIfItsTurnIsStillToC
              x[1]->SetEnabled(true);
          },
          {"a", "c", "d", "e"}, {"a", "b", "d", "e"}},
+        // A sleeper is skipped in every phase as one switched off, and woken as one switched on.
+        {"a later one woken", [](Actors& x, engine::Node&) { x[4]->Sleep(); },
+         [](Actors& x, engine::Node&) { x[4]->Wake(); }, all, all},
+        {"an earlier one woken", [](Actors& x, engine::Node&) { x[0]->Sleep(); },
+         [](Actors& x, engine::Node&) { x[0]->Wake(); }, {"b", "c", "d", "e"}, all},
+        {"a later one put to sleep", nullptr, [](Actors& x, engine::Node&) { x[3]->Sleep(); },
+         {"a", "b", "c", "e"}, {"a", "b", "c", "e"}},
+        {"a later sleeper's parent switched off and on, which wakes it", [](Actors& x, engine::Node&) { x[3]->Sleep(); },
+         [](Actors&, engine::Node& pair) {
+             pair.SetActive(false);
+             pair.SetActive(true);
+         },
+         all, all},
+        {"an earlier sleeper disabled and enabled, which wakes it", [](Actors& x, engine::Node&) { x[1]->Sleep(); },
+         [](Actors& x, engine::Node&) {
+             x[1]->SetEnabled(false);
+             x[1]->SetEnabled(true);
+         },
+         {"a", "c", "d", "e"}, all},
     };
     // With a crowd of others switched off as well, those switched off before the frame
     // have left the lists: they come back in their place.
@@ -229,6 +248,82 @@ TEST(FrameLoop, ComponentsSwitchedOnAndOffOverManyFramesAreCalledOnceEachInCreat
         world.Step(1.0 / 60.0);
         ASSERT_EQ(journal, expected) << "frame " << frame;
     }
+}
+
+// A component asleep since some frame learns, whenever it asks, up to which frame it would
+// have been updated (the frames it must make up for), and the world wakes it, telling it
+// first, when the frame delta changes or it stops being active and enabled.
+class Dozer final : public engine::Component {
+public:
+    bool untilNewDelta = true;
+    int updates = 0;
+    std::vector<std::uint64_t> woken;  // the frame of each OnWake, then the frame made up to
+
+protected:
+    void Update() override {
+        ++updates;
+        Sleep(untilNewDelta);
+    }
+    void OnWake() override {
+        woken.push_back(GetWorld().GetTime().frameCount);
+        woken.push_back(GetWorld().LastUpdateFrame(*this));
+    }
+};
+class TurnProbe final : public engine::Component {
+public:
+    const engine::Component* watched = nullptr;
+    std::vector<std::uint64_t> seen;  // in Update, then in AfterUpdate
+
+protected:
+    void Update() override { seen.push_back(GetWorld().LastUpdateFrame(*watched)); }
+    void AfterUpdate() override { seen.push_back(GetWorld().LastUpdateFrame(*watched)); }
+};
+class FixedProbe final : public engine::Component {
+public:
+    const engine::Component* watched = nullptr;
+    std::uint64_t seen = 0;
+
+protected:
+    void FixedStep() override { seen = GetWorld().LastUpdateFrame(*watched); }
+};
+
+TEST(FrameLoop, ASleeperKnowsTheFramesItSkippedAndWakesOnANewDeltaOrWhenSwitchedOff) {
+    engine::World world;
+    auto* early = world.CreateNode("early")->AddComponent<TurnProbe>();
+    auto* fixed = world.CreateNode("fixed")->AddComponent<FixedProbe>();
+    auto* dozer = world.CreateNode("dozer")->AddComponent<Dozer>();
+    auto* late = world.CreateNode("late")->AddComponent<TurnProbe>();
+    auto* other = world.CreateNode("other")->AddComponent<Dozer>();
+    other->untilNewDelta = false;
+    early->watched = late->watched = fixed->watched = dozer;
+    for (int frame = 0; frame < 5; ++frame) world.Step(0.02);
+    EXPECT_EQ(dozer->updates, 1);
+    EXPECT_TRUE(dozer->Asleep());
+    EXPECT_EQ(world.LastUpdateFrame(*dozer), 5u) << "between frames, the last one";
+    world.Step(0.02);
+    EXPECT_EQ(fixed->seen, 5u) << "its turn in frame 6 is still to come in the fixed steps";
+    EXPECT_EQ(early->seen[early->seen.size() - 2], 5u) << "and in the Update of one before it";
+    EXPECT_EQ(late->seen[late->seen.size() - 2], 6u) << "but has passed in the Update of one after it";
+    EXPECT_EQ(early->seen.back(), 6u) << "and after the Update phase";
+    EXPECT_TRUE(dozer->woken.empty());
+
+    world.Step(0.04);  // frame 7: another delta wakes it before anything runs
+    EXPECT_EQ(dozer->woken, (std::vector<std::uint64_t>{7, 6}));
+    EXPECT_EQ(dozer->updates, 2) << "it is updated in the frame of the new delta";
+    EXPECT_TRUE(other->woken.empty()) << "one not asleep until a new delta sleeps on";
+    EXPECT_EQ(other->updates, 1);
+    for (int frame = 0; frame < 3; ++frame) world.Step(0.04);
+    EXPECT_EQ(dozer->updates, 2);
+
+    dozer->SetEnabled(false);  // between frames 10 and 11
+    EXPECT_EQ(dozer->woken, (std::vector<std::uint64_t>{7, 6, 10, 10}));
+    EXPECT_FALSE(dozer->Asleep());
+    world.Step(0.04);
+    dozer->SetEnabled(true);
+    world.Step(0.04);
+    EXPECT_EQ(dozer->updates, 3) << "enabled again, it is updated and sleeps again";
+    other->GetNode()->SetActive(false);
+    EXPECT_EQ(other->woken, (std::vector<std::uint64_t>{12, 12}));
 }
 
 // Systems are called only in the hooks they override, whether they declare the hook

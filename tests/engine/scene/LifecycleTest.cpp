@@ -140,6 +140,50 @@ TEST(Lifecycle, DeferredDestroyWaitsForTheEndOfTheFrameOrItsDelay) {
     EXPECT_EQ(world.NodeCount(), 0);
 }
 
+// The world looks for due destructions only from the earliest due time on: one asked for
+// sooner than those waiting, one asked while others fall due, and the rest after a
+// partial pass, each dies in the frame its delay ends, whatever order they were asked in.
+class DestroysOnDeath final : public engine::Component {
+public:
+    engine::Node* next = nullptr;
+    double delay = 0.0;
+
+protected:
+    void OnDestroyed() override {
+        if (next) GetWorld().Destroy(next, delay);
+    }
+};
+
+TEST(Lifecycle, DelayedDestroysEachDieInTheFrameTheirDelayEnds) {
+    engine::World world;
+    struct Asked {
+        const char* name;
+        double delay;  // from the start, in seconds of 0.1 s frames
+    };
+    const Asked asked[] = {{"late", 1.0}, {"soon", 0.3}, {"middle", 0.6}, {"at once", 0.0}};
+    std::vector<engine::Handle<engine::Node>> nodes;
+    for (const Asked& a : asked) {
+        engine::Node* node = world.CreateNode(a.name);
+        nodes.emplace_back(node);
+        world.Destroy(node, a.delay);
+    }
+    // "soon" asks, as it dies at 0.3 s, for "chained" to die 0.2 s later, before "middle".
+    engine::Node* chained = world.CreateNode("chained");
+    nodes.emplace_back(chained);
+    auto* relay = nodes[1].Get()->AddComponent<DestroysOnDeath>();
+    relay->next = chained;
+    relay->delay = 0.2;
+    const int expectedFrame[] = {10, 3, 6, 1, 5};
+    std::vector<int> diedIn(nodes.size(), 0);
+    for (int frame = 1; frame <= 12; ++frame) {
+        world.Step(0.1);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i] && diedIn[i] == 0) diedIn[i] = frame;
+        }
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(diedIn[i], expectedFrame[i]) << "node " << i;
+}
+
 TEST(Lifecycle, DestroyingANodeTakesItsChildrenAndIsNeverNotifiedAgain) {
     std::vector<std::string> journal;  // outlives the world, which reports destruction into it
     engine::World world;

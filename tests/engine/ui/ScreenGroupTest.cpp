@@ -12,7 +12,7 @@ TEST(ScreenGroup, ShowSetsTheFlagsAtOnceAndFadesTheAlphaIn) {
     auto* group = world.CreateNode("Screen")->AddComponent<engine::ScreenGroup>();
     group->Hide();
     group->Show(0.5f);
-    EXPECT_TRUE(group->interactable);
+    EXPECT_TRUE(group->Interactable());
     EXPECT_TRUE(group->blocksInput);
     EXPECT_EQ(group->Alpha(), 0.0f);
     for (int frame = 0; frame < 12; ++frame) world.Step(0.02);
@@ -30,7 +30,7 @@ TEST(ScreenGroup, HideClearsEverythingAtOnceAndStopsAFadeIn) {
     world.Step(0.1);
     group->Hide();
     EXPECT_EQ(group->Alpha(), 0.0f);
-    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->Interactable());
     EXPECT_FALSE(group->blocksInput);
     for (int frame = 0; frame < 30; ++frame) world.Step(0.02);
     EXPECT_EQ(group->Alpha(), 0.0f);
@@ -47,7 +47,7 @@ TEST(ScreenGroup, NestedGroupsMultiplyAlphaAndAllMustAgreeOnTheFlags) {
     auto* image = inner->AddComponent<engine::Image>();
     image->SetColour({1, 1, 1, 0.8f});
     EXPECT_FLOAT_EQ(image->DisplayColour().a, 0.2f);
-    outerGroup->interactable = false;
+    outerGroup->SetInteractable(false);
     EXPECT_FALSE(engine::ScreenGroup::InteractableAt(*inner));
     EXPECT_TRUE(engine::ScreenGroup::InteractableAt(*world.CreateNode("Elsewhere")));
     EXPECT_TRUE(engine::ScreenGroup::BlocksInputAt(*inner));
@@ -67,8 +67,8 @@ TEST(ScreenGroup, AButtonsTintFollowsEveryChangeToTheGroupsAboveIt) {
         engine::Button* button = nullptr;
         engine::ScreenGroup* added = nullptr;
         Scene() {
-            closed->AddComponent<engine::ScreenGroup>()->interactable = false;
-            switchedOff->interactable = false;
+            closed->AddComponent<engine::ScreenGroup>()->SetInteractable(false);
+            switchedOff->SetInteractable(false);
             switchedOff->SetEnabled(false);
             node->AddComponent<engine::Image>();
             button = node->AddComponent<engine::Button>();
@@ -79,12 +79,12 @@ TEST(ScreenGroup, AButtonsTintFollowsEveryChangeToTheGroupsAboveIt) {
         void (*change)(Scene& scene, bool closing);
     };
     for (const auto& c : std::initializer_list<Case>{
-             {"group's flag", [](Scene& s, bool closing) { s.group->interactable = !closing; }},
+             {"group's flag", [](Scene& s, bool closing) { s.group->SetInteractable(!closing); }},
              {"disabled group enabled", [](Scene& s, bool closing) { s.switchedOff->SetEnabled(closing); }},
              {"group made above", [](Scene& s, bool closing) {
                   if (closing) {
                       s.added = s.panel->AddComponent<engine::ScreenGroup>();
-                      s.added->interactable = false;
+                      s.added->SetInteractable(false);
                   } else {
                       s.world.DestroyImmediate(s.added);
                   }
@@ -103,10 +103,71 @@ TEST(ScreenGroup, AButtonsTintFollowsEveryChangeToTheGroupsAboveIt) {
             c.change(scene, closing);
             scene.world.Step(0.02);
             EXPECT_EQ(scene.button->CanBePressed(), !closing) << c.what;
-            const glm::vec4 expected = closing ? scene.button->disabledColour : scene.button->normalColour;
+            const glm::vec4 expected = closing ? scene.button->DisabledColour() : scene.button->NormalColour();
             EXPECT_EQ(scene.button->TargetImage()->Tint(), expected) << c.what << (closing ? " closing" : " opening");
             scene.world.Step(0.02);
         }
+    }
+}
+
+// A button sleeps while nothing it tints for changes; each of its own changes, and a group's
+// change made while the button was off, must still show once it is updated again.
+TEST(Button, ASleepingButtonsTintFollowsItsOwnChangesAndWhatChangedWhileItWasOff) {
+    struct Scene {
+        engine::World world;
+        engine::Node* screen = world.CreateNode("Screen");
+        engine::Node* node = world.CreateNode("Buy", screen);
+        engine::ScreenGroup* group = screen->AddComponent<engine::ScreenGroup>();
+        engine::Image* image = node->AddComponent<engine::Image>();
+        engine::Image* other = world.CreateNode("Other", screen)->AddComponent<engine::Image>();
+        engine::Button* button = node->AddComponent<engine::Button>();
+    };
+    // A colour unlike the defaults, so that a tint left from before the change shows.
+    const glm::vec4 red{1, 0, 0, 1};
+    struct Case {
+        const char* what;
+        void (*change)(Scene& scene, const glm::vec4& red);
+        bool onOther;  // the tint lands on the other image
+        bool disabled;
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"normal colour", [](Scene& s, const glm::vec4& red) { s.button->SetNormalColour(red); }, false, false},
+             {"disabled colour while closed",
+              [](Scene& s, const glm::vec4& red) {
+                  s.button->SetDisabledColour(red);
+                  s.group->SetInteractable(false);
+              },
+              false, true},
+             {"target image", [](Scene& s, const glm::vec4& red) {
+                  s.button->SetNormalColour(red);
+                  s.button->SetTargetImage(s.other);
+              }, true, false},
+             {"group closed while the button was disabled", [](Scene& s, const glm::vec4&) {
+                  s.button->SetEnabled(false);
+                  s.world.Step(0.02);
+                  s.group->SetInteractable(false);
+                  s.world.Step(0.02);
+                  s.button->SetEnabled(true);
+              }, false, true},
+             {"group closed while the button's node was hidden", [](Scene& s, const glm::vec4&) {
+                  s.node->SetActive(false);
+                  s.world.Step(0.02);
+                  s.group->SetInteractable(false);
+                  s.group->SetEnabled(false);
+                  s.group->SetEnabled(true);
+                  s.world.Step(0.02);
+                  s.node->SetActive(true);
+              }, false, true},
+         }) {
+        Scene scene;
+        for (int frame = 0; frame < 3; ++frame) scene.world.Step(0.02);
+        ASSERT_TRUE(scene.button->Asleep()) << c.what;
+        ASSERT_EQ(scene.image->Tint(), scene.button->NormalColour()) << c.what;
+        c.change(scene, red);
+        scene.world.Step(0.02);
+        const engine::Image* tinted = c.onOther ? scene.other : scene.image;
+        EXPECT_EQ(tinted->Tint(), c.disabled ? scene.button->DisabledColour() : scene.button->NormalColour()) << c.what;
+        EXPECT_TRUE(scene.button->Asleep()) << c.what << ": asleep again after the update";
     }
 }
 

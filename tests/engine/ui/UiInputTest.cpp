@@ -49,7 +49,7 @@ TEST(UiInput, AShownGroupInFrontTakesThePress) {
 
 TEST(UiInput, AGroupThatBlocksButIsNotInteractableSwallowsThePress) {
     MenuWithOverlay ui;
-    ui.overlay->interactable = false;
+    ui.overlay->SetInteractable(false);
     Tap(ui.world, {540, 960 + 600});
     Tap(ui.world, {540, 960});
     EXPECT_EQ(ui.overlayPresses, 0);
@@ -132,15 +132,15 @@ TEST(UiInput, ButtonsTintTheirImageByState) {
     ui.overlay->Hide();
     engine::Image* image = ui.menuButton->TargetImage();
     ASSERT_EQ(image, ui.menuButton->GetComponent<engine::Image>());
-    EXPECT_EQ(image->Tint(), ui.menuButton->normalColour);
+    EXPECT_EQ(image->Tint(), ui.menuButton->NormalColour());
     ui.world.GetPointer().Press({540, 960});
     ui.world.Step(0.02);
-    EXPECT_EQ(image->Tint(), ui.menuButton->pressedColour);
+    EXPECT_EQ(image->Tint(), ui.menuButton->PressedColour());
     ui.world.GetPointer().Release({540, 960});
     ui.world.Step(0.02);
     ui.menuButton->SetInteractable(false);
-    EXPECT_EQ(image->Tint(), ui.menuButton->disabledColour);
-    EXPECT_FLOAT_EQ(image->DisplayColour().a, ui.menuButton->disabledColour.a);
+    EXPECT_EQ(image->Tint(), ui.menuButton->DisabledColour());
+    EXPECT_FLOAT_EQ(image->DisplayColour().a, ui.menuButton->DisabledColour().a);
 }
 
 }  // namespace

@@ -142,6 +142,42 @@ TEST(Canvas, TheScaleFactorFollowsEachOfItsInputs) {
     }
 }
 
+// UiInput leaves a canvas alone while what placed it stays: a change of any of it, or of
+// the canvas node by someone else, must have it placed again at the next frame, and the
+// rectangles under it follow, as on a canvas laid out for the first time.
+TEST(UiInput, ACanvasIsPlacedAgainAfterAnyChangeOfWhatPlacesIt) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::World& world, engine::Canvas& canvas);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"screen size", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({720, 960}); }},
+             {"reference resolution", [](engine::World&, engine::Canvas& k) { k.referenceResolution = {800, 600}; }},
+             {"width or height", [](engine::World&, engine::Canvas& k) { k.matchWidthOrHeight = 1.0f; }},
+             {"node moved", [](engine::World&, engine::Canvas& k) { k.GetNode()->SetLocalPosition({3, 4, 0}); }},
+             {"node turned",
+              [](engine::World&, engine::Canvas& k) { k.GetNode()->SetLocalRotation(glm::quat(glm::vec3(0, 0, 0.5f))); }},
+             {"node scaled", [](engine::World&, engine::Canvas& k) { k.GetNode()->SetLocalScale(glm::vec3(2.0f)); }},
+         }) {
+        engine::World world;
+        world.AddSystem<engine::UiInput>();
+        world.SetScreenSize({1000, 1000});
+        engine::Canvas* canvas = MakeCanvas(world);
+        engine::UiRect* corner = MakeRect(world, canvas->GetNode(), "Corner", {200, 100});
+        corner->SetAnchors({1, 1}, {1, 1});
+        corner->SetPivot({1, 1});
+        for (int frame = 0; frame < 3; ++frame) world.Step(0.02);
+        c.change(world, *canvas);
+        world.Step(0.02);
+        const glm::vec2 screen = world.ScreenSize();
+        const float scale = canvas->ScaleFactor();
+        EXPECT_EQ(canvas->GetNode()->LocalPosition(), glm::vec3(screen * 0.5f, 0.0f)) << c.what;
+        EXPECT_EQ(canvas->GetNode()->LocalRotation(), glm::quat(1, 0, 0, 0)) << c.what;
+        EXPECT_EQ(canvas->GetNode()->LocalScale(), glm::vec3(scale)) << c.what;
+        ExpectRect(corner->ScreenRect(), screen - glm::vec2(200, 100) * scale, screen);
+    }
+}
+
 TEST(UiRect, MovingTheNodeMovesTheRectangle) {
     engine::World world;
     engine::Node* canvas = MakeCanvas(world)->GetNode();

@@ -90,7 +90,7 @@ struct Game {
     bool WaitForLevel(int buildIndex) {
         for (int frame = 0; frame < 120; ++frame) {
             const engine::ScreenGroup* start = Ui().StartScreen.Get();
-            if (loader->ActiveSceneBuildIndex() == buildIndex && start && start->interactable) return true;
+            if (loader->ActiveSceneBuildIndex() == buildIndex && start && start->Interactable()) return true;
             world.Step(Frame);
         }
         return false;
@@ -100,7 +100,7 @@ struct Game {
     std::vector<std::string> ShownGroups() const {
         std::vector<std::string> shown;
         for (const engine::ScreenGroup* group : world.FindObjectsOfType<engine::ScreenGroup>()) {
-            if (group->interactable || group->blocksInput || group->Alpha() > 0.0f) shown.push_back(group->GetNode()->Name());
+            if (group->Interactable() || group->blocksInput || group->Alpha() > 0.0f) shown.push_back(group->GetNode()->Name());
         }
         return shown;
     }

@@ -219,7 +219,7 @@ struct StaffScene {
     }
     static bool Showing(const Dialog& dialog) {
         const engine::ScreenGroup* group = dialog.dialogGroup.Get();
-        return group && group->interactable && group->Alpha() > 0.0f;
+        return group && group->Interactable() && group->Alpha() > 0.0f;
     }
 
     /// An office at `at` with a 4 x 4 m zone and its spawn node at its centre.

@@ -188,8 +188,8 @@ TEST(UIManager, TapToPlayStartsTheGameOrReturnsToLevelsWithoutOne) {
     ScreensFixture fixture;
     fixture.game.world.Step(1.0 / 60.0);
     fixture.ui->OnClickTapToPlay();  // the home scene: no game manager
-    EXPECT_TRUE(fixture.ui->LevelSelectionScreen->interactable);
-    EXPECT_FALSE(fixture.ui->GamePlayScreen->interactable);
+    EXPECT_TRUE(fixture.ui->LevelSelectionScreen->Interactable());
+    EXPECT_FALSE(fixture.ui->GamePlayScreen->Interactable());
 
     auto* game = fixture.game.world.CreateNode("game")->AddComponent<GameManager>();
     int started = 0;
@@ -197,8 +197,8 @@ TEST(UIManager, TapToPlayStartsTheGameOrReturnsToLevelsWithoutOne) {
     fixture.ui->OnClickTapToPlay();
     EXPECT_EQ(game->GameState, GAME_STATE::Start);
     EXPECT_EQ(started, 1);
-    EXPECT_TRUE(fixture.ui->GamePlayScreen->interactable);
-    EXPECT_FALSE(fixture.ui->StartScreen->interactable);
+    EXPECT_TRUE(fixture.ui->GamePlayScreen->Interactable());
+    EXPECT_FALSE(fixture.ui->StartScreen->Interactable());
 }
 
 TEST(UIManager, MeterRewardArrivesAfterTheRewardedAdAndTheFlyIn) {
@@ -225,7 +225,7 @@ TEST(UIManager, MeterRewardArrivesAfterTheRewardedAdAndTheFlyIn) {
     fixture.Open(fixture.ui->MeterScreen.Get());
     needle->SetRotation(engine::EulerToRotation({0, 0, -20}));  // sampled at the press: 300
     ASSERT_TRUE(fixture.ui->RewardXBTN->Press());
-    EXPECT_FALSE(fixture.ui->MeterScreen->interactable);  // closed at once
+    EXPECT_FALSE(fixture.ui->MeterScreen->Interactable());  // closed at once
     fixture.game.Run(15.5);  // the rewarded countdown
     EXPECT_EQ(fixture.ui->TotalMoney(), 0);  // the fly-in comes first
     fixture.game.Run(3.0);
