@@ -35,8 +35,8 @@ void BM_TriggerStep(benchmark::State& state) {
         engine::Node* node = world.CreateNode("zone");
         node->SetPosition({engine::Random::Range(-20.0f, 20.0f), 0.5f, engine::Random::Range(-30.0f, 30.0f)});
         auto* box = node->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {2, 1, 2};
+        box->SetTrigger(true);
+        box->SetSize({2, 1, 2});
         node->AddComponent<Flag>();
     }
     struct Walker {
@@ -49,10 +49,10 @@ void BM_TriggerStep(benchmark::State& state) {
         node->SetTag("Player");
         node->SetPosition({engine::Random::Range(-20.0f, 20.0f), 0, engine::Random::Range(-30.0f, 30.0f)});
         auto* capsule = node->AddComponent<engine::CapsuleCollider>();
-        capsule->movingBody = true;
-        capsule->radius = 0.4f;
-        capsule->height = 1.8f;
-        capsule->center = {0, 0.9f, 0};
+        capsule->SetMovingBody(true);
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0, 0.9f, 0});
         node->AddComponent<Flag>();
         const float angle = engine::Random::Range(0.0f, 6.2831853f);
         walkers.push_back(

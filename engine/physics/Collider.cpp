@@ -6,10 +6,36 @@
 namespace engine {
 
 void Collider::DescribeFields(FieldTable<Collider>& fields) {
-    fields.Add("center", &Collider::center)
-        .Add("isTrigger", &Collider::isTrigger)
-        .Add("movingBody", &Collider::movingBody);
+    fields.Add("center", &Collider::SetCenter)
+        .Add("isTrigger", &Collider::SetTrigger)
+        .Add("movingBody", &Collider::SetMovingBody);
 }
+
+void Collider::SetCenter(const glm::vec3& center) {
+    center_ = center;
+    ShapeFieldsChanged();
+}
+
+void Collider::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    Queue();
+}
+
+void Collider::SetMovingBody(bool movingBody) {
+    movingBody_ = movingBody;
+    Queue();
+}
+
+void Collider::ShapeFieldsChanged() {
+    passFieldsChanged_ = true;
+    Queue();
+}
+
+void Collider::Queue() {
+    if (physics_ && !passQueued_) physics_->Queue(*this);
+}
+
+void Collider::NodeChanged(Node& /*node*/) { Queue(); }
 
 int Collider::Layer() const { return GetNode()->Layer(); }
 
@@ -22,7 +48,12 @@ void Collider::OnCreate() {
     if (Physics* physics = GetWorld().GetSystem<Physics>()) physics->Add(*this);
 }
 
-void Collider::OnFirstActive() { started_ = true; }
+void Collider::OnFirstActive() {
+    started_ = true;
+    Queue();
+}
+
+void Collider::OnEnabledChanged() { Queue(); }
 
 void Collider::OnDestroyed() {
     if (Physics* physics = GetWorld().GetSystem<Physics>()) physics->Remove(*this);

@@ -10,28 +10,35 @@
 #include "engine/physics/WorldShape.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
+#include "engine/scene/NodeWatcher.h"
 
 namespace engine {
+
+class Physics;
 
 /// Base of BoxCollider, SphereCollider and CapsuleCollider: a shape carried by its node
 /// (moved, turned and scaled with it) on the node's layer. A collider plays one of three
 /// roles:
-///  - a zone (`isTrigger`): reports the bodies that enter and leave it (see Physics);
-///  - a moving body (`movingBody`, not a trigger): the player, a waiter, a customer; the
+///  - a zone (IsTrigger): reports the bodies that enter and leave it (see Physics);
+///  - a moving body (IsMovingBody, not a trigger): the player, a waiter, a customer; the
 ///    zones report it. A node may carry a zone and a body at once;
 ///  - static (neither): floor, tables, counters, walls. Ray casts and the walkable grid see
 ///    it; the trigger pass never looks at it, so static colliders cost nothing per step.
 /// SetEnabled(false), or an inactive node, takes the collider out of everything; the trigger
-/// pass notices at its next step. The public fields are read each time they are used, so
-/// they may change at any moment.
-class Collider : public Component {
+/// pass notices at its next step. The shape's fields are set through setters, which tell
+/// the trigger pass: it looks only at the colliders whose fields, flags, node placement or
+/// activity changed, never at the rest.
+class Collider : public Component, private NodeWatcher {
 public:
     /// Offset of the shape's centre from the node, in the node's local space (scaled with it).
-    glm::vec3 center{0.0f};
+    const glm::vec3& Center() const { return center_; }
+    void SetCenter(const glm::vec3& center);
     /// A zone rather than a solid shape: ray casts ignore it unless asked.
-    bool isTrigger = false;
+    bool IsTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
     /// The shape of a moving body, which zones report. Ignored on a trigger.
-    bool movingBody = false;
+    bool IsMovingBody() const { return movingBody_; }
+    void SetMovingBody(bool movingBody);
 
     /// Scene fields shared by every collider: "center", "isTrigger", "movingBody".
     static void DescribeFields(FieldTable<Collider>& fields);
@@ -46,25 +53,26 @@ public:
     /// The world-space axis-aligned box around the shape now.
     Bounds WorldBounds() const { return Shape().Aabb(); }
     /// A zone, in the trigger pass.
-    bool IsZone() const { return isTrigger; }
+    bool IsZone() const { return isTrigger_; }
     /// A moving body, in the trigger pass.
-    bool IsBody() const { return movingBody && !isTrigger; }
+    bool IsBody() const { return movingBody_ && !isTrigger_; }
     /// Serial number from the Physics that knows this collider, in the order colliders were
     /// taken in (creation order); it orders trigger notifications and breaks ray-cast ties.
     /// 0 while no Physics knows it.
     std::uint64_t Id() const { return id_; }
 
 protected:
-    /// Which of the three colliders this is, so that the trigger pass reads the size fields
-    /// without a virtual call for every collider at every step: it reuses last step's shape
-    /// while they, `center` and the node's placement stay, and its shape around the node
-    /// while only the node's position changed.
+    /// Which of the three colliders this is.
     enum class Kind : std::uint8_t { Box, Sphere, Capsule };
     explicit Collider(Kind kind) : kind_(kind) {}
 
     void OnCreate() override;
     void OnFirstActive() override;
+    void OnEnabledChanged() override;
     void OnDestroyed() override;
+    /// For the setters of the shape's fields: the shape is to be made again at the next
+    /// trigger pass.
+    void ShapeFieldsChanged();
 
 private:
     friend class Physics;
@@ -72,10 +80,23 @@ private:
     /// The part of a collider in one trigger pass.
     enum class Role : std::uint8_t { None, Zone, Body };
 
+    /// Its node moved, turned or changed activity.
+    void NodeChanged(Node& node) override;
+    /// Puts it on the trigger pass's list of colliders to look at, once.
+    void Queue();
+
+    glm::vec3 center_{0.0f};
+    bool isTrigger_ = false;
+    bool movingBody_ = false;
     Kind kind_;
     // Its part in the last trigger pass: a change of part (switched, its flags changed,
     // started) makes the pass gather its lists again.
     Role passRole_ = Role::None;
+    // On the pass's list of colliders to look at; and whether a field of its shape changed
+    // since the pass last made the shape (the shape is made again, not only moved).
+    bool passQueued_ = false;
+    bool passFieldsChanged_ = true;
+    Physics* physics_ = nullptr;
     std::uint64_t id_ = 0;
     std::size_t index_ = 0;  // place in the Physics list
     // The trigger pass's memory of this collider: its shape and what it was made from, and,
@@ -86,11 +107,7 @@ private:
     glm::quat passRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 passScale_{1.0f};
     glm::vec3 passPosition_{0.0f};
-    glm::vec3 passCenter_{0.0f};
-    // The bits of the size fields (besides the centre) the shape was made from.
-    std::uint32_t passFields_[3] = {0, 0, 0};
     std::uint32_t passVersion_ = 0;
-    bool passShapeKnown_ = false;
     std::uint32_t passPairsBegin_ = 0;
     std::uint32_t passPairsCount_ = 0;
     // For a body whose shape changed: its pairs of this pass in the pass's fresh list.

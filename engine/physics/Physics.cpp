@@ -18,11 +18,22 @@ Physics::Physics(World& world) : world_(world), contacts_(world) {
     for (Collider* collider : world.FindObjectsOfType<Collider>(true)) Add(*collider);
 }
 
+Physics::~Physics() {
+    for (Collider* collider : colliders_) {
+        collider->GetNode()->RemoveWatcher(*collider);
+        collider->physics_ = nullptr;
+        collider->passQueued_ = false;
+    }
+}
+
 void Physics::Add(Collider& collider) {
     if (collider.id_ != 0) return;
     collider.id_ = nextId_++;
     collider.index_ = colliders_.size();
     colliders_.push_back(&collider);
+    collider.physics_ = this;
+    collider.GetNode()->AddWatcher(collider);
+    Queue(collider);
 }
 
 void Physics::Remove(Collider& collider) {
@@ -32,9 +43,20 @@ void Physics::Remove(Collider& collider) {
     colliders_[index]->index_ = index;
     colliders_.pop_back();
     collider.id_ = 0;
+    collider.GetNode()->RemoveWatcher(collider);
+    collider.physics_ = nullptr;
+    if (collider.passQueued_) {
+        queued_.erase(std::find(queued_.begin(), queued_.end(), &collider));
+        collider.passQueued_ = false;
+    }
     // The lists may hold it (and the list order changed).
     if (collider.passRole_ != Collider::Role::None) listsStale_ = true;
     contacts_.Forget(collider);
+}
+
+void Physics::Queue(Collider& collider) {
+    collider.passQueued_ = true;
+    queued_.push_back(&collider);
 }
 
 void Physics::OnFixedStep(World& /*world*/) { StepTriggers(); }
@@ -49,70 +71,7 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
-namespace {
-
-std::uint32_t BitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-std::uint32_t BitsOf(int value) { return static_cast<std::uint32_t>(value); }
-
-// The first two and the last of three 4-byte values, for comparing them in two steps.
-template <class T>
-std::uint64_t FirstTwo(const T& three) {
-    static_assert(sizeof(T) == 12);
-    std::uint64_t bits;
-    std::memcpy(&bits, &three, sizeof bits);
-    return bits;
-}
-template <class T>
-std::uint32_t Last(const T& three) {
-    std::uint32_t bits;
-    std::memcpy(&bits, reinterpret_cast<const char*>(&three) + 8, sizeof bits);
-    return bits;
-}
-
-}  // namespace
-
-// Each of the three is final: the casts read their fields directly. The differences are
-// gathered without a branch each, since nearly every collider at every step has none.
-inline bool Physics::SameFields(const Collider& collider) {
-    const auto& kept = collider.passFields_;
-    std::uint64_t differ = (FirstTwo(collider.passCenter_) ^ FirstTwo(collider.center)) |
-                           (Last(collider.passCenter_) ^ Last(collider.center));
-    // The walkers' capsules and the zones' boxes first.
-    if (collider.kind_ == Collider::Kind::Capsule) {
-        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-        differ |= (kept[0] ^ BitsOf(capsule.radius)) | (kept[1] ^ BitsOf(capsule.height)) |
-                  (kept[2] ^ BitsOf(capsule.direction));
-    } else if (collider.kind_ == Collider::Kind::Box) {
-        const glm::vec3& size = static_cast<const BoxCollider&>(collider).size;
-        differ |= (FirstTwo(kept) ^ FirstTwo(size)) | (Last(kept) ^ Last(size));
-    } else {
-        differ |= kept[0] ^ BitsOf(static_cast<const SphereCollider&>(collider).radius);
-    }
-    return differ == 0;
-}
-
-void Physics::KeepFields(Collider& collider) {
-    collider.passCenter_ = collider.center;
-    std::uint32_t* kept = collider.passFields_;
-    switch (collider.kind_) {
-    case Collider::Kind::Box: {
-        const glm::vec3& size = static_cast<const BoxCollider&>(collider).size;
-        kept[0] = BitsOf(size.x), kept[1] = BitsOf(size.y), kept[2] = BitsOf(size.z);
-        return;
-    }
-    case Collider::Kind::Sphere: kept[0] = BitsOf(static_cast<const SphereCollider&>(collider).radius); return;
-    case Collider::Kind::Capsule: break;
-    }
-    const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-    kept[0] = BitsOf(capsule.radius), kept[1] = BitsOf(capsule.height), kept[2] = BitsOf(capsule.direction);
-}
-
-bool Physics::RebuildShape(Collider& collider, bool sameFields) const {
+bool Physics::RebuildShape(Collider& collider) const {
     const Node& node = *collider.GetNode();
     // Reading the placement brings the node up to date, which leaves its version as it is;
     // a later move changes it (a node left out of date would count no further moves).
@@ -126,12 +85,12 @@ bool Physics::RebuildShape(Collider& collider, bool sameFields) const {
     bool changed = true;
     // A node that only moved keeps its shape around it (the walkers, most steps), and the
     // shape made from it last time takes the new position into the parts it changes.
-    if (!sameFields || !SameBits(collider.passRotation_, rotation) || !SameBits(collider.passScale_, scale)) {
+    if (collider.passFieldsChanged_ || !SameBits(collider.passRotation_, rotation) ||
+        !SameBits(collider.passScale_, scale)) {
         const NodeShape& around = collider.passAround_ = collider.ShapeAround(rotation, scale);
         collider.passRotation_ = rotation;
         collider.passScale_ = scale;
-        KeepFields(collider);
-        collider.passShapeKnown_ = true;
+        collider.passFieldsChanged_ = false;
         // around.At(position), made in place: the parts a position leaves as they are come
         // from the shape around the node (a capsule's box parts, and a box's capsule parts,
         // are the defaults in both), MoveTo writes the rest.
@@ -248,38 +207,41 @@ void Physics::StepTriggers() {
     using Role = Collider::Role;
     contacts_.SendOwedLeaves();
     ++pass_;
-    // Every collider is read, since its flags and fields are public and may have changed;
-    // what stayed as it was costs a few comparisons and no list is made again.
+    // Only the colliders that told of a change: the rest keep their part and shape.
     bool partsChanged = listsStale_;
     bool zoneChanged = false;
     changedBodies_.clear();
-    for (Collider* collider : colliders_) {
+    looking_.swap(queued_);
+    for (Collider* collider : looking_) {
+        collider->passQueued_ = false;
         // Registered colliders always have a node (they register from it).
         const Node& node = *collider->GetNode();
         // All five read at once (& rather than &&): they are plain flags, and all set.
         const bool live = (static_cast<int>(collider->started_) & static_cast<int>(collider->IsAlive()) &
                            static_cast<int>(collider->Enabled()) & static_cast<int>(node.IsAlive()) &
                            static_cast<int>(node.ActiveInHierarchy())) != 0;
-        const Role role = !live                 ? Role::None
-                          : collider->isTrigger  ? Role::Zone
-                          : collider->movingBody ? Role::Body
-                                                 : Role::None;
+        const Role role = !live                  ? Role::None
+                          : collider->isTrigger_  ? Role::Zone
+                          : collider->movingBody_ ? Role::Body
+                                                  : Role::None;
         if (role == collider->passRole_) {
-            // Most colliders, most steps: the same part, node and fields.
-            if (role == Role::None || (collider->passVersion_ == node.WorldVersion() && SameFields(*collider))) continue;
-            if (!RebuildShape(*collider, collider->passShapeKnown_ && SameFields(*collider))) continue;
+            // Told of a change that leaves it out, or leaves its shape as it was.
+            if (role == Role::None || (collider->passVersion_ == node.WorldVersion() && !collider->passFieldsChanged_))
+                continue;
+            if (!RebuildShape(*collider)) continue;
         } else {
             partsChanged = true;
             collider->passRole_ = role;
             if (role == Role::None) continue;
             // What the pass kept of it is from a pass it sat out or played another part in:
             // its shape is made again and it counts as changed (a body finds its zones).
-            RebuildShape(*collider, collider->passShapeKnown_ && SameFields(*collider));
+            RebuildShape(*collider);
         }
         collider->passChangedAt_ = pass_;
         if (role == Role::Zone) zoneChanged = true;
         else changedBodies_.push_back(collider);
     }
+    looking_.clear();
     if (partsChanged) {
         GatherLists();
         listsStale_ = false;
@@ -354,7 +316,7 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
     const glm::vec3 unit = direction / length;
     std::optional<RaycastHit> best;
     for (Collider* collider : colliders_) {
-        if (collider->isTrigger && triggers == TriggerQuery::Ignore) continue;
+        if (collider->isTrigger_ && triggers == TriggerQuery::Ignore) continue;
         if (!MaskHas(layerMask, collider->Layer()) || !collider->IsActiveAndEnabled()) continue;
         const float reach = best ? best->distance : maxDistance;
         const auto hit = RaycastShape(collider->Shape(), origin, unit, reach);

@@ -107,14 +107,17 @@ TEST(Triggers, ZoneSwitchedOffSendsTheLeaveAtTheNextStepAndOnAgainReenters) {
               [](engine::Node& spot, bool on) { spot.GetComponent<engine::BoxCollider>()->SetEnabled(on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              {"trigger flag cleared",
-              [](engine::Node& spot, bool on) { spot.GetComponent<engine::BoxCollider>()->isTrigger = on; },
+              [](engine::Node& spot, bool on) { spot.GetComponent<engine::BoxCollider>()->SetTrigger(on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              // Only active components are told anything, so the spot's own stay unaware.
              {"node made inactive", [](engine::Node& spot, bool on) { spot.SetActive(on); },
               {"player leave spot (Untagged)"}},
+             {"holder made inactive", [](engine::Node& spot, bool on) { spot.Parent()->SetActive(on); },
+              {"player leave spot (Untagged)"}},
          }) {
         TriggerScene scene;
         engine::Node* spot = scene.Zone("spot", {0, 0, 0});
+        spot->SetParent(scene.world.CreateNode("holder"));
         scene.Body("player", {0, 0, 0});
         scene.Step();
         scene.Take();
@@ -144,11 +147,11 @@ TEST(Triggers, BodySwitchedOffSendsTheLeaveAtTheNextStepAndOnAgainReenters) {
               [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->SetEnabled(on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              {"body flag cleared",
-              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->movingBody = on; },
+              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->SetMovingBody(on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              // A zone does not meet a zone.
              {"made a trigger",
-              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->isTrigger = !on; },
+              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->SetTrigger(!on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              {"node made inactive", [](engine::Node& player, bool on) { player.SetActive(on); },
               {"spot leave player (Player)"}},
@@ -288,9 +291,9 @@ TEST(Triggers, TwoCollidersOfOneBodyMakeOneEntryAndOneLeave) {
     scene.Zone("table", {0, 0, 0});
     engine::Node* player = scene.Body("player", {0, 0, 0});
     auto* reach = player->AddComponent<engine::SphereCollider>();
-    reach->movingBody = true;
-    reach->center = {2.5f, 0.5f, 0.0f};
-    reach->radius = 0.5f;
+    reach->SetMovingBody(true);
+    reach->SetCenter({2.5f, 0.5f, 0.0f});
+    reach->SetRadius(0.5f);
     scene.Step();
     EXPECT_EQ(scene.Take(), (Lines{"table enter player", "player enter table"}));
     player->SetPosition({-2.0f, 0, 0});  // only the sphere, now at x = 0.5, is still inside
@@ -309,7 +312,7 @@ TEST(Triggers, StaticCollidersAndOverlappingZonesReportNothing) {
     counter->AddComponent<engine::BoxCollider>();  // static: not a moving body
     counter->AddComponent<TriggerJournal>(scene.journal);
     engine::Node* fake = scene.Zone("movingZone", {0, 0, 0});
-    fake->GetComponent<engine::BoxCollider>()->movingBody = true;  // a trigger is never a body
+    fake->GetComponent<engine::BoxCollider>()->SetMovingBody(true);  // a trigger is never a body
     scene.Step();
     EXPECT_TRUE(scene.Take().empty());
     EXPECT_EQ(scene.physics.ContactCount(), 0u);
@@ -368,22 +371,28 @@ TEST(Triggers, ChangesOtherThanTheBodysOwnMoveAreNoticedAtTheNextStep) {
                   zone.SetPosition({together ? 2.5f : 0.0f, 0, 0});
               }},
              {"zone grown", [](engine::Node& zone, engine::Node&, bool together) {
-                  zone.GetComponent<engine::BoxCollider>()->size = glm::vec3(together ? 7.0f : 2.0f);
+                  zone.GetComponent<engine::BoxCollider>()->SetSize(glm::vec3(together ? 7.0f : 2.0f));
               }},
              {"zone's centre shifted", [](engine::Node& zone, engine::Node&, bool together) {
-                  zone.GetComponent<engine::BoxCollider>()->center = {together ? 2.5f : 0.0f, 0, 0};
+                  zone.GetComponent<engine::BoxCollider>()->SetCenter({together ? 2.5f : 0.0f, 0, 0});
               }},
              {"zone turned", [](engine::Node& zone, engine::Node&, bool together) {
                   // Long along z, then turned in place to reach along x: only its rotation
                   // brings it to the body and takes it away again.
-                  zone.GetComponent<engine::BoxCollider>()->size = {1.0f, 1.0f, 7.0f};
+                  zone.GetComponent<engine::BoxCollider>()->SetSize({1.0f, 1.0f, 7.0f});
                   zone.SetLocalEulerAngles({0.0f, together ? 90.0f : 0.0f, 0.0f});
               }},
              {"zone's parent moved", [](engine::Node& zone, engine::Node&, bool together) {
                   zone.Parent()->SetPosition({together ? 2.5f : 0.0f, 0, 0});
               }},
+             {"zone given a new parent", [](engine::Node& zone, engine::Node&, bool together) {
+                  if (!together) return zone.SetParent(zone.Parent()->Parent(), false);
+                  engine::Node* ahead = zone.GetWorld().CreateNode("ahead", zone.Parent());
+                  ahead->SetLocalPosition({2.5f, 0, 0});
+                  zone.SetParent(ahead, false);
+              }},
              {"body's radius grown", [](engine::Node&, engine::Node& body, bool together) {
-                  body.GetComponent<engine::CapsuleCollider>()->radius = together ? 2.8f : 0.4f;
+                  body.GetComponent<engine::CapsuleCollider>()->SetRadius(together ? 2.8f : 0.4f);
               }},
              {"body's parent moved", [](engine::Node&, engine::Node& body, bool together) {
                   body.Parent()->SetPosition({together ? -2.5f : 0.0f, 0, 0});
@@ -408,6 +417,53 @@ TEST(Triggers, ChangesOtherThanTheBodysOwnMoveAreNoticedAtTheNextStep) {
         c.change(*zone, *body, false);
         scene.Step();
         EXPECT_EQ(scene.Take(), (Lines{"spot leave player (Player)", "player leave spot (Untagged)"})) << c.what;
+    }
+}
+
+// A collider out of the pass is not looked at, so where its node went meanwhile must count
+// once it is back: met where it stands, and no pair left from where it stood.
+TEST(Triggers, ColliderMovedWhileSwitchedOffCountsWhereItStandsWhenBackOn) {
+    struct Case {
+        const char* how;
+        bool zone;  // the zone switched and moved, else the body
+        void (*switchTo)(engine::Node& node, bool on);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"body disabled", false,
+              [](engine::Node& n, bool on) { n.GetComponent<engine::CapsuleCollider>()->SetEnabled(on); }},
+             {"body's node inactive", false, [](engine::Node& n, bool on) { n.SetActive(on); }},
+             {"body flag cleared", false,
+              [](engine::Node& n, bool on) { n.GetComponent<engine::CapsuleCollider>()->SetMovingBody(on); }},
+             {"zone disabled", true,
+              [](engine::Node& n, bool on) { n.GetComponent<engine::BoxCollider>()->SetEnabled(on); }},
+             {"zone's holder inactive", true, [](engine::Node& n, bool on) { n.Parent()->SetActive(on); }},
+         }) {
+        TriggerScene scene;
+        engine::Node* zone = scene.Zone("spot", {0, 0, 0});
+        engine::Node* body = scene.Body("player", {5, 0, 0});
+        engine::Node* moved = c.zone ? zone : body;
+        moved->SetParent(scene.world.CreateNode("holder"));
+        const glm::vec3 apart = moved->Position();
+        scene.Step();
+        c.switchTo(*moved, false);
+        scene.Step();
+        moved->SetPosition(c.zone ? body->Position() : zone->Position());
+        scene.Step();
+        (void)moved->Position();  // read meanwhile, as the game does
+        scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << c.how;
+        c.switchTo(*moved, true);
+        scene.Step();
+        EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"})) << c.how;
+        c.switchTo(*moved, false);
+        scene.Step();
+        scene.Take();
+        moved->SetPosition(apart);
+        scene.Step();
+        c.switchTo(*moved, true);
+        scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << c.how;
+        EXPECT_EQ(scene.physics.ContactCount(), 0u) << c.how;
     }
 }
 
