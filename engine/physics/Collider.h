@@ -108,6 +108,15 @@ private:
     glm::vec3 passScale_{1.0f};
     glm::vec3 passPosition_{0.0f};
     std::uint32_t passVersion_ = 0;
+    // Not made at its node's last placement: a body that stayed clear of every zone.
+    bool passShapeStale_ = false;
+    // The shape around the node is an upright capsule made at a turn about the vertical:
+    // any such turn leaves it as it is.
+    bool passUpright_ = false;
+    // The box of the shape around the node placed at the origin, and the slack its size
+    // adds to a test of the box by position alone.
+    Bounds passReach_;
+    float passReachSlack_ = 0.0f;
     std::uint32_t passPairsBegin_ = 0;
     std::uint32_t passPairsCount_ = 0;
     // For a body whose shape changed: its pairs of this pass in the pass's fresh list.
@@ -121,6 +130,7 @@ private:
     // index is not asked.
     static constexpr std::size_t RoomZones = 4;
     Bounds passRoom_;
+    float passRoomSlack_ = 0.0f;  // the slack the room's place adds
     std::uint64_t passRoomBuild_ = 0;  // 0: none
     std::uint32_t passRoomZones_[RoomZones] = {};
     std::uint8_t passRoomZoneCount_ = 0;

@@ -71,6 +71,44 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
+namespace {
+
+// A bound on the rounding of a shape's box made at a position against that position plus
+// the box made at the origin, relative to the magnitudes involved (the operations' own
+// rounding is some 3e-7 of them): a body whose box, so widened, clears a zone's clears it
+// exactly too.
+constexpr float ClearanceSlack = 1e-5f;
+
+float MaxAbs(const Bounds& box) {
+    const glm::vec3 most = glm::max(glm::abs(box.min), glm::abs(box.max));
+    return std::max({most.x, most.y, most.z});
+}
+
+}  // namespace
+
+namespace {
+
+bool Finite(float value) { return value * 0.0f == 0.0f; }
+
+// A turn about the vertical alone (finite): it leaves every finite vector on the vertical
+// axis as it is (glm's rotation of one works out to the same values; only a zero's sign may
+// change, which no overlap test tells apart).
+bool Yaw(const glm::quat& rotation) {
+    return rotation.x == 0.0f && rotation.z == 0.0f && Finite(rotation.y) && Finite(rotation.w);
+}
+
+bool OnVertical(const glm::vec3& v) { return v.x == 0.0f && v.z == 0.0f && Finite(v.y); }
+
+}  // namespace
+
+// The shape around the node made at the rotation and scale kept holds for these when they
+// are the same to the bit, or when the shape is an upright capsule made at a yaw and this is
+// a yaw too: turning a walker about the vertical leaves its capsule as it was.
+bool Physics::SameShapeAround(const Collider& collider, const glm::quat& rotation, const glm::vec3& scale) {
+    return SameBits(collider.passScale_, scale) &&
+           (SameBits(collider.passRotation_, rotation) || (collider.passUpright_ && Yaw(rotation)));
+}
+
 bool Physics::RebuildShape(Collider& collider) const {
     const Node& node = *collider.GetNode();
     // Reading the placement brings the node up to date, which leaves its version as it is;
@@ -85,12 +123,15 @@ bool Physics::RebuildShape(Collider& collider) const {
     bool changed = true;
     // A node that only moved keeps its shape around it (the walkers, most steps), and the
     // shape made from it last time takes the new position into the parts it changes.
-    if (collider.passFieldsChanged_ || !SameBits(collider.passRotation_, rotation) ||
-        !SameBits(collider.passScale_, scale)) {
+    if (collider.passFieldsChanged_ || !SameShapeAround(collider, rotation, scale)) {
         const NodeShape& around = collider.passAround_ = collider.ShapeAround(rotation, scale);
         collider.passRotation_ = rotation;
         collider.passScale_ = scale;
         collider.passFieldsChanged_ = false;
+        collider.passUpright_ = around.kind == WorldShape::Kind::Capsule && OnVertical(around.along) &&
+                                OnVertical(around.offset) && Yaw(rotation);
+        collider.passReach_ = around.At(glm::vec3(0.0f)).Aabb();
+        collider.passReachSlack_ = ClearanceSlack * MaxAbs(collider.passReach_);
         // around.At(position), made in place: the parts a position leaves as they are come
         // from the shape around the node (a capsule's box parts, and a box's capsule parts,
         // are the defaults in both), MoveTo writes the rest.
@@ -107,6 +148,7 @@ bool Physics::RebuildShape(Collider& collider) const {
         collider.passBounds_ = collider.passAround_.MoveTo(position, collider.passShape_);
     }
     collider.passPosition_ = position;
+    collider.passShapeStale_ = false;
     return changed;
 }
 
@@ -146,6 +188,7 @@ bool Physics::FindRoom(Collider& body) {
         zoneIndex_.Query(room, found_);
         if (found_.size() > Collider::RoomZones) continue;
         body.passRoom_ = room;
+        body.passRoomSlack_ = ClearanceSlack * (1.0f + MaxAbs(room));
         body.passRoomBuild_ = zoneBuild_;
         body.passRoomZoneCount_ = static_cast<std::uint8_t>(found_.size());
         std::copy(found_.begin(), found_.end(), body.passRoomZones_);
@@ -174,6 +217,28 @@ void Physics::FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pa
     }
     zoneIndex_.Query(body.passBounds_, found_);
     for (int index : found_) test(static_cast<std::size_t>(index));
+}
+
+bool Physics::StaysClear(Collider& body) const {
+    if (body.passPairsCount_ != 0 || body.passRoomBuild_ != zoneBuild_ || body.passFieldsChanged_) return false;
+    const Node& node = *body.GetNode();
+    const glm::vec3 position = node.Position();
+    const bool root = node.Parent() == nullptr;
+    if (!SameShapeAround(body, root ? node.LocalRotation() : node.Rotation(), root ? node.LocalScale() : node.LossyScale()))
+        return false;
+    // Its box as the shape around the node would place it here, widened by more than the
+    // rounding of placing it: inside the room and apart from each of the room's zones, the
+    // exact box is too.
+    const glm::vec3 slack(body.passRoomSlack_ + body.passReachSlack_);
+    const Bounds reach{position + body.passReach_.min - slack, position + body.passReach_.max + slack};
+    if (!Inside(reach, body.passRoom_)) return false;
+    for (std::uint8_t i = 0; i < body.passRoomZoneCount_; ++i) {
+        if (zones_[body.passRoomZones_[i]].bounds.Intersects(reach)) return false;
+    }
+    // Read, so that the next move is told; its shape is made when it is next needed.
+    body.passVersion_ = node.WorldVersion();
+    body.passShapeStale_ = true;
+    return true;
 }
 
 namespace {
@@ -228,18 +293,22 @@ void Physics::StepTriggers() {
             // Told of a change that leaves it out, or leaves its shape as it was.
             if (role == Role::None || (collider->passVersion_ == node.WorldVersion() && !collider->passFieldsChanged_))
                 continue;
-            if (!RebuildShape(*collider)) continue;
         } else {
             partsChanged = true;
             collider->passRole_ = role;
             if (role == Role::None) continue;
             // What the pass kept of it is from a pass it sat out or played another part in:
             // its shape is made again and it counts as changed (a body finds its zones).
-            RebuildShape(*collider);
+            collider->passChangedAt_ = pass_;
         }
-        collider->passChangedAt_ = pass_;
-        if (role == Role::Zone) zoneChanged = true;
-        else changedBodies_.push_back(collider);
+        // A body's shape waits until the zones are known: one that stays clear of them
+        // all needs none this step.
+        if (role == Role::Body) {
+            changedBodies_.push_back(collider);
+        } else if (RebuildShape(*collider) || collider->passChangedAt_ == pass_) {
+            collider->passChangedAt_ = pass_;
+            zoneChanged = true;
+        }
     }
     looking_.clear();
     if (partsChanged) {
@@ -261,6 +330,20 @@ void Physics::StepTriggers() {
         zoneIndex_.Build(zones_);
         ++zoneBuild_;
     }
+    // The bodies told of a change that may have moved them, reduced to those whose shape did
+    // change (or that joined the pass).
+    std::size_t moved = 0;
+    for (Collider* body : changedBodies_) {
+        if (body->passChangedAt_ == pass_) {
+            RebuildShape(*body);
+        } else {
+            if (zonesStayed && StaysClear(*body)) continue;
+            if (!RebuildShape(*body)) continue;
+            body->passChangedAt_ = pass_;
+        }
+        changedBodies_[moved++] = body;
+    }
+    changedBodies_.resize(moved);
 
     // The same bodies against the same zones: only those that moved may have new pairs, and
     // when each found its pairs of last pass again, last pass's list stands as it is.
@@ -291,6 +374,7 @@ void Physics::StepTriggers() {
                 const auto from = lastPairs_.begin() + body->passPairsBegin_;
                 pairs_.insert(pairs_.end(), from, from + body->passPairsCount_);
             } else {
+                if (body->passShapeStale_) RebuildShape(*body);
                 FindZonesOf(*body, pairs_);
             }
             body->passPairsBegin_ = begin;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -99,6 +100,9 @@ private:
     void Remove(Collider& collider);
     /// Puts a collider that changed on the list the next pass looks at.
     void Queue(Collider& collider);
+    /// Whether the collider's shape around its node, as the pass made it, is the one these
+    /// world rotation and scale give (its fields unchanged).
+    static bool SameShapeAround(const Collider& collider, const glm::quat& rotation, const glm::vec3& scale);
     /// Makes the shape again: only its placement when the node only moved. True when the
     /// shape is not the one it was.
     bool RebuildShape(Collider& collider) const;
@@ -109,6 +113,10 @@ private:
     /// Looks for room around the body that touches few zones (see Collider); false when
     /// there is none, or the body waits before looking again.
     bool FindRoom(Collider& body);
+    /// True, reading the body's placement, when the body had no pairs and, moved to where
+    /// its node now stands without turning, stays surely inside its room and clear of the
+    /// room's zones: it keeps no pairs, and its shape is left to be made when needed.
+    bool StaysClear(Collider& body) const;
     /// Adds the zones the body overlaps to `pairs`.
     void FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs);
     /// Whether the body's pairs found this pass into fresh_ are its pairs of last pass.

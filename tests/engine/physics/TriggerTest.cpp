@@ -515,6 +515,79 @@ TEST(Triggers, PairsStayExactWhileOnlySomeZonesAndBodiesChange) {
     }
 }
 
+// A body clear of every zone nearby is passed over by a test of its position alone, which
+// must allow for the rounding of the exact box: bodies whose shapes sit off their nodes
+// creep up to a zone's faces a float step or two at a time, far from the origin (where the
+// steps are coarse), and every step's pairs must be those of the exact shapes, touching
+// included.
+TEST(Triggers, BodiesCreepingUpToAZoneMeetItAtTheExactStepTheirShapesTouch) {
+    TriggerScene scene;
+    engine::Random::Seed(5);
+    auto range = [](float min, float max) { return engine::Random::Range(min, max); };
+    const glm::vec3 spot{1000.0f, 0.0f, -700.0f};
+    std::vector<engine::Node*> zones = {scene.Zone("z0", spot, {2.0f, 1.0f, 2.0f})};
+    std::vector<engine::Node*> bodies;
+    std::vector<glm::vec3> steps;
+    for (int i = 0; i < 40; ++i) {
+        // Along x from either side, or along z, some 0.4 mm short of touching.
+        const int way = i % 3;
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        const float gap = 1.0f + 0.4f + 4e-4f;
+        const float across = range(-0.9f, 0.9f);
+        const glm::vec3 shape = way == 2 ? spot + glm::vec3(across, 0, side * gap) : spot + glm::vec3(side * gap, 0, across);
+        const glm::vec3 centre{range(-0.8f, 0.8f), 0.9f, range(-0.8f, 0.8f)};
+        engine::Node* body = scene.Body("b" + std::to_string(i), shape - glm::vec3(centre.x, 0, centre.z));
+        body->GetComponent<engine::CapsuleCollider>()->SetCenter(centre);
+        bodies.push_back(body);
+        steps.push_back((way == 2 ? glm::vec3(0, 0, -side) : glm::vec3(-side, 0, 0)) * range(3e-5f, 9e-5f));
+    }
+    // Two that only turn where they stand, their shapes held out 0.8 m from their nodes,
+    // away from the zone at first: half a turn brings the shape to it. And one that tips
+    // over towards it (upright, any turn about the vertical would leave its shape alone).
+    std::vector<glm::vec3> turns(bodies.size(), glm::vec3(0.0f));
+    for (float side : {1.0f, -1.0f}) {
+        engine::Node* body = scene.Body("turning" + std::to_string(bodies.size()), spot + glm::vec3(side * 2.15f, 0, 0));
+        body->GetComponent<engine::CapsuleCollider>()->SetCenter({side * 0.8f, 0.9f, 0.0f});
+        bodies.push_back(body);
+        turns.push_back({0.0f, 6.0f, 0.0f});
+    }
+    bodies.push_back(scene.Body("tipping", spot + glm::vec3(2.2f, 0, 0)));
+    turns.push_back({0.0f, 0.0f, 6.0f});
+    steps.resize(bodies.size(), glm::vec3(0.0f));
+    std::set<std::string> inside;
+    std::set<std::string> met;
+    for (int round = 0; round < 30; ++round) {
+        scene.Step();
+        FollowZoneReports(scene, inside);
+        const std::set<std::string> expected = PairsOfAFullTest(zones, bodies);
+        ASSERT_EQ(inside, expected) << "round " << round;
+        met.insert(expected.begin(), expected.end());
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (turns[i] != glm::vec3(0.0f)) bodies[i]->SetLocalEulerAngles(turns[i] * static_cast<float>(round + 1));
+            else bodies[i]->SetPosition(bodies[i]->Position() + steps[i]);
+        }
+    }
+    EXPECT_EQ(met.size(), bodies.size());  // every body got there
+}
+
+// A body walking clear of every zone has its shape made only when it is needed: a zone
+// that appears where a body stopped after such a walk must meet the body where it stands.
+TEST(Triggers, ZoneAppearingWhereABodyStoppedAfterAWalkInTheOpenMeetsIt) {
+    TriggerScene scene;
+    scene.Zone("far", {-20.0f, 0.0f, 0.0f});
+    engine::Node* body = scene.Body("player", {0.0f, 0.0f, 0.0f});
+    scene.Step();
+    for (int i = 0; i < 10; ++i) {
+        body->SetPosition(body->Position() + glm::vec3(0.08f, 0.0f, 0.0f));
+        scene.Step();
+    }
+    scene.Step();  // standing still at x = 0.8
+    EXPECT_TRUE(scene.Take().empty());
+    scene.Zone("spot", {0.8f, 0.5f, 0.0f}, glm::vec3(0.2f));  // clear of where it set off
+    scene.Step();
+    EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"}));
+}
+
 // Walkers on open floor are not looked up while they stay in room clear of every zone; a
 // zone that moves, comes or is switched on into that room must still be met at once.
 TEST(Triggers, WalkersInOpenFloorMeetZonesThatMoveIntoTheirWay) {
