@@ -18,12 +18,12 @@ void Collider::SetCenter(const glm::vec3& center) {
 
 void Collider::SetTrigger(bool trigger) {
     isTrigger_ = trigger;
-    Queue();
+    StateChanged();
 }
 
 void Collider::SetMovingBody(bool movingBody) {
     movingBody_ = movingBody;
-    Queue();
+    StateChanged();
 }
 
 void Collider::ShapeFieldsChanged() {
@@ -31,11 +31,9 @@ void Collider::ShapeFieldsChanged() {
     Queue();
 }
 
-void Collider::Queue() {
-    if (physics_ && !passQueued_) physics_->Queue(*this);
-}
+void Collider::NodeMoved(Node& /*node*/) { Queue(); }
 
-void Collider::NodeChanged(Node& /*node*/) { Queue(); }
+void Collider::NodeActivityChanged(Node& /*node*/) { StateChanged(); }
 
 int Collider::Layer() const { return GetNode()->Layer(); }
 
@@ -50,10 +48,10 @@ void Collider::OnCreate() {
 
 void Collider::OnFirstActive() {
     started_ = true;
-    Queue();
+    StateChanged();
 }
 
-void Collider::OnEnabledChanged() { Queue(); }
+void Collider::OnEnabledChanged() { StateChanged(); }
 
 void Collider::OnDestroyed() {
     if (Physics* physics = GetWorld().GetSystem<Physics>()) physics->Remove(*this);

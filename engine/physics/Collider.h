@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -80,10 +81,22 @@ private:
     /// The part of a collider in one trigger pass.
     enum class Role : std::uint8_t { None, Zone, Body };
 
-    /// Its node moved, turned or changed activity.
-    void NodeChanged(Node& node) override;
+    /// Its node moved or turned: its part stays, its shape may not.
+    void NodeMoved(Node& node) override;
+    /// Its node's activity changed: its part may.
+    void NodeActivityChanged(Node& node) override;
     /// Puts it on the trigger pass's list of colliders to look at, once.
-    void Queue();
+    void Queue() {
+        if (passQueue_ && !passQueued_) {
+            passQueued_ = true;
+            passQueue_->push_back(this);
+        }
+    }
+    /// Something its part depends on changed (flags, enabled, started, activity).
+    void StateChanged() {
+        passStateChanged_ = true;
+        Queue();
+    }
 
     glm::vec3 center_{0.0f};
     bool isTrigger_ = false;
@@ -96,7 +109,11 @@ private:
     // since the pass last made the shape (the shape is made again, not only moved).
     bool passQueued_ = false;
     bool passFieldsChanged_ = true;
-    Physics* physics_ = nullptr;
+    // Told of a change its part depends on since the pass last worked its part out; a
+    // collider only moved keeps its part.
+    bool passStateChanged_ = true;
+    // The pass's list to join (none while no Physics knows it).
+    std::vector<Collider*>* passQueue_ = nullptr;
     std::uint64_t id_ = 0;
     std::size_t index_ = 0;  // place in the Physics list
     // The trigger pass's memory of this collider: its shape and what it was made from, and,

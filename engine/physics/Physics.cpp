@@ -21,7 +21,7 @@ Physics::Physics(World& world) : world_(world), contacts_(world) {
 Physics::~Physics() {
     for (Collider* collider : colliders_) {
         collider->GetNode()->RemoveWatcher(*collider);
-        collider->physics_ = nullptr;
+        collider->passQueue_ = nullptr;
         collider->passQueued_ = false;
     }
 }
@@ -31,9 +31,9 @@ void Physics::Add(Collider& collider) {
     collider.id_ = nextId_++;
     collider.index_ = colliders_.size();
     colliders_.push_back(&collider);
-    collider.physics_ = this;
+    collider.passQueue_ = &queued_;
     collider.GetNode()->AddWatcher(collider);
-    Queue(collider);
+    collider.StateChanged();
 }
 
 void Physics::Remove(Collider& collider) {
@@ -44,7 +44,7 @@ void Physics::Remove(Collider& collider) {
     colliders_.pop_back();
     collider.id_ = 0;
     collider.GetNode()->RemoveWatcher(collider);
-    collider.physics_ = nullptr;
+    collider.passQueue_ = nullptr;
     if (collider.passQueued_) {
         queued_.erase(std::find(queued_.begin(), queued_.end(), &collider));
         collider.passQueued_ = false;
@@ -52,11 +52,6 @@ void Physics::Remove(Collider& collider) {
     // The lists may hold it (and the list order changed).
     if (collider.passRole_ != Collider::Role::None) listsStale_ = true;
     contacts_.Forget(collider);
-}
-
-void Physics::Queue(Collider& collider) {
-    collider.passQueued_ = true;
-    queued_.push_back(&collider);
 }
 
 void Physics::OnFixedStep(World& /*world*/) { StepTriggers(); }
@@ -281,14 +276,18 @@ void Physics::StepTriggers() {
         collider->passQueued_ = false;
         // Registered colliders always have a node (they register from it).
         const Node& node = *collider->GetNode();
-        // All five read at once (& rather than &&): they are plain flags, and all set.
-        const bool live = (static_cast<int>(collider->started_) & static_cast<int>(collider->IsAlive()) &
-                           static_cast<int>(collider->Enabled()) & static_cast<int>(node.IsAlive()) &
-                           static_cast<int>(node.ActiveInHierarchy())) != 0;
-        const Role role = !live                  ? Role::None
-                          : collider->isTrigger_  ? Role::Zone
-                          : collider->movingBody_ ? Role::Body
-                                                  : Role::None;
+        Role role = collider->passRole_;  // a collider only moved keeps its part
+        if (collider->passStateChanged_) {
+            collider->passStateChanged_ = false;
+            // All five read at once (& rather than &&): they are plain flags, and all set.
+            const bool live = (static_cast<int>(collider->started_) & static_cast<int>(collider->IsAlive()) &
+                               static_cast<int>(collider->Enabled()) & static_cast<int>(node.IsAlive()) &
+                               static_cast<int>(node.ActiveInHierarchy())) != 0;
+            role = !live                  ? Role::None
+                   : collider->isTrigger_  ? Role::Zone
+                   : collider->movingBody_ ? Role::Body
+                                           : Role::None;
+        }
         if (role == collider->passRole_) {
             // Told of a change that leaves it out, or leaves its shape as it was.
             if (role == Role::None || (collider->passVersion_ == node.WorldVersion() && !collider->passFieldsChanged_))

@@ -98,8 +98,6 @@ private:
     friend class Collider;
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    /// Puts a collider that changed on the list the next pass looks at.
-    void Queue(Collider& collider);
     /// Whether the collider's shape around its node, as the pass made it, is the one these
     /// world rotation and scale give (its fields unchanged).
     static bool SameShapeAround(const Collider& collider, const glm::quat& rotation, const glm::vec3& scale);

@@ -38,7 +38,7 @@ void Node::RefreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (activeInHierarchy_ != was) {
         for (const auto& component : components_) world_->RefreshRunnable(*component);
-        TellWatchers();
+        for (NodeWatcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_) watcher->NodeActivityChanged(*this);
     }
     // Components waiting for this node to become active may start now (World::StartPending).
     if (activeInHierarchy_ && !was) {
@@ -139,12 +139,12 @@ void Node::MarkWorldDirty() {
     // Counted when a placement that may have been read goes stale: while the node stays
     // dirty nobody can have read the newer one, so one step covers every move until then.
     ++worldVersion_;
-    if (watchers_) TellWatchers();
+    if (watchers_) TellWatchersOfMove();
     for (Node* child : children_) child->MarkWorldDirty();
 }
 
-void Node::TellWatchers() {
-    for (NodeWatcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_) watcher->NodeChanged(*this);
+void Node::TellWatchersOfMove() {
+    for (NodeWatcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_) watcher->NodeMoved(*this);
 }
 
 void Node::AddWatcher(NodeWatcher& watcher) {

@@ -209,7 +209,7 @@ private:
         for (const Node* child : children_) child->CollectInChildren(found, includeInactive);
     }
     void MarkWorldDirty();
-    void TellWatchers();
+    void TellWatchersOfMove();
     void UpdateWorldCache() const;
     void SetPositionUnderParent(const glm::vec3& position);
     /// The inverse of the world rotation, kept with the placement: the children of a node

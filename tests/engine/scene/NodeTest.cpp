@@ -16,8 +16,10 @@ bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilon
 // Counts what its node tells it.
 class CountingWatcher final : public engine::NodeWatcher {
 public:
-    int told = 0;
-    void NodeChanged(engine::Node& /*node*/) override { ++told; }
+    int moves = 0;
+    int activity = 0;
+    void NodeMoved(engine::Node& /*node*/) override { ++moves; }
+    void NodeActivityChanged(engine::Node& /*node*/) override { ++activity; }
 };
 
 TEST(Node, WorldPlacementComposesParentRotationAndScale) {
@@ -95,7 +97,7 @@ TEST(Node, EveryMoveShowsInTheCachedPlacementOfTheNodeAndItsDescendantsOnly) {
         // A watcher hears of exactly the moves its node's version counts: whoever keeps
         // something derived from the placement is told when it goes stale, and only then.
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            EXPECT_EQ(watchers[i].told, nodes[i]->WorldVersion() != versions[i] ? 1 : 0) << c.what << ", " << nodes[i]->Name();
+            EXPECT_EQ(watchers[i].moves, nodes[i]->WorldVersion() != versions[i] ? 1 : 0) << c.what << ", " << nodes[i]->Name();
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             const engine::Node& node = *nodes[i];
             const Placement fresh = Fresh(node);
@@ -127,29 +129,35 @@ TEST(Node, WatchersHearOfMovesOnceUntilReadAndOfActivityDownTheTree) {
 
     root->SetPosition({1, 0, 0});
     root->SetPosition({2, 0, 0});  // the child's placement was not read in between
-    EXPECT_EQ(first.told, 1);
+    EXPECT_EQ(first.moves, 1);
     (void)child->Position();
     root->SetLocalScale(glm::vec3(2));
-    EXPECT_EQ(first.told, 2);
+    EXPECT_EQ(first.moves, 2);
     (void)child->Rotation();
     child->SetParent(holder, false);  // a new parent moves it in the world
-    EXPECT_EQ(first.told, 3);
+    EXPECT_EQ(first.moves, 3);
+    EXPECT_EQ(first.activity, 0);
 
     holder->SetActive(false);
-    EXPECT_EQ(first.told, 4);
+    EXPECT_EQ(first.activity, 1);
     child->SetActive(false);  // already inactive in the hierarchy: nothing changes
-    EXPECT_EQ(first.told, 4);
+    EXPECT_EQ(first.activity, 1);
     holder->SetActive(true);  // still inactive itself
-    EXPECT_EQ(first.told, 4);
+    EXPECT_EQ(first.activity, 1);
     child->SetActive(true);
-    EXPECT_EQ(first.told, 5);
-    EXPECT_EQ(second.told, first.told);
+    EXPECT_EQ(first.activity, 2);
+    EXPECT_EQ(first.moves, 3);
+    EXPECT_EQ(second.moves, first.moves);
+    EXPECT_EQ(second.activity, first.activity);
 
     child->RemoveWatcher(first);
     (void)child->Position();
     child->SetPosition({0, 0, 3});
-    EXPECT_EQ(first.told, 5);
-    EXPECT_EQ(second.told, 6);
+    child->SetActive(false);
+    EXPECT_EQ(first.moves, 3);
+    EXPECT_EQ(first.activity, 2);
+    EXPECT_EQ(second.moves, 4);
+    EXPECT_EQ(second.activity, 3);
     child->RemoveWatcher(second);
 }
 
