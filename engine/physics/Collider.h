@@ -153,6 +153,12 @@ private:
     std::uint8_t passRoomZoneCount_ = 0;
     // Steps to go before looking for a room again after none was found (among close zones).
     std::uint8_t passRoomWait_ = 0;
+    // The positions of the node at which the body's box, widened by the slacks, lies inside
+    // the room, and those at which it may touch each of the room's zones: made from the
+    // room, its zones and the shape around the node, again when either is made again.
+    bool passClearKnown_ = false;
+    Bounds passInRoom_;
+    Bounds passNearZone_[RoomZones];
     // Zones and bodies join the trigger pass only once their node's components have started,
     // because notifications reach started components only.
     bool started_ = false;

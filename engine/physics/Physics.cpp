@@ -127,6 +127,7 @@ bool Physics::RebuildShape(Collider& collider) const {
                                 OnVertical(around.offset) && Yaw(rotation);
         collider.passReach_ = around.At(glm::vec3(0.0f)).Aabb();
         collider.passReachSlack_ = ClearanceSlack * MaxAbs(collider.passReach_);
+        collider.passClearKnown_ = false;
         // around.At(position), made in place: the parts a position leaves as they are come
         // from the shape around the node (a capsule's box parts, and a box's capsule parts,
         // are the defaults in both), MoveTo writes the rest.
@@ -184,6 +185,7 @@ bool Physics::FindRoom(Collider& body) {
         if (found_.size() > Collider::RoomZones) continue;
         body.passRoom_ = room;
         body.passRoomSlack_ = ClearanceSlack * (1.0f + MaxAbs(room));
+        body.passClearKnown_ = false;
         body.passRoomBuild_ = zoneBuild_;
         body.passRoomZoneCount_ = static_cast<std::uint8_t>(found_.size());
         std::copy(found_.begin(), found_.end(), body.passRoomZones_);
@@ -223,12 +225,21 @@ bool Physics::StaysClear(Collider& body) const {
         return false;
     // Its box as the shape around the node would place it here, widened by more than the
     // rounding of placing it: inside the room and apart from each of the room's zones, the
-    // exact box is too.
-    const glm::vec3 slack(body.passRoomSlack_ + body.passReachSlack_);
-    const Bounds reach{position + body.passReach_.min - slack, position + body.passReach_.max + slack};
-    if (!Inside(reach, body.passRoom_)) return false;
+    // exact box is too. Both as boxes of the positions at which that holds, made once for a
+    // room and a shape.
+    if (!body.passClearKnown_) {
+        const glm::vec3 slack(body.passRoomSlack_ + body.passReachSlack_);
+        const Bounds& reach = body.passReach_;
+        body.passInRoom_ = {body.passRoom_.min - reach.min + slack, body.passRoom_.max - reach.max - slack};
+        for (std::uint8_t i = 0; i < body.passRoomZoneCount_; ++i) {
+            const Bounds& zone = zones_[body.passRoomZones_[i]].bounds;
+            body.passNearZone_[i] = {zone.min - reach.max - slack, zone.max - reach.min + slack};
+        }
+        body.passClearKnown_ = true;
+    }
+    if (!body.passInRoom_.Contains(position)) return false;
     for (std::uint8_t i = 0; i < body.passRoomZoneCount_; ++i) {
-        if (zones_[body.passRoomZones_[i]].bounds.Intersects(reach)) return false;
+        if (body.passNearZone_[i].Contains(position)) return false;
     }
     // Read, so that the next move is told; its shape is made when it is next needed.
     body.passVersion_ = node.WorldVersion();

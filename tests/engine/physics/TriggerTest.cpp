@@ -554,6 +554,12 @@ TEST(Triggers, BodiesCreepingUpToAZoneMeetItAtTheExactStepTheirShapesTouch) {
     bodies.push_back(scene.Body("tipping", spot + glm::vec3(2.2f, 0, 0)));
     turns.push_back({0.0f, 0.0f, 6.0f});
     steps.resize(bodies.size(), glm::vec3(0.0f));
+    // And one that steps back, turns a quarter once, its shape held out away from the zone
+    // at first, then walks up to it: what the pass knew of the shape before the turn no
+    // longer holds.
+    engine::Node* turnedOnce = scene.Body("turnedOnce", spot + glm::vec3(1.5f, 0, 0));
+    turnedOnce->GetComponent<engine::CapsuleCollider>()->SetCenter({0.8f, 0.9f, 0.0f});
+    bodies.push_back(turnedOnce);
     std::set<std::string> inside;
     std::set<std::string> met;
     for (int round = 0; round < 30; ++round) {
@@ -562,10 +568,12 @@ TEST(Triggers, BodiesCreepingUpToAZoneMeetItAtTheExactStepTheirShapesTouch) {
         const std::set<std::string> expected = PairsOfAFullTest(zones, bodies);
         ASSERT_EQ(inside, expected) << "round " << round;
         met.insert(expected.begin(), expected.end());
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
             if (turns[i] != glm::vec3(0.0f)) bodies[i]->SetLocalEulerAngles(turns[i] * static_cast<float>(round + 1));
             else bodies[i]->SetPosition(bodies[i]->Position() + steps[i]);
         }
+        if (round == 1) turnedOnce->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        else turnedOnce->SetPosition(turnedOnce->Position() - glm::vec3(round == 0 ? -0.001f : 0.02f, 0, 0));
     }
     EXPECT_EQ(met.size(), bodies.size());  // every body got there
 }
@@ -586,6 +594,39 @@ TEST(Triggers, ZoneAppearingWhereABodyStoppedAfterAWalkInTheOpenMeetsIt) {
     scene.Zone("spot", {0.8f, 0.5f, 0.0f}, glm::vec3(0.2f));  // clear of where it set off
     scene.Step();
     EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"}));
+}
+
+// Walkers that wander back and forth among small zones leave one room for the next and
+// come back: what was known of the room they left must not stand for the one they are in.
+TEST(Triggers, WanderersAmongSmallZonesMeetEachAsTheyReachIt) {
+    TriggerScene scene;
+    engine::Random::Seed(9);
+    auto range = [](float min, float max) { return engine::Random::Range(min, max); };
+    std::vector<engine::Node*> zones;
+    for (int i = 0; i < 24; ++i)
+        zones.push_back(scene.Zone("z" + std::to_string(i), {range(-6.0f, 6.0f), 0.0f, range(-6.0f, 6.0f)},
+                                   {range(0.1f, 0.6f), 1.0f, range(0.1f, 0.6f)}));
+    std::vector<engine::Node*> bodies;
+    std::vector<glm::vec3> headings;
+    for (int i = 0; i < 12; ++i) {
+        bodies.push_back(scene.Body("b" + std::to_string(i), {range(-6.0f, 6.0f), 0.0f, range(-6.0f, 6.0f)}));
+        headings.push_back(glm::vec3(0.0f));
+    }
+    std::set<std::string> inside;
+    for (int round = 0; round < 600; ++round) {
+        scene.Step();
+        FollowZoneReports(scene, inside);
+        ASSERT_EQ(inside, PairsOfAFullTest(zones, bodies)) << "round " << round;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            // A new way now and then, often straight back.
+            if (round % 7 == static_cast<int>(i % 7))
+                headings[i] = range(0.0f, 1.0f) < 0.5f ? -headings[i]
+                                                        : glm::vec3(range(-0.09f, 0.09f), 0.0f, range(-0.09f, 0.09f));
+            glm::vec3 at = bodies[i]->Position() + headings[i];
+            if (std::abs(at.x) > 7.0f || std::abs(at.z) > 7.0f) headings[i] = -headings[i], at = bodies[i]->Position();
+            bodies[i]->SetPosition(at);
+        }
+    }
 }
 
 // Walkers on open floor are not looked up while they stay in room clear of every zone; a
