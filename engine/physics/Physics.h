@@ -111,9 +111,10 @@ private:
     /// Looks for room around the body that touches few zones (see Collider); false when
     /// there is none, or the body waits before looking again.
     bool FindRoom(Collider& body);
-    /// True, reading the body's placement, when the body had no pairs and, moved to where
-    /// its node now stands without turning, stays surely inside its room and clear of the
-    /// room's zones: it keeps no pairs, and its shape is left to be made when needed.
+    /// True, reading the body's placement, when the body had no pairs and, its shape around
+    /// the node unchanged and moved to where the node now stands, stays surely inside its
+    /// room and clear of the room's zones: it keeps no pairs, and its shape is left to be
+    /// made when needed.
     bool StaysClear(Collider& body) const;
     /// Adds the zones the body overlaps to `pairs`.
     void FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs);
