@@ -159,6 +159,9 @@ private:
     bool passClearKnown_ = false;
     Bounds passInRoom_;
     Bounds passNearZone_[RoomZones];
+    // For each of the room's zones, the margin by which the capsule's first end must lie
+    // inside the zone's box to settle their overlap (below 0: the shapes cannot tell).
+    float passEndSlack_[RoomZones] = {};
     // Zones and bodies join the trigger pass only once their node's components have started,
     // because notifications reach started components only.
     bool started_ = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -216,31 +217,58 @@ void Physics::FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pa
     for (int index : found_) test(static_cast<std::size_t>(index));
 }
 
-bool Physics::StaysClear(Collider& body) const {
-    if (body.passPairsCount_ != 0 || body.passRoomBuild_ != zoneBuild_ || body.passFieldsChanged_) return false;
+bool Physics::KeepsItsPairs(Collider& body) const {
+    if (body.passRoomBuild_ != zoneBuild_ || body.passFieldsChanged_ || body.passPairsCount_ > body.passRoomZoneCount_)
+        return false;
     const Node& node = *body.GetNode();
     const glm::vec3 position = node.Position();
     const bool root = node.Parent() == nullptr;
     if (!SameShapeAround(body, root ? node.LocalRotation() : node.Rotation(), root ? node.LocalScale() : node.LossyScale()))
         return false;
     // Its box as the shape around the node would place it here, widened by more than the
-    // rounding of placing it: inside the room and apart from each of the room's zones, the
-    // exact box is too. Both as boxes of the positions at which that holds, made once for a
-    // room and a shape.
+    // rounding of placing it: inside the room and apart from a zone of the room, the exact
+    // box is too. Both as boxes of the positions at which that holds, made once for a room
+    // and a shape.
+    const NodeShape& around = body.passAround_;
     if (!body.passClearKnown_) {
         const glm::vec3 slack(body.passRoomSlack_ + body.passReachSlack_);
         const Bounds& reach = body.passReach_;
         body.passInRoom_ = {body.passRoom_.min - reach.min + slack, body.passRoom_.max - reach.max - slack};
         for (std::uint8_t i = 0; i < body.passRoomZoneCount_; ++i) {
-            const Bounds& zone = zones_[body.passRoomZones_[i]].bounds;
-            body.passNearZone_[i] = {zone.min - reach.max - slack, zone.max - reach.min + slack};
+            const TriggerProxy& zone = zones_[body.passRoomZones_[i]];
+            body.passNearZone_[i] = {zone.bounds.min - reach.max - slack, zone.bounds.max - reach.min + slack};
+            // A capsule's first end (a walker's lower one) inside a box zone, by the slack,
+            // settles the overlap (the exact test's first check); other shapes are left to
+            // the exact test.
+            const bool endTells = zone.shape->kind == WorldShape::Kind::Box && around.kind == WorldShape::Kind::Capsule;
+            body.passEndSlack_[i] = endTells ? slack.x + ClearanceSlack * MaxAbs(zone.bounds) : -1.0f;
         }
         body.passClearKnown_ = true;
     }
     if (!body.passInRoom_.Contains(position)) return false;
+    // The room's zones it surely touches, in the order the exact test would find them, must
+    // be last step's; those it may touch or not leave the question to the exact test.
+    const TriggerContacts::Pair* kept = lastPairs_.data() + body.passPairsBegin_;
+    std::uint32_t count = 0;
     for (std::uint8_t i = 0; i < body.passRoomZoneCount_; ++i) {
-        if (body.passNearZone_[i].Contains(position)) return false;
+        if (!body.passNearZone_[i].Contains(position)) continue;
+        const TriggerProxy& zone = zones_[body.passRoomZones_[i]];
+        if (zone.node == &node) continue;  // never a pair
+        const float endSlack = body.passEndSlack_[i];
+        if (!(endSlack >= 0.0f)) return false;
+        // That end as the shape would be placed, in the zone's frame (the exact test's very
+        // sums).
+        const glm::vec3 middle = position + around.offset;
+        const glm::vec3 end = around.point ? middle : middle - around.along;
+        const WorldShape& box = *zone.shape;
+        const glm::vec3 local = glm::transpose(box.axes) * (end - box.center);
+        const glm::vec3 room = box.halfExtents - glm::vec3(endSlack);
+        if (!(std::abs(local.x) <= room.x && std::abs(local.y) <= room.y && std::abs(local.z) <= room.z)) return false;
+        if (count == body.passPairsCount_ || kept[count].zone != zone.collider || kept[count].zoneId != zone.id)
+            return false;
+        ++count;
     }
+    if (count != body.passPairsCount_) return false;
     // Read, so that the next move is told; its shape is made when it is next needed.
     body.passVersion_ = node.WorldVersion();
     body.passShapeStale_ = true;
@@ -347,7 +375,7 @@ void Physics::StepTriggers() {
         if (body->passChangedAt_ == pass_) {
             RebuildShape(*body);
         } else {
-            if (zonesStayed && StaysClear(*body)) continue;
+            if (zonesStayed && KeepsItsPairs(*body)) continue;
             if (!RebuildShape(*body)) continue;
             body->passChangedAt_ = pass_;
         }

@@ -111,11 +111,11 @@ private:
     /// Looks for room around the body that touches few zones (see Collider); false when
     /// there is none, or the body waits before looking again.
     bool FindRoom(Collider& body);
-    /// True, reading the body's placement, when the body had no pairs and, its shape around
-    /// the node unchanged and moved to where the node now stands, stays surely inside its
-    /// room and clear of the room's zones: it keeps no pairs, and its shape is left to be
-    /// made when needed.
-    bool StaysClear(Collider& body) const;
+    /// True, reading the body's placement, when the body's pairs are surely last step's: its
+    /// shape around the node unchanged and moved to where the node now stands, it stays
+    /// inside its room, clear of the room's zones it had no pair with and surely inside
+    /// those it had. Its shape is then left to be made when needed.
+    bool KeepsItsPairs(Collider& body) const;
     /// Adds the zones the body overlaps to `pairs`.
     void FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs);
     /// Whether the body's pairs found this pass into fresh_ are its pairs of last pass.

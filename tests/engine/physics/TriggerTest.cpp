@@ -596,6 +596,25 @@ TEST(Triggers, ZoneAppearingWhereABodyStoppedAfterAWalkInTheOpenMeetsIt) {
     EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"}));
 }
 
+// A body standing surely inside a zone keeps its pair without the exact test, as long as
+// it is surely inside the same zones: stepping from inside one zone to inside the next in
+// one step must hand it over.
+TEST(Triggers, BodySteppingFromInsideOneZoneToInsideTheNextIsHandedOver) {
+    TriggerScene scene;
+    scene.Zone("a", {0.0f, 0.0f, 0.0f}, {0.6f, 2.0f, 0.6f});
+    scene.Zone("b", {0.9f, 0.0f, 0.0f}, {0.6f, 2.0f, 0.6f});
+    engine::Node* body = scene.Body("player", {0.0f, 0.0f, 0.0f});
+    scene.Step();
+    EXPECT_EQ(scene.Take(), (Lines{"a enter player", "player enter a"}));
+    body->SetPosition({0.01f, 0.0f, 0.0f});  // still inside
+    scene.Step();
+    EXPECT_TRUE(scene.Take().empty());
+    body->SetPosition({0.9f, 0.0f, 0.0f});
+    scene.Step();
+    EXPECT_EQ(scene.Take(),
+              (Lines{"a leave player (Player)", "player leave a (Untagged)", "b enter player", "player enter b"}));
+}
+
 // Walkers that wander back and forth among small zones leave one room for the next and
 // come back: what was known of the room they left must not stand for the one they are in.
 TEST(Triggers, WanderersAmongSmallZonesMeetEachAsTheyReachIt) {
