@@ -88,9 +88,10 @@ bool Finite(float value) { return value * 0.0f == 0.0f; }
 
 // A turn about the vertical alone (finite): it leaves every finite vector on the vertical
 // axis as it is (glm's rotation of one works out to the same values; only a zero's sign may
-// change, which no overlap test tells apart).
+// change, which no overlap test tells apart). A sum that is not finite has a part that is
+// not, or two too large to matter here.
 bool Yaw(const glm::quat& rotation) {
-    return rotation.x == 0.0f && rotation.z == 0.0f && Finite(rotation.y) && Finite(rotation.w);
+    return rotation.x == 0.0f && rotation.z == 0.0f && Finite(rotation.y + rotation.w);
 }
 
 bool OnVertical(const glm::vec3& v) { return v.x == 0.0f && v.z == 0.0f && Finite(v.y); }
@@ -101,8 +102,9 @@ bool OnVertical(const glm::vec3& v) { return v.x == 0.0f && v.z == 0.0f && Finit
 // are the same to the bit, or when the shape is an upright capsule made at a yaw and this is
 // a yaw too: turning a walker about the vertical leaves its capsule as it was.
 bool Physics::SameShapeAround(const Collider& collider, const glm::quat& rotation, const glm::vec3& scale) {
+    // An upright capsule's was made at a yaw: any yaw, its own included, keeps it.
     return SameBits(collider.passScale_, scale) &&
-           (SameBits(collider.passRotation_, rotation) || (collider.passUpright_ && Yaw(rotation)));
+           (collider.passUpright_ ? Yaw(rotation) : SameBits(collider.passRotation_, rotation));
 }
 
 bool Physics::RebuildShape(Collider& collider) const {
