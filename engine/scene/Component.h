@@ -88,7 +88,8 @@ protected:
     /// (after OnCreate only; whether enabled and active or not). Must not change the
     /// hierarchy: every component under the moved node is told in one walk.
     virtual void OnParentChanged() {}
-    /// After SetEnabled changed the component's own flag.
+    /// Right after SetEnabled changed the flag (created or not, active or not), for a
+    /// component that keeps what depends on it instead of reading the flag every step.
     virtual void OnEnabledChanged() {}
     /// The world is waking the component (see Sleep); it is still asleep while this runs.
     virtual void OnWake() {}
