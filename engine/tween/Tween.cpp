@@ -9,7 +9,7 @@ namespace engine {
 detail::TweenSlot* TweenRef::Slot() const { return manager_ ? manager_->Find(slot_, use_) : nullptr; }
 
 TweenRef& TweenRef::SetEase(Ease ease) {
-    if (detail::TweenSlot* slot = Slot()) slot->ease = ease;
+    if (detail::TweenSlot* slot = Slot()) slot->ease = ease == Ease::Default ? Ease::OutQuad : ease;
     return *this;
 }
 

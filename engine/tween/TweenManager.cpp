@@ -123,8 +123,10 @@ void TweenManager::Step() {
 }
 
 void TweenManager::FreeEnded() {
+    // The list stays as it is up to the first ended tween.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < running_.size(); ++i) {
+    while (kept < running_.size() && !running_[kept]->finished) ++kept;
+    for (std::size_t i = kept; i < running_.size(); ++i) {
         detail::TweenSlot& slot = *running_[i];
         if (!slot.finished) {
             running_[kept++] = &slot;
@@ -137,15 +139,14 @@ void TweenManager::FreeEnded() {
             if (slot.nextOfTarget == TweenTargets::NoSlot) chain.last = slot.previousOfTarget;
             else SlotAt(slot.nextOfTarget).previousOfTarget = slot.previousOfTarget;
             if (chain.first == TweenTargets::NoSlot) targets_.Remove(slot.target);
+            slot.keepTarget.reset();
+            slot.target = nullptr;
         }
-        // The functions go last, once the slot is free: what they hold may do anything as
-        // it is destroyed, even start a tween.
-        auto function = std::move(slot.function);
-        auto onComplete = std::move(slot.onComplete);
+        // What the functions hold may do anything as it is destroyed, even start a tween:
+        // that one goes on the end of the list (and is kept, the bound being read anew) and
+        // into another slot, this one being free only after.
         slot.function = nullptr;
         slot.onComplete = nullptr;
-        slot.keepTarget.reset();
-        slot.target = nullptr;
         ++slot.use;
         freeSlots_.push_back(slot.index);
     }

@@ -10,11 +10,9 @@ namespace detail {
 
 template <class ShowMotion>
 inline void ShowProgress(TweenSlot& tween, float t, ShowMotion& showMotion) {
-    switch (tween.shows) {
-        case TweenShows::Nothing: return;
-        case TweenShows::Function: tween.function(t); return;
-        case TweenShows::Motion: showMotion(tween, t); return;
-    }
+    // Motions first: most of the tweens that run.
+    if (tween.shows == TweenShows::Motion) showMotion(tween, t);
+    else if (tween.shows == TweenShows::Function) tween.function(t);
 }
 
 // Advances one tween by `delta` seconds of its clock.
@@ -29,8 +27,9 @@ inline void Advance(TweenSlot& tween, double delta, ShowMotion& showMotion) {
     tween.elapsed += delta;
     for (;;) {
         if (tween.duration > 0.0 && tween.elapsed + TimeSlack < tween.duration) {
-            const float t = static_cast<float>(tween.elapsed / tween.duration);
-            ShowProgress(tween, Evaluate(tween.ease, tween.forward ? t : 1.0f - t), showMotion);
+            float t = static_cast<float>(tween.elapsed / tween.duration);
+            if (!tween.forward) t = 1.0f - t;
+            ShowProgress(tween, tween.ease == Ease::OutQuad ? EvaluateOutQuad(t) : Evaluate(tween.ease, t), showMotion);
             return;
         }
         // A leg ends: land exactly on its end value.
@@ -55,8 +54,8 @@ void TweenManager::StepWith(ShowMotion showMotion) {
     // Tweens created by callbacks below start advancing next frame. Their slots never
     // move, so the one in hand stays valid while a callback creates others.
     const std::size_t count = running_.size();
-    const double gameDelta = time_.deltaTime;
-    const double realDelta = time_.unscaledDeltaTime;
+    // By TimeKind: Game, Real.
+    const double deltas[2] = {time_.deltaTime, time_.unscaledDeltaTime};
     // Whether any tween ended (finished, killed, its target gone): only then do the ended
     // leave the list. One killed by a callback after its turn here leaves at the next
     // step, as ended tweens do nothing and are counted nowhere meanwhile.
@@ -72,7 +71,7 @@ void TweenManager::StepWith(ShowMotion showMotion) {
             anyEnded = true;
             continue;
         }
-        detail::Advance(tween, tween.clock == TimeKind::Game ? gameDelta : realDelta, showMotion);
+        detail::Advance(tween, deltas[tween.clock == TimeKind::Game ? 0 : 1], showMotion);
         anyEnded |= tween.finished;
     }
     if (anyEnded) FreeEnded();

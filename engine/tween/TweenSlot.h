@@ -35,7 +35,7 @@ struct TweenValues {
     float delay = 0.0f;
     int loops = 1;  // -1: for ever
     int completedLoops = 0;
-    Ease ease = Ease::Default;
+    Ease ease = Ease::OutQuad;  // Default is kept as the curve it stands for: one test a frame
     LoopType loopType = LoopType::Restart;
     TimeKind clock = TimeKind::Game;
     TweenShows shows = TweenShows::Nothing;
