@@ -17,8 +17,8 @@ namespace {
 glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) { return a * (1.0f - t) + b * t; }
 
 // Height of the jump arcs at progress t: `jumps` parabolas that touch down at each 1/jumps.
-float JumpArc(float t, int jumps) {
-    const float along = t * static_cast<float>(jumps);
+float JumpArc(float t, float jumps) {
+    const float along = t * jumps;
     // Most of the way along the first arc; the sum gives what along - floor(along) gives
     // there, down to the sign of a zero, without working out the floor.
     const float phase = along >= 0.0f && along < 1.0f ? along + 0.0f : along - std::floor(along);
@@ -54,7 +54,7 @@ TweenRef NodeTweens::Jump(Node& node, const glm::vec3& worldTarget, float power,
     detail::TweenSlot& slot = AddMotion(node, duration, JumpTo);
     slot.toPoint = worldTarget;
     slot.power = power;
-    slot.count = std::max(1, jumps);
+    slot.count = static_cast<float>(std::max(1, jumps));
     return RefTo(slot);
 }
 
@@ -62,7 +62,7 @@ TweenRef NodeTweens::LocalJump(Node& node, const glm::vec3& localTarget, float p
     detail::TweenSlot& slot = AddMotion(node, duration, LocalJumpTo);
     slot.toPoint = localTarget;
     slot.power = power;
-    slot.count = std::max(1, jumps);
+    slot.count = static_cast<float>(std::max(1, jumps));
     return RefTo(slot);
 }
 
@@ -86,7 +86,7 @@ TweenRef NodeTweens::PunchRotation(Node& node, const glm::vec3& punchDegrees, fl
                                    float elasticity) {
     detail::TweenSlot& slot = AddMotion(node, duration, Punch);
     slot.toPoint = punchDegrees;
-    slot.count = std::max(1, vibrato);
+    slot.count = static_cast<float>(std::max(1, vibrato));
     slot.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     return RefTo(slot);
 }
@@ -119,7 +119,7 @@ inline bool Starts(detail::TweenSlot& tween) { return !std::exchange(tween.start
         node.SetLocalRotation(tween.fromTurn);
         return;
     }
-    float swing = std::sin(t * static_cast<float>(tween.count) * 3.14159265f);
+    float swing = std::sin(t * tween.count * 3.14159265f);
     if (swing < 0.0f) swing *= tween.elasticity;
     node.SetLocalRotation(tween.fromTurn * FromEuler(tween.toPoint * (swing * (1.0f - t))));
 }
@@ -149,7 +149,10 @@ inline bool Starts(detail::TweenSlot& tween) { return !std::exchange(tween.start
             if (Starts(tween)) tween.fromPoint = node.LocalScale();
             node.SetLocalScale(PointAt(tween, t));
             return;
-        default: ShowRotation(tween, node, t); return;
+        case LocalRotateTo:
+        case Punch: ShowRotation(tween, node, t); return;
+        // Only the codes above are ever given: no test of the code's range.
+        default: __builtin_unreachable();
     }
 }
 

@@ -54,7 +54,8 @@ void TweenManager::StepWith(ShowMotion showMotion) {
     // Tweens created by callbacks below start advancing next frame. Their slots never
     // move, so the one in hand stays valid while a callback creates others.
     const std::size_t count = running_.size();
-    // By TimeKind: Game, Real.
+    static_assert(static_cast<int>(TimeKind::Game) == 0 && static_cast<int>(TimeKind::Real) == 1,
+                  "the deltas are picked by clock");
     const double deltas[2] = {time_.deltaTime, time_.unscaledDeltaTime};
     // Whether any tween ended (finished, killed, its target gone): only then do the ended
     // leave the list. One killed by a callback after its turn here leaves at the next
@@ -71,7 +72,7 @@ void TweenManager::StepWith(ShowMotion showMotion) {
             anyEnded = true;
             continue;
         }
-        detail::Advance(tween, deltas[tween.clock == TimeKind::Game ? 0 : 1], showMotion);
+        detail::Advance(tween, deltas[static_cast<std::size_t>(tween.clock)], showMotion);
         anyEnded |= tween.finished;
     }
     if (anyEnded) FreeEnded();

@@ -54,7 +54,7 @@ struct TweenValues {
     glm::quat toTurn{1.0f, 0.0f, 0.0f, 0.0f};
     float power = 0.0f;
     float elasticity = 0.0f;
-    int count = 1;  // jumps, swings
+    float count = 1.0f;  // jumps, swings: whole numbers, kept as the floats they multiply
 };
 
 /// One tween in its manager's slots: no allocation of its own, and the motions of nodes,

@@ -128,4 +128,27 @@ TEST(TweenSlots, ADelaySetWhileRunningHoldsTheTweenAgain) {
     EXPECT_NEAR(node->LocalPosition().x, 2.0f / 12.0f, 1e-4f);
 }
 
+// A tween of no length (or a negative one) lands on its end in its first frame; looping,
+// it plays one leg a frame rather than spinning.
+TEST(TweenSlots, ATweenOfNoLengthPlaysOneLegAFrame) {
+    for (float seconds : {0.0f, -1.0f}) {
+        engine::World world;
+        engine::Node* node = world.CreateNode();
+        int completions = 0;
+        world.Tweens().LocalMove(*node, {2, 0, 0}, seconds).SetLoops(3, engine::LoopType::Yoyo).OnComplete([&] {
+            ++completions;
+        });
+        const float expected[] = {2.0f, 0.0f, 2.0f};
+        for (float x : expected) {
+            world.Step(Frame);
+            EXPECT_EQ(node->LocalPosition().x, x) << seconds;
+        }
+        EXPECT_EQ(completions, 1) << seconds;
+        bool called = false;
+        world.Tweens().DelayedCall(seconds, [&] { called = true; });
+        world.Step(Frame);
+        EXPECT_TRUE(called) << seconds;
+    }
+}
+
 }  // namespace
