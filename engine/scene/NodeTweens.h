@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 #include "engine/tween/TweenManager.h"
@@ -10,6 +12,8 @@ class Node;
 /// The world's tweens with those that animate a node's placement. They belong to the scene
 /// layer because they know nodes; the tween machinery below them knows only objects.
 /// Durations in seconds, angles in degrees; each reads its start value when it starts.
+/// A node tween is a motion kept as values in its slot (no function object), shown in
+/// line by the step: most of the tweens that run are these.
 class NodeTweens final : public TweenManager {
 public:
     using TweenManager::TweenManager;
@@ -27,6 +31,13 @@ public:
     /// `elasticity` (0..1) scales the swings past the start. Ends at the start rotation.
     TweenRef PunchRotation(Node& node, const glm::vec3& punchDegrees, float duration, int vibrato = 10,
                            float elasticity = 1.0f);
+
+    void Step() override;
+
+private:
+    /// `motion`: one of the codes of the motions in the source.
+    detail::TweenSlot& AddMotion(Node& node, float duration, std::uint8_t motion);
+    void ApplyMotion(detail::TweenSlot& slot, float t) override;
 };
 
 }  // namespace engine

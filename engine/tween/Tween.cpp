@@ -2,51 +2,50 @@
 
 #include <utility>
 
+#include "engine/tween/TweenManager.h"
+
 namespace engine {
 
+detail::TweenSlot* TweenRef::Slot() const { return manager_ ? manager_->Find(slot_, use_) : nullptr; }
+
 TweenRef& TweenRef::SetEase(Ease ease) {
-    if (auto state = state_.lock()) state->ease = ease;
+    if (detail::TweenSlot* slot = Slot()) slot->ease = ease == Ease::Default ? Ease::OutQuad : ease;
     return *this;
 }
 
 TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
-    if (auto state = state_.lock()) {
-        state->loops = loops == 0 ? 1 : loops;
-        state->loopType = type;
+    if (detail::TweenSlot* slot = Slot()) {
+        slot->loops = loops == 0 ? 1 : loops;
+        slot->loopType = type;
     }
     return *this;
 }
 
 TweenRef& TweenRef::SetDelay(float seconds) {
-    if (auto state = state_.lock()) state->delay = seconds;
+    if (detail::TweenSlot* slot = Slot()) {
+        slot->delay = seconds;
+        slot->waiting = slot->delayElapsed + detail::TimeSlack < slot->delay;
+    }
     return *this;
 }
 
 TweenRef& TweenRef::SetClock(TimeKind clock) {
-    if (auto state = state_.lock()) state->clock = clock;
+    if (detail::TweenSlot* slot = Slot()) slot->clock = clock;
     return *this;
 }
 
 TweenRef& TweenRef::OnComplete(std::function<void()> call) {
-    if (auto state = state_.lock()) state->onComplete = std::move(call);
+    if (detail::TweenSlot* slot = Slot()) slot->onComplete = std::move(call);
     return *this;
 }
 
 void TweenRef::Kill(bool complete) {
-    auto state = state_.lock();
-    if (!state || state->finished) return;
-    state->finished = true;
-    const bool targetAlive = !state->target || state->target->object;
-    if (!complete || !targetAlive) return;
-    // With yoyo loops the end value is the start when the loop count is even.
-    const bool endsForward = state->loopType == LoopType::Restart || state->loops < 0 || state->loops % 2 == 1;
-    state->apply(endsForward ? 1.0f : 0.0f);
-    if (state->onComplete) state->onComplete();
+    if (detail::TweenSlot* slot = Slot()) manager_->KillSlot(*slot, complete);
 }
 
 bool TweenRef::IsActive() const {
-    auto state = state_.lock();
-    return state && !state->finished && (!state->target || state->target->object);
+    const detail::TweenSlot* slot = Slot();
+    return slot && !slot->finished && (!slot->target || slot->target->object);
 }
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "engine/core/Object.h"
 #include "engine/core/TimeKind.h"
 #include "engine/tween/Ease.h"
 
@@ -10,36 +9,18 @@ namespace engine {
 
 enum class LoopType { Restart, Yoyo };
 
+class TweenManager;
 namespace detail {
-
-/// One running tween. `apply` receives the eased progress; it is called with exactly
-/// 0 or 1 at the end of each leg so that a tween lands precisely on its end value.
-struct TweenState {
-    std::shared_ptr<LifeToken> target;  // empty for a tween without a target
-    float duration = 0.0f;
-    float delay = 0.0f;
-    // Doubles: 1/60 s summed in floats drifts enough to miss the frame a duration ends in.
-    double delayElapsed = 0.0;
-    double elapsed = 0.0;
-    Ease ease = Ease::Default;
-    int loops = 1;  // -1: for ever
-    LoopType loopType = LoopType::Restart;
-    int completedLoops = 0;
-    bool forward = true;
-    TimeKind clock = TimeKind::Game;
-    bool finished = false;
-    std::function<void(float)> apply;
-    std::function<void()> onComplete;
-};
-
-}  // namespace detail
+struct TweenSlot;
+}
 
 /// A weak reference to a tween, for configuring it right after creation and for killing
-/// or testing it later. Every operation is a no-op on a tween that has ended.
+/// or testing it later. Every operation is a no-op on a tween that has ended. It names the
+/// tween's slot in its manager and the slot's use: once the tween has ended and its slot
+/// serves another, the reference stays ended. Valid while the manager (the world) lives.
 class TweenRef {
 public:
     TweenRef() = default;
-    explicit TweenRef(std::weak_ptr<detail::TweenState> state) : state_(std::move(state)) {}
 
     TweenRef& SetEase(Ease ease);
     /// Plays `loops` times (-1: for ever); Yoyo plays every other loop backwards.
@@ -59,7 +40,16 @@ public:
     bool IsActive() const;
 
 private:
-    std::weak_ptr<detail::TweenState> state_;
+    friend class TweenManager;
+    TweenRef(TweenManager& manager, std::uint32_t slot, std::uint32_t use)
+        : manager_(&manager), slot_(slot), use_(use) {}
+
+    /// The tween's slot while it still serves this tween (ended or not), else nullptr.
+    detail::TweenSlot* Slot() const;
+
+    TweenManager* manager_ = nullptr;
+    std::uint32_t slot_ = 0;
+    std::uint32_t use_ = 0;
 };
 
 }  // namespace engine

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,27 @@ TEST(ScrambleText, RevealsInOrderAndKeepsTagsWhole) {
     EXPECT_EQ(hidden.size(), 5u);
     EXPECT_EQ(hidden[3], ' ');
     EXPECT_EQ(engine::ScrambledReveal(mixed, 1.0f), mixed);
+}
+
+// At every count of revealed characters exactly the first ones show as they are, tags
+// whole wherever they stand, spaces kept: the characters here are no letters, so one shown
+// too many or too few is seen.
+TEST(ScrambleText, ShowsExactlyTheRevealedCharactersAtEachCount) {
+    const std::string text = "<b>-!</b> ?<i>#</i>%";
+    const std::size_t visibleAt[] = {3, 4, 9, 10, 14, 19};  // the six characters, a space among them
+    engine::Random::Seed(2);
+    engine::TextReveal reveal(text);
+    for (int revealed = 0; revealed <= 6; ++revealed) {
+        const std::string shown = reveal.At(static_cast<float>(revealed) / 6.0f);
+        ASSERT_EQ(shown.size(), text.size()) << revealed;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto* at = std::find(std::begin(visibleAt), std::end(visibleAt), i);
+            const bool visible = at != std::end(visibleAt);
+            const bool hidden = visible && at - std::begin(visibleAt) >= revealed && text[i] != ' ';
+            if (hidden) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(shown[i]))) << revealed << " " << i;
+            else EXPECT_EQ(shown[i], text[i]) << revealed << " " << i;
+        }
+    }
 }
 
 // A text reveal is only seen: however long it runs, the game's sequence goes on as if it had
