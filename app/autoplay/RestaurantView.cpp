@@ -38,7 +38,7 @@ void RestaurantView::Refresh(const engine::World& world) {
 
 std::optional<engine::Bounds> RestaurantView::ZoneOf(const engine::Node& node) {
     for (const engine::BoxCollider* box : node.GetComponents<engine::BoxCollider>()) {
-        if (box->isTrigger && box->Enabled()) return box->WorldBounds();
+        if (box->IsTrigger() && box->Enabled()) return box->WorldBounds();
     }
     return std::nullopt;
 }

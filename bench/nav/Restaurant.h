@@ -51,7 +51,7 @@ struct Restaurant {
         node->SetLayer(layer);
         node->SetPosition(center);
         auto* box = node->AddComponent<engine::BoxCollider>();
-        box->size = size;
+        box->SetSize(size);
         return box;
     }
 };

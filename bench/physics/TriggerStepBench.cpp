@@ -24,39 +24,50 @@ private:
 
 // Zones (2 × 1 × 2 m serving zones) scattered over a 40 × 60 m floor, and characters walking
 // straight lines across it at 7 m/s, wrapping at the edges: one fixed step moves every body
-// 0.14 m and runs the trigger pass.
-void BM_TriggerStep(benchmark::State& state) {
-    const int zoneCount = static_cast<int>(state.range(0));
-    const int bodyCount = static_cast<int>(state.range(1));
+// 0.14 m and runs the trigger pass. `standing` more bodies and as many static colliders
+// (tables, counters) stand still among them: what does not change should cost nothing.
+void RunTriggerSteps(benchmark::State& state, int zoneCount, int bodyCount, int standing) {
     engine::Random::Seed(3);
     engine::World world;
     auto& physics = world.AddSystem<engine::Physics>(world);
+    // Braces: the two draws in order, x first.
+    auto somewhere = [] {
+        return glm::vec3{engine::Random::Range(-20.0f, 20.0f), 0.0f, engine::Random::Range(-30.0f, 30.0f)};
+    };
     for (int i = 0; i < zoneCount; ++i) {
         engine::Node* node = world.CreateNode("zone");
-        node->SetPosition({engine::Random::Range(-20.0f, 20.0f), 0.5f, engine::Random::Range(-30.0f, 30.0f)});
+        node->SetPosition(somewhere() + glm::vec3(0, 0.5f, 0));
         auto* box = node->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {2, 1, 2};
+        box->SetTrigger(true);
+        box->SetSize({2, 1, 2});
         node->AddComponent<Flag>();
     }
+    auto body = [&world](const glm::vec3& at) {
+        engine::Node* node = world.CreateNode("body");
+        node->SetTag("Player");
+        node->SetPosition(at);
+        auto* capsule = node->AddComponent<engine::CapsuleCollider>();
+        capsule->SetMovingBody(true);
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0, 0.9f, 0});
+        node->AddComponent<Flag>();
+        return node;
+    };
     struct Walker {
         engine::Node* node;
         glm::vec3 step;
     };
     std::vector<Walker> walkers;
     for (int i = 0; i < bodyCount; ++i) {
-        engine::Node* node = world.CreateNode("body");
-        node->SetTag("Player");
-        node->SetPosition({engine::Random::Range(-20.0f, 20.0f), 0, engine::Random::Range(-30.0f, 30.0f)});
-        auto* capsule = node->AddComponent<engine::CapsuleCollider>();
-        capsule->movingBody = true;
-        capsule->radius = 0.4f;
-        capsule->height = 1.8f;
-        capsule->center = {0, 0.9f, 0};
-        node->AddComponent<Flag>();
+        engine::Node* node = body(somewhere());
         const float angle = engine::Random::Range(0.0f, 6.2831853f);
         walkers.push_back(
             {node, glm::vec3(std::cos(angle), 0, std::sin(angle)) * (7.0f * engine::Time::FixedDeltaTime)});
+    }
+    for (int i = 0; i < standing; ++i) {
+        body(somewhere());
+        world.CreateNode("table")->AddComponent<engine::BoxCollider>()->GetNode()->SetPosition(somewhere());
     }
     world.Step(0);  // everything starts
     auto wrap = [](float value, float half) {
@@ -71,6 +82,17 @@ void BM_TriggerStep(benchmark::State& state) {
     }
     state.counters["contacts"] = static_cast<double>(physics.ContactCount());
 }
+
+void BM_TriggerStep(benchmark::State& state) {
+    RunTriggerSteps(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
+}
 BENCHMARK(BM_TriggerStep)->Args({200, 50})->Unit(benchmark::kMicrosecond);
+
+// The same walkers among 200 standing bodies and 200 static colliders.
+void BM_TriggerStepAmongStill(benchmark::State& state) {
+    RunTriggerSteps(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                    static_cast<int>(state.range(2)));
+}
+BENCHMARK(BM_TriggerStepAmongStill)->Args({200, 50, 200})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -41,7 +41,7 @@ GridScanner::Result GridScanner::Scan(const Settings& settings, const std::vecto
                                       GridMap& map) {
     next_.clear();
     for (const Collider* collider : colliders) {
-        if (collider->isTrigger || collider->movingBody || !collider->IsActiveAndEnabled()) continue;
+        if (collider->IsTrigger() || collider->IsMovingBody() || !collider->IsActiveAndEnabled()) continue;
         const int layer = collider->Layer();
         const bool floor = MaskHas(settings.walkable, layer);
         const bool obstacle = MaskHas(settings.obstacles, layer);

@@ -18,11 +18,22 @@ Physics::Physics(World& world) : world_(world), contacts_(world) {
     for (Collider* collider : world.FindObjectsOfType<Collider>(true)) Add(*collider);
 }
 
+Physics::~Physics() {
+    for (Collider* collider : colliders_) {
+        collider->GetNode()->RemoveWatcher(*collider);
+        collider->passQueue_ = nullptr;
+        collider->passQueued_ = false;
+    }
+}
+
 void Physics::Add(Collider& collider) {
     if (collider.id_ != 0) return;
     collider.id_ = nextId_++;
     collider.index_ = colliders_.size();
     colliders_.push_back(&collider);
+    collider.passQueue_ = &queued_;
+    collider.GetNode()->AddWatcher(collider);
+    collider.StateChanged();
 }
 
 void Physics::Remove(Collider& collider) {
@@ -32,6 +43,12 @@ void Physics::Remove(Collider& collider) {
     colliders_[index]->index_ = index;
     colliders_.pop_back();
     collider.id_ = 0;
+    collider.GetNode()->RemoveWatcher(collider);
+    collider.passQueue_ = nullptr;
+    if (collider.passQueued_) {
+        queued_.erase(std::find(queued_.begin(), queued_.end(), &collider));
+        collider.passQueued_ = false;
+    }
     // The lists may hold it (and the list order changed).
     if (collider.passRole_ != Collider::Role::None) listsStale_ = true;
     contacts_.Forget(collider);
@@ -51,68 +68,43 @@ bool SameBits(const T& a, const T& b) {
 
 namespace {
 
-std::uint32_t BitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+// A bound on the rounding of a shape's box made at a position against that position plus
+// the box made at the origin, relative to the magnitudes involved (the operations' own
+// rounding is some 3e-7 of them): a body whose box, so widened, clears a zone's clears it
+// exactly too.
+constexpr float ClearanceSlack = 1e-5f;
 
-std::uint32_t BitsOf(int value) { return static_cast<std::uint32_t>(value); }
-
-// The first two and the last of three 4-byte values, for comparing them in two steps.
-template <class T>
-std::uint64_t FirstTwo(const T& three) {
-    static_assert(sizeof(T) == 12);
-    std::uint64_t bits;
-    std::memcpy(&bits, &three, sizeof bits);
-    return bits;
-}
-template <class T>
-std::uint32_t Last(const T& three) {
-    std::uint32_t bits;
-    std::memcpy(&bits, reinterpret_cast<const char*>(&three) + 8, sizeof bits);
-    return bits;
+float MaxAbs(const Bounds& box) {
+    const glm::vec3 most = glm::max(glm::abs(box.min), glm::abs(box.max));
+    return std::max({most.x, most.y, most.z});
 }
 
 }  // namespace
 
-// Each of the three is final: the casts read their fields directly. The differences are
-// gathered without a branch each, since nearly every collider at every step has none.
-inline bool Physics::SameFields(const Collider& collider) {
-    const auto& kept = collider.passFields_;
-    std::uint64_t differ = (FirstTwo(collider.passCenter_) ^ FirstTwo(collider.center)) |
-                           (Last(collider.passCenter_) ^ Last(collider.center));
-    // The walkers' capsules and the zones' boxes first.
-    if (collider.kind_ == Collider::Kind::Capsule) {
-        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-        differ |= (kept[0] ^ BitsOf(capsule.radius)) | (kept[1] ^ BitsOf(capsule.height)) |
-                  (kept[2] ^ BitsOf(capsule.direction));
-    } else if (collider.kind_ == Collider::Kind::Box) {
-        const glm::vec3& size = static_cast<const BoxCollider&>(collider).size;
-        differ |= (FirstTwo(kept) ^ FirstTwo(size)) | (Last(kept) ^ Last(size));
-    } else {
-        differ |= kept[0] ^ BitsOf(static_cast<const SphereCollider&>(collider).radius);
-    }
-    return differ == 0;
+namespace {
+
+bool Finite(float value) { return value * 0.0f == 0.0f; }
+
+// A turn about the vertical alone (finite): it leaves every finite vector on the vertical
+// axis as it is (glm's rotation of one works out to the same values; only a zero's sign may
+// change, which no overlap test tells apart).
+bool Yaw(const glm::quat& rotation) {
+    return rotation.x == 0.0f && rotation.z == 0.0f && Finite(rotation.y) && Finite(rotation.w);
 }
 
-void Physics::KeepFields(Collider& collider) {
-    collider.passCenter_ = collider.center;
-    std::uint32_t* kept = collider.passFields_;
-    switch (collider.kind_) {
-    case Collider::Kind::Box: {
-        const glm::vec3& size = static_cast<const BoxCollider&>(collider).size;
-        kept[0] = BitsOf(size.x), kept[1] = BitsOf(size.y), kept[2] = BitsOf(size.z);
-        return;
-    }
-    case Collider::Kind::Sphere: kept[0] = BitsOf(static_cast<const SphereCollider&>(collider).radius); return;
-    case Collider::Kind::Capsule: break;
-    }
-    const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-    kept[0] = BitsOf(capsule.radius), kept[1] = BitsOf(capsule.height), kept[2] = BitsOf(capsule.direction);
+bool OnVertical(const glm::vec3& v) { return v.x == 0.0f && v.z == 0.0f && Finite(v.y); }
+
+}  // namespace
+
+// The shape around the node made at the rotation and scale kept holds for these when they
+// are the same to the bit, or when the shape is an upright capsule made at a yaw and this is
+// a yaw too: turning a walker about the vertical leaves its capsule as it was.
+bool Physics::SameShapeAround(const Collider& collider, const glm::quat& rotation, const glm::vec3& scale) {
+    return SameBits(collider.passScale_, scale) &&
+           (SameBits(collider.passRotation_, rotation) || (collider.passUpright_ && Yaw(rotation)));
 }
 
-bool Physics::RebuildShape(Collider& collider, bool sameFields) const {
+bool Physics::RebuildShape(Collider& collider) const {
     const Node& node = *collider.GetNode();
     // Reading the placement brings the node up to date, which leaves its version as it is;
     // a later move changes it (a node left out of date would count no further moves).
@@ -126,12 +118,16 @@ bool Physics::RebuildShape(Collider& collider, bool sameFields) const {
     bool changed = true;
     // A node that only moved keeps its shape around it (the walkers, most steps), and the
     // shape made from it last time takes the new position into the parts it changes.
-    if (!sameFields || !SameBits(collider.passRotation_, rotation) || !SameBits(collider.passScale_, scale)) {
+    if (collider.passFieldsChanged_ || !SameShapeAround(collider, rotation, scale)) {
         const NodeShape& around = collider.passAround_ = collider.ShapeAround(rotation, scale);
         collider.passRotation_ = rotation;
         collider.passScale_ = scale;
-        KeepFields(collider);
-        collider.passShapeKnown_ = true;
+        collider.passFieldsChanged_ = false;
+        collider.passUpright_ = around.kind == WorldShape::Kind::Capsule && OnVertical(around.along) &&
+                                OnVertical(around.offset) && Yaw(rotation);
+        collider.passReach_ = around.At(glm::vec3(0.0f)).Aabb();
+        collider.passReachSlack_ = ClearanceSlack * MaxAbs(collider.passReach_);
+        collider.passClearKnown_ = false;
         // around.At(position), made in place: the parts a position leaves as they are come
         // from the shape around the node (a capsule's box parts, and a box's capsule parts,
         // are the defaults in both), MoveTo writes the rest.
@@ -148,6 +144,7 @@ bool Physics::RebuildShape(Collider& collider, bool sameFields) const {
         collider.passBounds_ = collider.passAround_.MoveTo(position, collider.passShape_);
     }
     collider.passPosition_ = position;
+    collider.passShapeStale_ = false;
     return changed;
 }
 
@@ -187,6 +184,8 @@ bool Physics::FindRoom(Collider& body) {
         zoneIndex_.Query(room, found_);
         if (found_.size() > Collider::RoomZones) continue;
         body.passRoom_ = room;
+        body.passRoomSlack_ = ClearanceSlack * (1.0f + MaxAbs(room));
+        body.passClearKnown_ = false;
         body.passRoomBuild_ = zoneBuild_;
         body.passRoomZoneCount_ = static_cast<std::uint8_t>(found_.size());
         std::copy(found_.begin(), found_.end(), body.passRoomZones_);
@@ -215,6 +214,37 @@ void Physics::FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pa
     }
     zoneIndex_.Query(body.passBounds_, found_);
     for (int index : found_) test(static_cast<std::size_t>(index));
+}
+
+bool Physics::StaysClear(Collider& body) const {
+    if (body.passPairsCount_ != 0 || body.passRoomBuild_ != zoneBuild_ || body.passFieldsChanged_) return false;
+    const Node& node = *body.GetNode();
+    const glm::vec3 position = node.Position();
+    const bool root = node.Parent() == nullptr;
+    if (!SameShapeAround(body, root ? node.LocalRotation() : node.Rotation(), root ? node.LocalScale() : node.LossyScale()))
+        return false;
+    // Its box as the shape around the node would place it here, widened by more than the
+    // rounding of placing it: inside the room and apart from each of the room's zones, the
+    // exact box is too. Both as boxes of the positions at which that holds, made once for a
+    // room and a shape.
+    if (!body.passClearKnown_) {
+        const glm::vec3 slack(body.passRoomSlack_ + body.passReachSlack_);
+        const Bounds& reach = body.passReach_;
+        body.passInRoom_ = {body.passRoom_.min - reach.min + slack, body.passRoom_.max - reach.max - slack};
+        for (std::uint8_t i = 0; i < body.passRoomZoneCount_; ++i) {
+            const Bounds& zone = zones_[body.passRoomZones_[i]].bounds;
+            body.passNearZone_[i] = {zone.min - reach.max - slack, zone.max - reach.min + slack};
+        }
+        body.passClearKnown_ = true;
+    }
+    if (!body.passInRoom_.Contains(position)) return false;
+    for (std::uint8_t i = 0; i < body.passRoomZoneCount_; ++i) {
+        if (body.passNearZone_[i].Contains(position)) return false;
+    }
+    // Read, so that the next move is told; its shape is made when it is next needed.
+    body.passVersion_ = node.WorldVersion();
+    body.passShapeStale_ = true;
+    return true;
 }
 
 namespace {
@@ -248,38 +278,49 @@ void Physics::StepTriggers() {
     using Role = Collider::Role;
     contacts_.SendOwedLeaves();
     ++pass_;
-    // Every collider is read, since its flags and fields are public and may have changed;
-    // what stayed as it was costs a few comparisons and no list is made again.
+    // Only the colliders that told of a change: the rest keep their part and shape.
     bool partsChanged = listsStale_;
     bool zoneChanged = false;
     changedBodies_.clear();
-    for (Collider* collider : colliders_) {
+    looking_.swap(queued_);
+    for (Collider* collider : looking_) {
+        collider->passQueued_ = false;
         // Registered colliders always have a node (they register from it).
         const Node& node = *collider->GetNode();
-        // All five read at once (& rather than &&): they are plain flags, and all set.
-        const bool live = (static_cast<int>(collider->started_) & static_cast<int>(collider->IsAlive()) &
-                           static_cast<int>(collider->Enabled()) & static_cast<int>(node.IsAlive()) &
-                           static_cast<int>(node.ActiveInHierarchy())) != 0;
-        const Role role = !live                 ? Role::None
-                          : collider->isTrigger  ? Role::Zone
-                          : collider->movingBody ? Role::Body
-                                                 : Role::None;
+        Role role = collider->passRole_;  // a collider only moved keeps its part
+        if (collider->passStateChanged_) {
+            collider->passStateChanged_ = false;
+            // All five read at once (& rather than &&): they are plain flags, and all set.
+            const bool live = (static_cast<int>(collider->started_) & static_cast<int>(collider->IsAlive()) &
+                               static_cast<int>(collider->Enabled()) & static_cast<int>(node.IsAlive()) &
+                               static_cast<int>(node.ActiveInHierarchy())) != 0;
+            role = !live                  ? Role::None
+                   : collider->isTrigger_  ? Role::Zone
+                   : collider->movingBody_ ? Role::Body
+                                           : Role::None;
+        }
         if (role == collider->passRole_) {
-            // Most colliders, most steps: the same part, node and fields.
-            if (role == Role::None || (collider->passVersion_ == node.WorldVersion() && SameFields(*collider))) continue;
-            if (!RebuildShape(*collider, collider->passShapeKnown_ && SameFields(*collider))) continue;
+            // Told of a change that leaves it out, or leaves its shape as it was.
+            if (role == Role::None || (collider->passVersion_ == node.WorldVersion() && !collider->passFieldsChanged_))
+                continue;
         } else {
             partsChanged = true;
             collider->passRole_ = role;
             if (role == Role::None) continue;
             // What the pass kept of it is from a pass it sat out or played another part in:
             // its shape is made again and it counts as changed (a body finds its zones).
-            RebuildShape(*collider, collider->passShapeKnown_ && SameFields(*collider));
+            collider->passChangedAt_ = pass_;
         }
-        collider->passChangedAt_ = pass_;
-        if (role == Role::Zone) zoneChanged = true;
-        else changedBodies_.push_back(collider);
+        // A body's shape waits until the zones are known: one that stays clear of them
+        // all needs none this step.
+        if (role == Role::Body) {
+            changedBodies_.push_back(collider);
+        } else if (RebuildShape(*collider) || collider->passChangedAt_ == pass_) {
+            collider->passChangedAt_ = pass_;
+            zoneChanged = true;
+        }
     }
+    looking_.clear();
     if (partsChanged) {
         GatherLists();
         listsStale_ = false;
@@ -299,6 +340,20 @@ void Physics::StepTriggers() {
         zoneIndex_.Build(zones_);
         ++zoneBuild_;
     }
+    // The bodies told of a change that may have moved them, reduced to those whose shape did
+    // change (or that joined the pass).
+    std::size_t moved = 0;
+    for (Collider* body : changedBodies_) {
+        if (body->passChangedAt_ == pass_) {
+            RebuildShape(*body);
+        } else {
+            if (zonesStayed && StaysClear(*body)) continue;
+            if (!RebuildShape(*body)) continue;
+            body->passChangedAt_ = pass_;
+        }
+        changedBodies_[moved++] = body;
+    }
+    changedBodies_.resize(moved);
 
     // The same bodies against the same zones: only those that moved may have new pairs, and
     // when each found its pairs of last pass again, last pass's list stands as it is.
@@ -329,6 +384,7 @@ void Physics::StepTriggers() {
                 const auto from = lastPairs_.begin() + body->passPairsBegin_;
                 pairs_.insert(pairs_.end(), from, from + body->passPairsCount_);
             } else {
+                if (body->passShapeStale_) RebuildShape(*body);
                 FindZonesOf(*body, pairs_);
             }
             body->passPairsBegin_ = begin;
@@ -354,7 +410,7 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
     const glm::vec3 unit = direction / length;
     std::optional<RaycastHit> best;
     for (Collider* collider : colliders_) {
-        if (collider->isTrigger && triggers == TriggerQuery::Ignore) continue;
+        if (collider->isTrigger_ && triggers == TriggerQuery::Ignore) continue;
         if (!MaskHas(layerMask, collider->Layer()) || !collider->IsActiveAndEnabled()) continue;
         const float reach = best ? best->distance : maxDistance;
         const auto hit = RaycastShape(collider->Shape(), origin, unit, reach);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -45,10 +46,12 @@ enum class TriggerQuery { Ignore, Collide };
 ///    zone's node first, leaves before entries, in creation order);
 ///  - it compares positions at the step, not paths between steps: a body that crosses a
 ///    thin zone within one step is not seen;
-///  - what did not change is not tested again: a body whose shape stayed as it was (its
-///    node did not move, its fields did not change) keeps last step's zones while no zone
-///    moved, came or went, and zones are sorted again only then; the pairs found are the
-///    ones a full test would find;
+///  - what did not change is not looked at: a collider hears of its own changes (its
+///    setters, SetEnabled, its node moving or changing activity: NodeWatcher) and puts
+///    itself on the pass's list, and the pass visits only the colliders on it; a body
+///    whose shape stayed as it was keeps last step's zones while no zone moved, came or
+///    went, and zones are sorted again only then; the pairs found are the ones a full test
+///    would find;
 ///  - a zone or body created, enabled or activated where they already overlap reports the
 ///    entry at the next step at which its components have started;
 ///  - a zone or body switched off (SetEnabled(false), its node made inactive, its trigger
@@ -67,6 +70,7 @@ class Physics final : public WorldSystem {
 public:
     /// Takes in every collider `world` holds already; the physics lives as long as the world.
     explicit Physics(World& world);
+    ~Physics() override;
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
@@ -94,13 +98,12 @@ private:
     friend class Collider;
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    /// Whether the collider's centre and size fields are, to the bit, those its pass shape
-    /// was made from (read without a virtual call); KeepFields records them.
-    static bool SameFields(const Collider& collider);
-    static void KeepFields(Collider& collider);
+    /// Whether the collider's shape around its node, as the pass made it, is the one these
+    /// world rotation and scale give (its fields unchanged).
+    static bool SameShapeAround(const Collider& collider, const glm::quat& rotation, const glm::vec3& scale);
     /// Makes the shape again: only its placement when the node only moved. True when the
     /// shape is not the one it was.
-    bool RebuildShape(Collider& collider, bool sameFields) const;
+    bool RebuildShape(Collider& collider) const;
     /// Whether this pass's zones are last pass's, in the same order (none changed shape).
     bool SameZonesAsLastPass() const;
     /// Gathers this pass's zones and bodies from every collider's part.
@@ -108,6 +111,11 @@ private:
     /// Looks for room around the body that touches few zones (see Collider); false when
     /// there is none, or the body waits before looking again.
     bool FindRoom(Collider& body);
+    /// True, reading the body's placement, when the body had no pairs and, its shape around
+    /// the node unchanged and moved to where the node now stands, stays surely inside its
+    /// room and clear of the room's zones: it keeps no pairs, and its shape is left to be
+    /// made when needed.
+    bool StaysClear(Collider& body) const;
     /// Adds the zones the body overlaps to `pairs`.
     void FindZonesOf(Collider& body, std::vector<TriggerContacts::Pair>& pairs);
     /// Whether the body's pairs found this pass into fresh_ are its pairs of last pass.
@@ -118,6 +126,10 @@ private:
     std::uint64_t nextId_ = 1;
     TriggerContacts contacts_;
     std::uint64_t pass_ = 0;
+    // The colliders that told of a change since the last pass (each once), and the list
+    // being looked at.
+    std::vector<Collider*> queued_;
+    std::vector<Collider*> looking_;
     // This pass's zones and bodies, in the colliders' order, kept while no collider changes
     // its part and none that had one goes away.
     std::vector<Collider*> passZones_;

@@ -30,6 +30,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && node_) node_->GetWorld().NoteActivation();
     enabled_ = enabled;
     if (node_) node_->GetWorld().RefreshRunnable(*this);
+    OnEnabledChanged();
 }
 
 void Component::StartTask(Task task) { GetWorld().Tasks().Start(*this, std::move(task)); }

@@ -77,6 +77,9 @@ protected:
     /// (after OnCreate only; whether enabled and active or not). Must not change the
     /// hierarchy: every component under the moved node is told in one walk.
     virtual void OnParentChanged() {}
+    /// Right after SetEnabled changed the flag (created or not, active or not), for a
+    /// component that keeps what depends on it instead of reading the flag every step.
+    virtual void OnEnabledChanged() {}
     virtual void OnDestroyed() {}
 
 private:

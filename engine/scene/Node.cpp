@@ -5,6 +5,7 @@
 
 #include "engine/core/Rotation.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NodeWatcher.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ void Node::RefreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (activeInHierarchy_ != was) {
         for (const auto& component : components_) world_->RefreshRunnable(*component);
+        for (NodeWatcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_) watcher->NodeActivityChanged(*this);
     }
     // Components waiting for this node to become active may start now (World::StartPending).
     if (activeInHierarchy_ && !was) {
@@ -137,7 +139,27 @@ void Node::MarkWorldDirty() {
     // Counted when a placement that may have been read goes stale: while the node stays
     // dirty nobody can have read the newer one, so one step covers every move until then.
     ++worldVersion_;
+    if (watchers_) TellWatchersOfMove();
     for (Node* child : children_) child->MarkWorldDirty();
+}
+
+void Node::TellWatchersOfMove() {
+    for (NodeWatcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_) watcher->NodeMoved(*this);
+}
+
+void Node::AddWatcher(NodeWatcher& watcher) {
+    assert(!watcher.nextWatcher_ && watchers_ != &watcher && "a watcher watches one node, once");
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void Node::RemoveWatcher(NodeWatcher& watcher) {
+    for (NodeWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link != &watcher) continue;
+        *link = watcher.nextWatcher_;
+        watcher.nextWatcher_ = nullptr;
+        return;
+    }
 }
 
 void Node::UpdateWorldCache() const {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Component;
+class NodeWatcher;
 class World;
 template <class T>
 T* ComponentAs(Component* component);
@@ -112,6 +113,10 @@ public:
     /// node or an ancestor moved, turned, scaled or changed parent), and only then: what
     /// was derived from the placement at one value still holds while it stays the same.
     std::uint32_t WorldVersion() const { return worldVersion_; }
+    /// Tells `watcher` of the node's changes from now on (see NodeWatcher), until
+    /// RemoveWatcher; a watcher is added once.
+    void AddWatcher(NodeWatcher& watcher);
+    void RemoveWatcher(NodeWatcher& watcher);
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const;
     glm::vec3 Up() const;
@@ -204,6 +209,7 @@ private:
         for (const Node* child : children_) child->CollectInChildren(found, includeInactive);
     }
     void MarkWorldDirty();
+    void TellWatchersOfMove();
     void UpdateWorldCache() const;
     void SetPositionUnderParent(const glm::vec3& position);
     /// The inverse of the world rotation, kept with the placement: the children of a node
@@ -232,6 +238,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     // One bit per class ever added (by hash): never cleared, so it only ever says "maybe".
     std::uint64_t classBits_ = 0;
+    // Linked through the watchers themselves: most nodes have none, a collider's node one.
+    NodeWatcher* watchers_ = nullptr;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -174,7 +174,7 @@ TEST(LevelOne, TheTablesSeatCustomersFacingThemWithTheirPileClearOfTheirZone) {
         EXPECT_EQ(pile->GetNode()->Child(0)->ChildCount(), 0) << name << ": the note node is the pile's first child";
         const auto* tableZone = root->GetComponent<engine::BoxCollider>();
         const auto* pileZone = pile->GetNode()->GetComponent<engine::BoxCollider>();
-        ASSERT_TRUE(tableZone && tableZone->isTrigger && pileZone && pileZone->isTrigger) << name;
+        ASSERT_TRUE(tableZone && tableZone->IsTrigger() && pileZone && pileZone->IsTrigger()) << name;
         EXPECT_FALSE(tableZone->WorldBounds().Intersects(pileZone->WorldBounds()))
             << name << ": collecting is not serving";
     }

@@ -38,7 +38,7 @@ inline std::vector<LevelZone> CollectLevelZones(engine::World& world, const Pref
             const bool acts = node.GetComponent<PizzaMaker>() || node.GetComponent<TableController>() ||
                               node.GetComponent<MoneyController>() || node.GetComponent<SpaceController>() ||
                               node.GetComponent<DeliveryHandler>() || node.GetComponent<OfficeManager>();
-            if (zone->isTrigger && acts) zones.push_back({owner + "/" + node.Name(), zone->WorldBounds()});
+            if (zone->IsTrigger() && acts) zones.push_back({owner + "/" + node.Name(), zone->WorldBounds()});
         }
     };
     std::vector<std::pair<const SpaceController*, std::string>> spots;

@@ -31,7 +31,7 @@ TEST(NavGrid, FloorIsWalkableWhereNoObstacleWidenedByTheRadiusStands) {
     scene.Box("crate", 3, {-2, 0.5f, -2}, {1, 1, 1});                    // on a layer that is no obstacle
     scene.Box("raised floor", FloorLayer, {-4, 0.5f, 0}, {1, 1, 1});     // floor, on top of the floor
     auto* zone = scene.Obstacle({0, 0, 3.5f}, {1, 1, 1});
-    zone->isTrigger = true;
+    zone->SetTrigger(true);
     scene.grid->Scan();
     struct Probe {
         const char* what;
@@ -91,11 +91,11 @@ TEST(NavGrid, RescanRedoesOnlyTheChangedAreaAndMatchesAFullScan) {
     rescanAndCompare("moved");
     added->GetNode()->SetLocalEulerAngles({0, 30, 0});
     rescanAndCompare("turned");
-    added->size.z = 3;
+    added->SetSize({added->Size().x, added->Size().y, 3});
     rescanAndCompare("grown");
     engine::Node* pair = scene.Box("box and ball", ObstacleLayer, {5, 0.4f, 5}, {1, 1, 1})->GetNode();
     auto* ball = pair->AddComponent<engine::SphereCollider>();
-    ball->radius = 0.6f;
+    ball->SetRadius(0.6f);
     rescanAndCompare("a second shape");
     scene.world.DestroyImmediate(added->GetNode());
     rescanAndCompare("removed");

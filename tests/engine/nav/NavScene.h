@@ -39,7 +39,7 @@ struct NavScene {
         node->SetLayer(layer);
         node->SetPosition(center);
         auto* box = node->AddComponent<engine::BoxCollider>();
-        box->size = size;
+        box->SetSize(size);
         return box;
     }
     /// An obstacle standing on the floor: `size` wide and deep, 1 m tall.

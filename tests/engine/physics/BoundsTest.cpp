@@ -38,18 +38,18 @@ TEST(ColliderBounds, FollowTheNodesScaleTurnAndPlace) {
     engine::Node* linePoint = world.CreateNode("LinePoint", spawner);
     linePoint->SetLocalPosition({0, 0, 1});  // 2 m ahead of the spawner in world x
     auto* area = linePoint->AddComponent<engine::BoxCollider>();
-    area->size = {1, 0.5f, 3};
-    area->center = {0, 0.25f, 0};
+    area->SetSize({1, 0.5f, 3});
+    area->SetCenter({0, 0.25f, 0});
     ExpectNear(area->WorldBounds(), {{9, 0, -1}, {15, 1, 1}});
 
     auto* ball = linePoint->AddComponent<engine::SphereCollider>();
-    ball->radius = 0.25f;
+    ball->SetRadius(0.25f);
     ExpectNear(ball->WorldBounds(), {{11.5f, -0.5f, -0.5f}, {12.5f, 0.5f, 0.5f}});
 
     auto* lying = linePoint->AddComponent<engine::CapsuleCollider>();
-    lying->direction = 2;  // along local z, which is world x here
-    lying->radius = 0.25f;
-    lying->height = 2.0f;
+    lying->SetDirection(2);  // along local z, which is world x here
+    lying->SetRadius(0.25f);
+    lying->SetHeight(2.0f);
     ExpectNear(lying->WorldBounds(), {{10, -0.5f, -0.5f}, {14, 0.5f, 0.5f}});
 }
 
@@ -64,14 +64,14 @@ TEST(ColliderBounds, CapsuleTakesTheScaleAlongItsAxisAndTheLargerAcross) {
     engine::Node* node = world.CreateNode("stretched");
     node->SetLocalScale({1, 2, 3});
     auto* capsule = node->AddComponent<engine::CapsuleCollider>();
-    capsule->radius = 0.1f;
-    capsule->height = 10.0f;
+    capsule->SetRadius(0.1f);
+    capsule->SetHeight(10.0f);
     for (const Case& c : std::initializer_list<Case>{
              {0, {{-5, -0.3f, -0.3f}, {5, 0.3f, 0.3f}}},   // along x (scale 1), across max(2, 3)
              {1, {{-0.3f, -10, -0.3f}, {0.3f, 10, 0.3f}}},  // along y (scale 2), across max(3, 1)
              {2, {{-0.2f, -0.2f, -15}, {0.2f, 0.2f, 15}}},  // along z (scale 3), across max(1, 2)
          }) {
-        capsule->direction = c.direction;
+        capsule->SetDirection(c.direction);
         SCOPED_TRACE(c.direction);
         ExpectNear(capsule->WorldBounds(), c.expected);
     }

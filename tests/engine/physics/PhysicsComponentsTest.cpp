@@ -36,8 +36,8 @@ TEST(PhysicsComponents, CollidersAreKnownByNameWithTheirSceneFields) {
     engine::FieldValue trigger;
     trigger.boolean = true;
     box->FindField("isTrigger")->assign(*collider, trigger);
-    EXPECT_EQ(collider->size, glm::vec3(2, 1, 3));
-    EXPECT_TRUE(collider->isTrigger);
+    EXPECT_EQ(collider->Size(), glm::vec3(2, 1, 3));
+    EXPECT_TRUE(collider->IsTrigger());
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ engine::BoxCollider* Box(engine::World& world, const std::string& name, int laye
     node->SetLayer(layer);
     node->SetPosition(center);
     auto* box = node->AddComponent<engine::BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetTrigger(trigger);
     return box;
 }
 
@@ -37,9 +37,9 @@ struct Restaurant {
         engine::Node* node = world.CreateNode("player");
         node->SetLayer(PlayerLayer);
         auto* capsule = node->AddComponent<engine::CapsuleCollider>();
-        capsule->movingBody = true;
-        capsule->center = {0, 0.9f, 0};
-        capsule->height = 1.8f;
+        capsule->SetMovingBody(true);
+        capsule->SetCenter({0, 0.9f, 0});
+        capsule->SetHeight(1.8f);
         return node;
     }();
 };

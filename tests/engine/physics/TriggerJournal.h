@@ -48,8 +48,8 @@ struct TriggerScene {
         engine::Node* node = world.CreateNode(name);
         node->SetPosition(position);
         auto* box = node->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = size;
+        box->SetTrigger(true);
+        box->SetSize(size);
         node->AddComponent<TriggerJournal>(journal);
         return node;
     }
@@ -60,10 +60,10 @@ struct TriggerScene {
         node->SetTag(tag);
         node->SetPosition(position);
         auto* capsule = node->AddComponent<engine::CapsuleCollider>();
-        capsule->movingBody = true;
-        capsule->radius = 0.4f;
-        capsule->height = 1.8f;
-        capsule->center = {0.0f, 0.9f, 0.0f};
+        capsule->SetMovingBody(true);
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0.0f, 0.9f, 0.0f});
         node->AddComponent<TriggerJournal>(journal);
         return node;
     }

@@ -107,14 +107,17 @@ TEST(Triggers, ZoneSwitchedOffSendsTheLeaveAtTheNextStepAndOnAgainReenters) {
               [](engine::Node& spot, bool on) { spot.GetComponent<engine::BoxCollider>()->SetEnabled(on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              {"trigger flag cleared",
-              [](engine::Node& spot, bool on) { spot.GetComponent<engine::BoxCollider>()->isTrigger = on; },
+              [](engine::Node& spot, bool on) { spot.GetComponent<engine::BoxCollider>()->SetTrigger(on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              // Only active components are told anything, so the spot's own stay unaware.
              {"node made inactive", [](engine::Node& spot, bool on) { spot.SetActive(on); },
               {"player leave spot (Untagged)"}},
+             {"holder made inactive", [](engine::Node& spot, bool on) { spot.Parent()->SetActive(on); },
+              {"player leave spot (Untagged)"}},
          }) {
         TriggerScene scene;
         engine::Node* spot = scene.Zone("spot", {0, 0, 0});
+        spot->SetParent(scene.world.CreateNode("holder"));
         scene.Body("player", {0, 0, 0});
         scene.Step();
         scene.Take();
@@ -144,11 +147,11 @@ TEST(Triggers, BodySwitchedOffSendsTheLeaveAtTheNextStepAndOnAgainReenters) {
               [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->SetEnabled(on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              {"body flag cleared",
-              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->movingBody = on; },
+              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->SetMovingBody(on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              // A zone does not meet a zone.
              {"made a trigger",
-              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->isTrigger = !on; },
+              [](engine::Node& player, bool on) { player.GetComponent<engine::CapsuleCollider>()->SetTrigger(!on); },
               {"spot leave player (Player)", "player leave spot (Untagged)"}},
              {"node made inactive", [](engine::Node& player, bool on) { player.SetActive(on); },
               {"spot leave player (Player)"}},
@@ -288,9 +291,9 @@ TEST(Triggers, TwoCollidersOfOneBodyMakeOneEntryAndOneLeave) {
     scene.Zone("table", {0, 0, 0});
     engine::Node* player = scene.Body("player", {0, 0, 0});
     auto* reach = player->AddComponent<engine::SphereCollider>();
-    reach->movingBody = true;
-    reach->center = {2.5f, 0.5f, 0.0f};
-    reach->radius = 0.5f;
+    reach->SetMovingBody(true);
+    reach->SetCenter({2.5f, 0.5f, 0.0f});
+    reach->SetRadius(0.5f);
     scene.Step();
     EXPECT_EQ(scene.Take(), (Lines{"table enter player", "player enter table"}));
     player->SetPosition({-2.0f, 0, 0});  // only the sphere, now at x = 0.5, is still inside
@@ -309,7 +312,7 @@ TEST(Triggers, StaticCollidersAndOverlappingZonesReportNothing) {
     counter->AddComponent<engine::BoxCollider>();  // static: not a moving body
     counter->AddComponent<TriggerJournal>(scene.journal);
     engine::Node* fake = scene.Zone("movingZone", {0, 0, 0});
-    fake->GetComponent<engine::BoxCollider>()->movingBody = true;  // a trigger is never a body
+    fake->GetComponent<engine::BoxCollider>()->SetMovingBody(true);  // a trigger is never a body
     scene.Step();
     EXPECT_TRUE(scene.Take().empty());
     EXPECT_EQ(scene.physics.ContactCount(), 0u);
@@ -368,22 +371,28 @@ TEST(Triggers, ChangesOtherThanTheBodysOwnMoveAreNoticedAtTheNextStep) {
                   zone.SetPosition({together ? 2.5f : 0.0f, 0, 0});
               }},
              {"zone grown", [](engine::Node& zone, engine::Node&, bool together) {
-                  zone.GetComponent<engine::BoxCollider>()->size = glm::vec3(together ? 7.0f : 2.0f);
+                  zone.GetComponent<engine::BoxCollider>()->SetSize(glm::vec3(together ? 7.0f : 2.0f));
               }},
              {"zone's centre shifted", [](engine::Node& zone, engine::Node&, bool together) {
-                  zone.GetComponent<engine::BoxCollider>()->center = {together ? 2.5f : 0.0f, 0, 0};
+                  zone.GetComponent<engine::BoxCollider>()->SetCenter({together ? 2.5f : 0.0f, 0, 0});
               }},
              {"zone turned", [](engine::Node& zone, engine::Node&, bool together) {
                   // Long along z, then turned in place to reach along x: only its rotation
                   // brings it to the body and takes it away again.
-                  zone.GetComponent<engine::BoxCollider>()->size = {1.0f, 1.0f, 7.0f};
+                  zone.GetComponent<engine::BoxCollider>()->SetSize({1.0f, 1.0f, 7.0f});
                   zone.SetLocalEulerAngles({0.0f, together ? 90.0f : 0.0f, 0.0f});
               }},
              {"zone's parent moved", [](engine::Node& zone, engine::Node&, bool together) {
                   zone.Parent()->SetPosition({together ? 2.5f : 0.0f, 0, 0});
               }},
+             {"zone given a new parent", [](engine::Node& zone, engine::Node&, bool together) {
+                  if (!together) return zone.SetParent(zone.Parent()->Parent(), false);
+                  engine::Node* ahead = zone.GetWorld().CreateNode("ahead", zone.Parent());
+                  ahead->SetLocalPosition({2.5f, 0, 0});
+                  zone.SetParent(ahead, false);
+              }},
              {"body's radius grown", [](engine::Node&, engine::Node& body, bool together) {
-                  body.GetComponent<engine::CapsuleCollider>()->radius = together ? 2.8f : 0.4f;
+                  body.GetComponent<engine::CapsuleCollider>()->SetRadius(together ? 2.8f : 0.4f);
               }},
              {"body's parent moved", [](engine::Node&, engine::Node& body, bool together) {
                   body.Parent()->SetPosition({together ? -2.5f : 0.0f, 0, 0});
@@ -408,6 +417,53 @@ TEST(Triggers, ChangesOtherThanTheBodysOwnMoveAreNoticedAtTheNextStep) {
         c.change(*zone, *body, false);
         scene.Step();
         EXPECT_EQ(scene.Take(), (Lines{"spot leave player (Player)", "player leave spot (Untagged)"})) << c.what;
+    }
+}
+
+// A collider out of the pass is not looked at, so where its node went meanwhile must count
+// once it is back: met where it stands, and no pair left from where it stood.
+TEST(Triggers, ColliderMovedWhileSwitchedOffCountsWhereItStandsWhenBackOn) {
+    struct Case {
+        const char* how;
+        bool zone;  // the zone switched and moved, else the body
+        void (*switchTo)(engine::Node& node, bool on);
+    };
+    for (const auto& c : std::initializer_list<Case>{
+             {"body disabled", false,
+              [](engine::Node& n, bool on) { n.GetComponent<engine::CapsuleCollider>()->SetEnabled(on); }},
+             {"body's node inactive", false, [](engine::Node& n, bool on) { n.SetActive(on); }},
+             {"body flag cleared", false,
+              [](engine::Node& n, bool on) { n.GetComponent<engine::CapsuleCollider>()->SetMovingBody(on); }},
+             {"zone disabled", true,
+              [](engine::Node& n, bool on) { n.GetComponent<engine::BoxCollider>()->SetEnabled(on); }},
+             {"zone's holder inactive", true, [](engine::Node& n, bool on) { n.Parent()->SetActive(on); }},
+         }) {
+        TriggerScene scene;
+        engine::Node* zone = scene.Zone("spot", {0, 0, 0});
+        engine::Node* body = scene.Body("player", {5, 0, 0});
+        engine::Node* moved = c.zone ? zone : body;
+        moved->SetParent(scene.world.CreateNode("holder"));
+        const glm::vec3 apart = moved->Position();
+        scene.Step();
+        c.switchTo(*moved, false);
+        scene.Step();
+        moved->SetPosition(c.zone ? body->Position() : zone->Position());
+        scene.Step();
+        (void)moved->Position();  // read meanwhile, as the game does
+        scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << c.how;
+        c.switchTo(*moved, true);
+        scene.Step();
+        EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"})) << c.how;
+        c.switchTo(*moved, false);
+        scene.Step();
+        scene.Take();
+        moved->SetPosition(apart);
+        scene.Step();
+        c.switchTo(*moved, true);
+        scene.Step();
+        EXPECT_TRUE(scene.Take().empty()) << c.how;
+        EXPECT_EQ(scene.physics.ContactCount(), 0u) << c.how;
     }
 }
 
@@ -455,6 +511,120 @@ TEST(Triggers, PairsStayExactWhileOnlySomeZonesAndBodiesChange) {
         if (what == 3 && bodies.size() > 10) {
             scene.world.DestroyImmediate(bodies.front());
             bodies.erase(bodies.begin());
+        }
+    }
+}
+
+// A body clear of every zone nearby is passed over by a test of its position alone, which
+// must allow for the rounding of the exact box: bodies whose shapes sit off their nodes
+// creep up to a zone's faces a float step or two at a time, far from the origin (where the
+// steps are coarse), and every step's pairs must be those of the exact shapes, touching
+// included.
+TEST(Triggers, BodiesCreepingUpToAZoneMeetItAtTheExactStepTheirShapesTouch) {
+    TriggerScene scene;
+    engine::Random::Seed(5);
+    auto range = [](float min, float max) { return engine::Random::Range(min, max); };
+    const glm::vec3 spot{1000.0f, 0.0f, -700.0f};
+    std::vector<engine::Node*> zones = {scene.Zone("z0", spot, {2.0f, 1.0f, 2.0f})};
+    std::vector<engine::Node*> bodies;
+    std::vector<glm::vec3> steps;
+    for (int i = 0; i < 40; ++i) {
+        // Along x from either side, or along z, some 0.4 mm short of touching.
+        const int way = i % 3;
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        const float gap = 1.0f + 0.4f + 4e-4f;
+        const float across = range(-0.9f, 0.9f);
+        const glm::vec3 shape = way == 2 ? spot + glm::vec3(across, 0, side * gap) : spot + glm::vec3(side * gap, 0, across);
+        const glm::vec3 centre{range(-0.8f, 0.8f), 0.9f, range(-0.8f, 0.8f)};
+        engine::Node* body = scene.Body("b" + std::to_string(i), shape - glm::vec3(centre.x, 0, centre.z));
+        body->GetComponent<engine::CapsuleCollider>()->SetCenter(centre);
+        bodies.push_back(body);
+        steps.push_back((way == 2 ? glm::vec3(0, 0, -side) : glm::vec3(-side, 0, 0)) * range(3e-5f, 9e-5f));
+    }
+    // Two that only turn where they stand, their shapes held out 0.8 m from their nodes,
+    // away from the zone at first: half a turn brings the shape to it. And one that tips
+    // over towards it (upright, any turn about the vertical would leave its shape alone).
+    std::vector<glm::vec3> turns(bodies.size(), glm::vec3(0.0f));
+    for (float side : {1.0f, -1.0f}) {
+        engine::Node* body = scene.Body("turning" + std::to_string(bodies.size()), spot + glm::vec3(side * 2.15f, 0, 0));
+        body->GetComponent<engine::CapsuleCollider>()->SetCenter({side * 0.8f, 0.9f, 0.0f});
+        bodies.push_back(body);
+        turns.push_back({0.0f, 6.0f, 0.0f});
+    }
+    bodies.push_back(scene.Body("tipping", spot + glm::vec3(2.2f, 0, 0)));
+    turns.push_back({0.0f, 0.0f, 6.0f});
+    steps.resize(bodies.size(), glm::vec3(0.0f));
+    // And one that steps back, turns a quarter once, its shape held out away from the zone
+    // at first, then walks up to it: what the pass knew of the shape before the turn no
+    // longer holds.
+    engine::Node* turnedOnce = scene.Body("turnedOnce", spot + glm::vec3(1.5f, 0, 0));
+    turnedOnce->GetComponent<engine::CapsuleCollider>()->SetCenter({0.8f, 0.9f, 0.0f});
+    bodies.push_back(turnedOnce);
+    std::set<std::string> inside;
+    std::set<std::string> met;
+    for (int round = 0; round < 30; ++round) {
+        scene.Step();
+        FollowZoneReports(scene, inside);
+        const std::set<std::string> expected = PairsOfAFullTest(zones, bodies);
+        ASSERT_EQ(inside, expected) << "round " << round;
+        met.insert(expected.begin(), expected.end());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (turns[i] != glm::vec3(0.0f)) bodies[i]->SetLocalEulerAngles(turns[i] * static_cast<float>(round + 1));
+            else bodies[i]->SetPosition(bodies[i]->Position() + steps[i]);
+        }
+        if (round == 1) turnedOnce->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        else turnedOnce->SetPosition(turnedOnce->Position() - glm::vec3(round == 0 ? -0.001f : 0.02f, 0, 0));
+    }
+    EXPECT_EQ(met.size(), bodies.size());  // every body got there
+}
+
+// A body walking clear of every zone has its shape made only when it is needed: a zone
+// that appears where a body stopped after such a walk must meet the body where it stands.
+TEST(Triggers, ZoneAppearingWhereABodyStoppedAfterAWalkInTheOpenMeetsIt) {
+    TriggerScene scene;
+    scene.Zone("far", {-20.0f, 0.0f, 0.0f});
+    engine::Node* body = scene.Body("player", {0.0f, 0.0f, 0.0f});
+    scene.Step();
+    for (int i = 0; i < 10; ++i) {
+        body->SetPosition(body->Position() + glm::vec3(0.08f, 0.0f, 0.0f));
+        scene.Step();
+    }
+    scene.Step();  // standing still at x = 0.8
+    EXPECT_TRUE(scene.Take().empty());
+    scene.Zone("spot", {0.8f, 0.5f, 0.0f}, glm::vec3(0.2f));  // clear of where it set off
+    scene.Step();
+    EXPECT_EQ(scene.Take(), (Lines{"spot enter player", "player enter spot"}));
+}
+
+// Walkers that wander back and forth among small zones leave one room for the next and
+// come back: what was known of the room they left must not stand for the one they are in.
+TEST(Triggers, WanderersAmongSmallZonesMeetEachAsTheyReachIt) {
+    TriggerScene scene;
+    engine::Random::Seed(9);
+    auto range = [](float min, float max) { return engine::Random::Range(min, max); };
+    std::vector<engine::Node*> zones;
+    for (int i = 0; i < 24; ++i)
+        zones.push_back(scene.Zone("z" + std::to_string(i), {range(-6.0f, 6.0f), 0.0f, range(-6.0f, 6.0f)},
+                                   {range(0.1f, 0.6f), 1.0f, range(0.1f, 0.6f)}));
+    std::vector<engine::Node*> bodies;
+    std::vector<glm::vec3> headings;
+    for (int i = 0; i < 12; ++i) {
+        bodies.push_back(scene.Body("b" + std::to_string(i), {range(-6.0f, 6.0f), 0.0f, range(-6.0f, 6.0f)}));
+        headings.push_back(glm::vec3(0.0f));
+    }
+    std::set<std::string> inside;
+    for (int round = 0; round < 600; ++round) {
+        scene.Step();
+        FollowZoneReports(scene, inside);
+        ASSERT_EQ(inside, PairsOfAFullTest(zones, bodies)) << "round " << round;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            // A new way now and then, often straight back.
+            if (round % 7 == static_cast<int>(i % 7))
+                headings[i] = range(0.0f, 1.0f) < 0.5f ? -headings[i]
+                                                        : glm::vec3(range(-0.09f, 0.09f), 0.0f, range(-0.09f, 0.09f));
+            glm::vec3 at = bodies[i]->Position() + headings[i];
+            if (std::abs(at.x) > 7.0f || std::abs(at.z) > 7.0f) headings[i] = -headings[i], at = bodies[i]->Position();
+            bodies[i]->SetPosition(at);
         }
     }
 }

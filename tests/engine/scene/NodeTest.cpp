@@ -6,11 +6,21 @@
 
 #include "engine/core/Rotation.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/NodeWatcher.h"
 #include "engine/scene/World.h"
 
 namespace {
 
 bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+
+// Counts what its node tells it.
+class CountingWatcher final : public engine::NodeWatcher {
+public:
+    int moves = 0;
+    int activity = 0;
+    void NodeMoved(engine::Node& /*node*/) override { ++moves; }
+    void NodeActivityChanged(engine::Node& /*node*/) override { ++activity; }
+};
 
 TEST(Node, WorldPlacementComposesParentRotationAndScale) {
     engine::World world;
@@ -77,11 +87,17 @@ TEST(Node, EveryMoveShowsInTheCachedPlacementOfTheNodeAndItsDescendantsOnly) {
         beside->SetLocalPosition({0, 0, -3});
         const std::vector<engine::Node*> nodes = {root, middle, leaf, beside};
         std::vector<std::uint32_t> versions;
-        for (engine::Node* node : nodes) {
-            (void)node->Position();
-            versions.push_back(node->WorldVersion());
+        CountingWatcher watchers[4];
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            (void)nodes[i]->Position();
+            versions.push_back(nodes[i]->WorldVersion());
+            nodes[i]->AddWatcher(watchers[i]);
         }
         c.move(*nodes[static_cast<std::size_t>(c.moved)], *beside);
+        // A watcher hears of exactly the moves its node's version counts: whoever keeps
+        // something derived from the placement is told when it goes stale, and only then.
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            EXPECT_EQ(watchers[i].moves, nodes[i]->WorldVersion() != versions[i] ? 1 : 0) << c.what << ", " << nodes[i]->Name();
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             const engine::Node& node = *nodes[i];
             const Placement fresh = Fresh(node);
@@ -93,7 +109,56 @@ TEST(Node, EveryMoveShowsInTheCachedPlacementOfTheNodeAndItsDescendantsOnly) {
                                node.IsDescendantOf(nodes[static_cast<std::size_t>(c.moved)]);
             EXPECT_EQ(node.WorldVersion() != versions[i], moved) << c.what << ", " << node.Name();
         }
+        for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i]->RemoveWatcher(watchers[i]);
     }
+}
+
+// A watcher keeps what it derived from a node instead of asking again each step, so every
+// change of the placement or of the activity must reach it, however it comes about; one
+// that was not read since it was told goes unreported (nobody can hold a newer value).
+TEST(Node, WatchersHearOfMovesOnceUntilReadAndOfActivityDownTheTree) {
+    engine::World world;
+    engine::Node* root = world.CreateNode("root");
+    engine::Node* child = world.CreateNode("child", root);
+    engine::Node* holder = world.CreateNode("holder");
+    (void)child->Position();
+    CountingWatcher first;
+    CountingWatcher second;
+    child->AddWatcher(first);
+    child->AddWatcher(second);
+
+    root->SetPosition({1, 0, 0});
+    root->SetPosition({2, 0, 0});  // the child's placement was not read in between
+    EXPECT_EQ(first.moves, 1);
+    (void)child->Position();
+    root->SetLocalScale(glm::vec3(2));
+    EXPECT_EQ(first.moves, 2);
+    (void)child->Rotation();
+    child->SetParent(holder, false);  // a new parent moves it in the world
+    EXPECT_EQ(first.moves, 3);
+    EXPECT_EQ(first.activity, 0);
+
+    holder->SetActive(false);
+    EXPECT_EQ(first.activity, 1);
+    child->SetActive(false);  // already inactive in the hierarchy: nothing changes
+    EXPECT_EQ(first.activity, 1);
+    holder->SetActive(true);  // still inactive itself
+    EXPECT_EQ(first.activity, 1);
+    child->SetActive(true);
+    EXPECT_EQ(first.activity, 2);
+    EXPECT_EQ(first.moves, 3);
+    EXPECT_EQ(second.moves, first.moves);
+    EXPECT_EQ(second.activity, first.activity);
+
+    child->RemoveWatcher(first);
+    (void)child->Position();
+    child->SetPosition({0, 0, 3});
+    child->SetActive(false);
+    EXPECT_EQ(first.moves, 3);
+    EXPECT_EQ(first.activity, 2);
+    EXPECT_EQ(second.moves, 4);
+    EXPECT_EQ(second.activity, 3);
+    child->RemoveWatcher(second);
 }
 
 // A child placed in world terms under a parent that turns and moves between placings (the

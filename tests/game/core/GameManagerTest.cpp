@@ -91,7 +91,7 @@ TEST(GameManager, ScanLandMakesAgentsRouteAroundItemsPlacedSinceTheLastScan) {
     engine::Node* floor = world.CreateNode("Floor");
     floor->SetLayer(WalkLayer);
     floor->SetPosition({0.0f, -0.1f, 0.0f});
-    floor->AddComponent<engine::BoxCollider>()->size = {20.0f, 0.2f, 20.0f};
+    floor->AddComponent<engine::BoxCollider>()->SetSize({20.0f, 0.2f, 20.0f});
     auto* grid = world.CreateNode("Grid")->AddComponent<engine::NavGrid>();
     grid->walkableMask = engine::LayerBit(WalkLayer);
     grid->obstacleMask = engine::LayerBit(ObstacleLayer);
@@ -103,7 +103,7 @@ TEST(GameManager, ScanLandMakesAgentsRouteAroundItemsPlacedSinceTheLastScan) {
     engine::Node* counter = world.CreateNode("Counter");
     counter->SetLayer(ObstacleLayer);
     counter->SetPosition({0.0f, 0.5f, 0.0f});
-    counter->AddComponent<engine::BoxCollider>()->size = {6.0f, 1.0f, 0.5f};
+    counter->AddComponent<engine::BoxCollider>()->SetSize({6.0f, 1.0f, 0.5f});
     EXPECT_TRUE(grid->IsWalkable(glm::vec3(0.0f))) << "not seen before the rescan";
     manager->ScanLand();
     EXPECT_FALSE(grid->IsWalkable(glm::vec3(0.0f)));

@@ -97,7 +97,7 @@ TEST(ServiceArea, CustomersSitOnlyInTheirRestaurantWhoseTablesCallThemAndASpawne
     engine::Node* lonely = scene.world.CreateNode("LonelySpawner", c);
     lonely->SetPosition({0.0f, 0.0f, 20.0f});
     engine::Node* line = scene.world.CreateNode("LinePoint", lonely);
-    line->AddComponent<engine::BoxCollider>()->size = {0.1f, 1.0f, 0.1f};
+    line->AddComponent<engine::BoxCollider>()->SetSize({0.1f, 1.0f, 0.1f});
     auto* spawnerC = lonely->AddComponent<CustomerSpawner>();
     spawnerC->LinePoint = line;
     spawnerC->ExitPoint = scene.world.CreateNode("ExitPoint", lonely);

@@ -188,7 +188,7 @@ TEST(DeliveryHandler, AWaitersPizzasAreDroppedSilentlyWhileThePlayersEntryIsIgno
     engine::Node* waiterBody = scene.world.CreateNode("Waiter");
     waiterBody->SetTag("waiter");
     waiterBody->SetPosition({0.0f, 0.0f, 6.0f});
-    waiterBody->AddComponent<engine::CapsuleCollider>()->movingBody = true;
+    waiterBody->AddComponent<engine::CapsuleCollider>()->SetMovingBody(true);
     engine::Node* waiterStack = scene.world.CreateNode("Stack", waiterBody);
     waiterStack->SetLocalPosition({0.0f, 1.2f, 0.4f});
     auto* waiter = waiterBody->AddComponent<Waiter>();

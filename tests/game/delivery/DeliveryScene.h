@@ -33,9 +33,9 @@ constexpr float BoxStartScale = 0.2f;
 /// A trigger zone, 2 m wide and 2 m high, standing on its node.
 inline void AddZone(engine::Node& node) {
     auto* zone = node.AddComponent<engine::BoxCollider>();
-    zone->isTrigger = true;
-    zone->size = {2.0f, 2.0f, 2.0f};
-    zone->center = {0.0f, 1.0f, 0.0f};
+    zone->SetTrigger(true);
+    zone->SetSize({2.0f, 2.0f, 2.0f});
+    zone->SetCenter({0.0f, 1.0f, 0.0f});
 }
 
 /// A pizza box tagged "box": its base first, its lid second, made small to grow.

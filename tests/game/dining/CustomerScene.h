@@ -90,7 +90,7 @@ struct CustomerScene {
         engine::Node* spawnerNode = world.CreateNode("Spawner");
         line = world.CreateNode("LinePoint", spawnerNode);
         line->SetPosition(options.lineAt);
-        line->AddComponent<engine::BoxCollider>()->size = options.lineSize;
+        line->AddComponent<engine::BoxCollider>()->SetSize(options.lineSize);
         exitPoint = world.CreateNode("ExitPoint", spawnerNode);
         exitPoint->SetPosition({-6.0f, 0.0f, 0.0f});
         exit = world.CreateNode("Exit", spawnerNode);

@@ -23,9 +23,9 @@ struct DoorScene : player_test::PlayerScene {
         engine::Node* node = world.CreateNode("Door");
         node->SetPosition(DoorAt);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->isTrigger = true;
-        zone->size = {2.0f, 2.0f, 2.0f};
-        zone->center = {0.0f, 1.0f, 0.0f};
+        zone->SetTrigger(true);
+        zone->SetSize({2.0f, 2.0f, 2.0f});
+        zone->SetCenter({0.0f, 1.0f, 0.0f});
         hinge = world.CreateNode("Hinge", node);
         hinge->SetLocalPosition({-0.6f, 0.0f, 0.0f});
         world.CreateNode("Leaf", hinge)->SetLocalPosition({0.6f, 1.0f, 0.0f});
@@ -39,7 +39,7 @@ struct DoorScene : player_test::PlayerScene {
         engine::Node* other = world.CreateNode(tag);
         other->SetTag(tag);
         other->SetPosition(at);
-        other->AddComponent<engine::CapsuleCollider>()->movingBody = true;
+        other->AddComponent<engine::CapsuleCollider>()->SetMovingBody(true);
         return other;
     }
 

@@ -44,9 +44,9 @@ std::shared_ptr<const engine::Template> SpaceTemplate() {
     return std::make_shared<engine::FunctionTemplate>("Space", [](engine::World& world, engine::Node* parent) {
         engine::Node* node = world.CreateNode("Space", parent);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->isTrigger = true;
-        zone->size = {2.0f, 0.5f, 2.0f};
-        zone->center = {0.0f, 0.25f, 0.0f};
+        zone->SetTrigger(true);
+        zone->SetSize({2.0f, 0.5f, 2.0f});
+        zone->SetCenter({0.0f, 0.25f, 0.0f});
         auto* spot = node->AddComponent<SpaceController>();
         engine::Node* label = world.CreateNode("CostTxt", node);
         label->AddComponent<engine::UiRect>();

@@ -58,8 +58,8 @@ std::shared_ptr<const engine::Template> Block(const std::string& name) {
         engine::Node* top = world.CreateNode("Top", root);
         top->SetLayer(ObstacleLayer);
         auto* solid = top->AddComponent<engine::BoxCollider>();
-        solid->size = {1.2f, 1.0f, 1.2f};
-        solid->center = {0.0f, 0.5f, 0.0f};
+        solid->SetSize({1.2f, 1.0f, 1.2f});
+        solid->SetCenter({0.0f, 0.5f, 0.0f});
         return root;
     });
 }
@@ -101,17 +101,17 @@ struct Session {
         player->SetPosition(Away);
         player->AddComponent<Player>();
         auto* body = player->AddComponent<engine::CapsuleCollider>();
-        body->radius = 0.3f;
-        body->height = 1.8f;
-        body->center = {0.0f, 0.9f, 0.0f};
-        body->movingBody = true;
+        body->SetRadius(0.3f);
+        body->SetHeight(1.8f);
+        body->SetCenter({0.0f, 0.9f, 0.0f});
+        body->SetMovingBody(true);
 
         engine::Node* node = world.CreateNode("Spot");
         node->SetPosition(SpotAt);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->isTrigger = true;
-        zone->size = {2.0f, 0.5f, 2.0f};
-        zone->center = {0.0f, 0.25f, 0.0f};
+        zone->SetTrigger(true);
+        zone->SetSize({2.0f, 0.5f, 2.0f});
+        zone->SetCenter({0.0f, 0.25f, 0.0f});
         spot = node->AddComponent<SpaceController>();
         spot->earnType = options.earn;
         spot->rewardType = options.reward;
@@ -136,7 +136,7 @@ struct Session {
         engine::Node* floor = world.CreateNode("Floor");
         floor->SetLayer(FloorLayer);
         floor->SetPosition(SpotAt + glm::vec3(0.0f, -0.1f, 0.0f));
-        floor->AddComponent<engine::BoxCollider>()->size = {10.0f, 0.2f, 10.0f};
+        floor->AddComponent<engine::BoxCollider>()->SetSize({10.0f, 0.2f, 10.0f});
         engine::Node* area = world.CreateNode("Grid");
         area->SetPosition(SpotAt);
         grid = area->AddComponent<engine::NavGrid>();
@@ -503,7 +503,7 @@ TEST(SpaceController, TheSpaceTemplateIsAPaidFloorZoneWithItsLabelFillAndIcon) {
     EXPECT_EQ(spot->CostProgress->FillAmount(), 0.0f);
     EXPECT_FALSE(spot->RewardImg->ActiveSelf());
     const auto* zone = node->GetComponent<engine::BoxCollider>();
-    ASSERT_TRUE(zone && zone->isTrigger);
+    ASSERT_TRUE(zone && zone->IsTrigger());
 
     run.player->SetPosition(at);
     run.RunFor(3.0);

@@ -98,7 +98,7 @@ struct Restaurant {
         engine::Node* floor = world.CreateNode("Floor");
         floor->SetLayer(WalkLayer);
         floor->SetPosition({0.0f, -0.1f, 0.0f});
-        floor->AddComponent<engine::BoxCollider>()->size = {20.0f, 0.2f, 20.0f};
+        floor->AddComponent<engine::BoxCollider>()->SetSize({20.0f, 0.2f, 20.0f});
         auto* grid = world.CreateNode("Grid")->AddComponent<engine::NavGrid>();
         grid->walkableMask = engine::LayerBit(WalkLayer);
 
@@ -113,8 +113,8 @@ struct Restaurant {
         body->SetLayer(BodyLayer);
         body->SetPosition(Aisle);
         auto* capsule = body->AddComponent<engine::CapsuleCollider>();
-        capsule->center = {0.0f, 1.0f, 0.0f};
-        capsule->movingBody = true;
+        capsule->SetCenter({0.0f, 1.0f, 0.0f});
+        capsule->SetMovingBody(true);
         body->AddComponent<engine::NavAgent>();
         stack = world.CreateNode("Stack", body);
         stack->SetLocalPosition({0.0f, 1.2f, 0.4f});
@@ -128,8 +128,8 @@ struct Restaurant {
         engine::Node* node = world.CreateNode("PizzaMachine");
         node->SetPosition(at);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->size = {2.0f, 2.0f, 2.0f};
-        zone->isTrigger = true;
+        zone->SetSize({2.0f, 2.0f, 2.0f});
+        zone->SetTrigger(true);
         auto* machine = node->AddComponent<PizzaMaker>();
         machine->MaxPizzaInOneLine = maxInOneLine;
         machine->PizzaMakingSpeed = makingSpeed;
@@ -149,9 +149,9 @@ struct Restaurant {
         node->SetLocalPosition(at);
         engine::Node* notes = world.CreateNode("Notes", node);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->size = {1.5f, 1.0f, 1.5f};
-        zone->center = {0.0f, 0.5f, 0.0f};
-        zone->isTrigger = true;
+        zone->SetSize({1.5f, 1.0f, 1.5f});
+        zone->SetCenter({0.0f, 0.5f, 0.0f});
+        zone->SetTrigger(true);
         auto* pile = node->AddComponent<MoneyController>();
         pile->Row = 3;
         pile->Column = 2;
@@ -167,9 +167,9 @@ struct Restaurant {
         engine::Node* node = world.CreateNode("Table1");
         node->SetPosition(at);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->size = {3.0f, 2.0f, 3.0f};
-        zone->center = {0.0f, 1.0f, 0.0f};
-        zone->isTrigger = true;
+        zone->SetSize({3.0f, 2.0f, 3.0f});
+        zone->SetCenter({0.0f, 1.0f, 0.0f});
+        zone->SetTrigger(true);
         auto* table = node->AddComponent<TableController>();
         table->PizzaHolder = world.CreateNode("PizzaHolder", node);
         table->PizzaHolder->SetLocalPosition({0.1f, 0.8f, -0.2f});
@@ -190,8 +190,8 @@ struct Restaurant {
         node->SetLayer(BodyLayer);
         node->SetPosition(at);
         auto* capsule = node->AddComponent<engine::CapsuleCollider>();
-        capsule->center = {0.0f, 1.0f, 0.0f};
-        capsule->movingBody = true;
+        capsule->SetCenter({0.0f, 1.0f, 0.0f});
+        capsule->SetMovingBody(true);
         node->AddComponent<engine::NavAgent>();
         auto* waiter = node->AddComponent<Waiter>();
         waiter->_pizzaHolder = world.CreateNode("Stack", node);

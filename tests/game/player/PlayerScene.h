@@ -105,7 +105,7 @@ struct PlayerScene {
         engine::Node* floor = world.CreateNode("Floor");
         floor->SetLayer(WalkLayer);
         floor->SetPosition({0.0f, -0.1f, 0.0f});
-        floor->AddComponent<engine::BoxCollider>()->size = {20.0f, 0.2f, 20.0f};
+        floor->AddComponent<engine::BoxCollider>()->SetSize({20.0f, 0.2f, 20.0f});
 
         grid = world.CreateNode("Grid")->AddComponent<engine::NavGrid>();
         grid->walkableMask = engine::LayerBit(WalkLayer);
@@ -122,8 +122,8 @@ struct PlayerScene {
         body->SetLayer(BodyLayer);
         body->SetPosition(playerAt);
         auto* capsule = body->AddComponent<engine::CapsuleCollider>();
-        capsule->center = {0.0f, 1.0f, 0.0f};
-        capsule->movingBody = true;
+        capsule->SetCenter({0.0f, 1.0f, 0.0f});
+        capsule->SetMovingBody(true);
         agent = body->AddComponent<engine::NavAgent>();
         animator = body->AddComponent<engine::Animator>();
         animator->controller = "Character";

@@ -105,7 +105,7 @@ TEST(Player, FloorCountsFromHalfAMetreAboveTheTargetToNineAndAHalfBelowOnWalkabl
         engine::Node* ledge = scene.world.CreateNode("Ledge");
         ledge->SetLayer(layer);
         ledge->SetPosition({11.0f, top - 0.01f, 0.0f});
-        ledge->AddComponent<engine::BoxCollider>()->size = {1.0f, 0.02f, 1.0f};
+        ledge->AddComponent<engine::BoxCollider>()->SetSize({1.0f, 0.02f, 1.0f});
         scene.manager->OnGameStartEvent();
         scene.Touch();
         scene.DragTo(Centre + glm::vec2(100.0f, 0.0f));

@@ -76,8 +76,8 @@ inline engine::TemplateRef WaiterTemplate() {
         node->SetTag("waiter");
         node->SetLayer(BodyLayer);
         auto* capsule = node->AddComponent<engine::CapsuleCollider>();
-        capsule->center = {0.0f, 1.0f, 0.0f};
-        capsule->movingBody = true;
+        capsule->SetCenter({0.0f, 1.0f, 0.0f});
+        capsule->SetMovingBody(true);
         node->AddComponent<engine::NavAgent>();
         auto* animator = node->AddComponent<engine::Animator>();
         animator->controller = "Character";
@@ -165,7 +165,7 @@ struct StaffScene {
         engine::Node* floor = world.CreateNode("Floor");
         floor->SetLayer(WalkLayer);
         floor->SetPosition({0.0f, -0.1f, 0.0f});
-        floor->AddComponent<engine::BoxCollider>()->size = {30.0f, 0.2f, 30.0f};
+        floor->AddComponent<engine::BoxCollider>()->SetSize({30.0f, 0.2f, 30.0f});
         auto* grid = world.CreateNode("Grid")->AddComponent<engine::NavGrid>();
         grid->walkableMask = engine::LayerBit(WalkLayer);
 
@@ -182,8 +182,8 @@ struct StaffScene {
         body->SetLayer(BodyLayer);
         body->SetPosition(at);
         auto* capsule = body->AddComponent<engine::CapsuleCollider>();
-        capsule->center = {0.0f, 1.0f, 0.0f};
-        capsule->movingBody = true;
+        capsule->SetCenter({0.0f, 1.0f, 0.0f});
+        capsule->SetMovingBody(true);
         body->AddComponent<engine::NavAgent>();
         player = body->AddComponent<Player>();
         player->SetWalkLayers({WalkLayer});
@@ -227,9 +227,9 @@ struct StaffScene {
         engine::Node* node = world.CreateNode(kind == Office_For::Owner ? "PlayerOffice" : "WaiterOffice");
         node->SetPosition(at);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->isTrigger = true;
-        zone->center = {0.0f, 1.0f, 0.0f};
-        zone->size = {4.0f, 2.0f, 4.0f};
+        zone->SetTrigger(true);
+        zone->SetCenter({0.0f, 1.0f, 0.0f});
+        zone->SetSize({4.0f, 2.0f, 4.0f});
         auto* office = node->AddComponent<OfficeManager>();
         office->office_For = kind;
         office->WaiterSpawner = world.CreateNode("Spawn", node);
@@ -243,9 +243,9 @@ struct StaffScene {
         engine::Node* node = world.CreateNode("Machine" + std::to_string(machines.size()));
         node->SetPosition(at);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->isTrigger = true;
-        zone->center = {0.0f, 1.0f, 0.0f};
-        zone->size = {3.0f, 2.0f, 3.0f};
+        zone->SetTrigger(true);
+        zone->SetCenter({0.0f, 1.0f, 0.0f});
+        zone->SetSize({3.0f, 2.0f, 3.0f});
         engine::Node* line1 = world.CreateNode("Line1", node);
         line1->SetLocalPosition({-0.3f, 1.0f, 0.0f});
         engine::Node* line2 = world.CreateNode("Line2", node);
@@ -273,9 +273,9 @@ struct StaffScene {
         engine::Node* node = world.CreateNode("Table" + std::to_string(tables.size()));
         node->SetPosition(at);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->isTrigger = true;
-        zone->center = {0.0f, 1.0f, 0.0f};
-        zone->size = {3.0f, 2.0f, 3.0f};
+        zone->SetTrigger(true);
+        zone->SetCenter({0.0f, 1.0f, 0.0f});
+        zone->SetSize({3.0f, 2.0f, 3.0f});
         engine::Node* holder = world.CreateNode("PizzaHolder", node);
         holder->SetLocalPosition({0.0f, 1.0f, 0.0f});
         engine::Node* stop = world.CreateNode("WaiterStopPoint", node);
@@ -294,9 +294,9 @@ struct StaffScene {
         engine::Node* node = world.CreateNode("Delivery");
         node->SetPosition(at);
         auto* zone = node->AddComponent<engine::BoxCollider>();
-        zone->isTrigger = true;
-        zone->center = {0.0f, 1.0f, 0.0f};
-        zone->size = {3.0f, 2.0f, 3.0f};
+        zone->SetTrigger(true);
+        zone->SetCenter({0.0f, 1.0f, 0.0f});
+        zone->SetSize({3.0f, 2.0f, 3.0f});
         auto* counter = node->AddComponent<DeliveryHandler>();
         counter->PizzaHolder = world.CreateNode("PizzaHolder", node);
         counter->BoxHolder = world.CreateNode("BoxHolder", node);
