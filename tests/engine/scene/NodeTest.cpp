@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/epsilon.hpp>
@@ -159,6 +160,71 @@ TEST(Node, WatchersHearOfMovesOnceUntilReadAndOfActivityDownTheTree) {
     EXPECT_EQ(second.moves, 4);
     EXPECT_EQ(second.activity, 3);
     child->RemoveWatcher(second);
+}
+
+// Writes the name of its node when told of a move, to check the order of the telling.
+class JournalWatcher final : public engine::NodeWatcher {
+public:
+    explicit JournalWatcher(std::vector<std::string>& journal) : journal_(journal) {}
+    void NodeMoved(engine::Node& node) override { journal_.push_back(node.Name()); }
+    void NodeActivityChanged(engine::Node& /*node*/) override {}
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+// A move marks the descendants still clean and stops at those already marked; whichever of
+// them were read in between (or not), each reads up to date after every move of the root,
+// and the watchers down the tree hear of it in depth-first order, once until read.
+TEST(Node, DescendantsReadBetweenOrAfterRepeatedMovesOfTheRootAreUpToDate) {
+    engine::World world;
+    engine::Node* root = world.CreateNode("root");
+    engine::Node* leaf = world.CreateNode("leaf", root);
+    engine::Node* branch = world.CreateNode("branch", root);
+    engine::Node* twig = world.CreateNode("twig", branch);
+    engine::Node* last = world.CreateNode("last", root);
+    branch->SetLocalPosition({0, 1, 0});
+    branch->SetLocalEulerAngles({0, 45, 0});
+    twig->SetLocalPosition({0, 0, 2});
+    last->SetLocalScale(glm::vec3(3));
+    std::vector<std::string> journal;
+    JournalWatcher watchers[] = {JournalWatcher(journal), JournalWatcher(journal), JournalWatcher(journal)};
+    const std::vector<engine::Node*> watched = {last, twig, root};
+    for (std::size_t i = 0; i < watched.size(); ++i) watched[i]->AddWatcher(watchers[i]);
+    const std::vector<engine::Node*> nodes = {root, leaf, branch, twig, last};
+    for (engine::Node* node : nodes) (void)node->Position();
+
+    struct Move {
+        glm::vec3 position;
+        float yaw;
+        std::vector<engine::Node*> readAfter;
+        std::vector<std::string> told;
+    };
+    const Move moves[] = {
+        {{1, 0, 0}, 30, {leaf}, {"root", "twig", "last"}},
+        // The leaf's read brought the root up to date; twig and last are still unread.
+        {{2, 0, 1}, 60, {twig, leaf}, {"root"}},
+        {{2, 5, 1}, 90, {}, {"root", "twig"}},
+        {{-3, 0, 0}, 120, {root, twig, last}, {}},  // nothing read since the last move
+        {{0, 0, 4}, 150, {branch}, {"root", "twig", "last"}},
+    };
+    for (const Move& move : moves) {
+        journal.clear();
+        root->SetPosition(move.position);
+        root->SetLocalEulerAngles({0, move.yaw, 0});
+        EXPECT_EQ(journal, move.told) << move.position.x << ", " << move.position.z;
+        for (engine::Node* node : move.readAfter) {
+            const Placement fresh = Fresh(*node);
+            EXPECT_TRUE(Near(node->Position(), fresh.position)) << node->Name() << " after a yaw of " << move.yaw;
+            EXPECT_TRUE(Near(node->Forward(), fresh.rotation * glm::vec3(0, 0, 1))) << node->Name();
+        }
+    }
+    for (engine::Node* node : nodes) {
+        const Placement fresh = Fresh(*node);
+        EXPECT_TRUE(Near(node->Position(), fresh.position)) << node->Name();
+        EXPECT_TRUE(Near(node->LossyScale(), fresh.scale)) << node->Name();
+    }
+    for (std::size_t i = 0; i < watched.size(); ++i) watched[i]->RemoveWatcher(watchers[i]);
 }
 
 // A child placed in world terms under a parent that turns and moves between placings (the
