@@ -136,6 +136,7 @@ void Node::SpreadMove() {
     for (NodeWatcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_) watcher->NodeMoved(*this);
     for (Node* child : children_) {
         // As MarkWorldDirty, without a call for each child that has nothing to pass on.
+        child->positionOnly_ = false;
         if (child->worldDirty_) continue;
         child->worldDirty_ = true;
         ++child->worldVersion_;
@@ -162,16 +163,21 @@ void Node::UpdateWorldCache() const {
     if (!worldDirty_) return;
     if (parent_) {
         if (parent_->worldDirty_) parent_->UpdateWorldCache();
-        worldScale_ = parent_->worldScale_ * localScale_;
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        if (!positionOnly_) {
+            worldScale_ = parent_->worldScale_ * localScale_;
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
+            inverseStale_ = true;
+        }
         worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
     } else {
-        worldScale_ = localScale_;
-        worldRotation_ = localRotation_;
+        if (!positionOnly_) {
+            worldScale_ = localScale_;
+            worldRotation_ = localRotation_;
+            inverseStale_ = true;
+        }
         worldPosition_ = localPosition_;
     }
     worldDirty_ = false;
-    inverseStale_ = true;
 }
 
 const glm::quat& Node::InverseRotation() const {
@@ -192,7 +198,7 @@ void Node::SetPositionUnderParent(const glm::vec3& position) {
     const Node& parent = *parent_;
     const glm::quat& inverse = parent.InverseRotation();
     localPosition_ = SafeDivide(inverse * (position - parent.worldPosition_), parent.worldScale_);
-    MarkWorldDirty();
+    MarkPositionMoved();
 }
 
 void Node::SetRotation(const glm::quat& rotation) {

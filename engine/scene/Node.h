@@ -75,7 +75,7 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& position) {
         localPosition_ = position;
-        MarkWorldDirty();
+        MarkPositionMoved();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation) {
@@ -211,6 +211,7 @@ private:
     /// In line: a node moved many times a frame is marked by its first move, and most moved
     /// nodes have neither watchers nor children to pass the mark on to.
     void MarkWorldDirty() {
+        positionOnly_ = false;
         // A dirty node's descendants are always dirty too, so the mark stops there.
         if (worldDirty_) return;
         worldDirty_ = true;
@@ -218,6 +219,14 @@ private:
         // dirty nobody can have read the newer one, so one step covers every move until then.
         ++worldVersion_;
         if (watchers_ || !children_.empty()) SpreadMove();
+    }
+    /// MarkWorldDirty for a move of the local position alone: when nothing else moved
+    /// before the placement is read again, the world rotation and scale (and the inverse of
+    /// the rotation) still hold, and only the position is worked out again.
+    void MarkPositionMoved() {
+        if (worldDirty_) return;
+        MarkWorldDirty();
+        positionOnly_ = true;
     }
     /// Tells the watchers of a node just marked, and marks its descendants, in depth-first
     /// order (the watchers hear of the moves in the order of the tree).
@@ -230,11 +239,13 @@ private:
             UpdateWorldCache();
             return;
         }
-        worldScale_ = localScale_;
-        worldRotation_ = localRotation_;
+        if (!positionOnly_) {
+            worldScale_ = localScale_;
+            worldRotation_ = localRotation_;
+            inverseStale_ = true;
+        }
         worldPosition_ = localPosition_;
         worldDirty_ = false;
-        inverseStale_ = true;
     }
     void SetPositionUnderParent(const glm::vec3& position);
     /// The inverse of the world rotation, kept with the placement: the children of a node
@@ -272,6 +283,9 @@ private:
 
     // World placement is derived on demand and cached until this node or an ancestor moves.
     mutable bool worldDirty_ = true;
+    // While dirty: only the local position changed since the placement was last worked out
+    // (no turn, scale, new parent or move of an ancestor).
+    bool positionOnly_ = false;
     std::uint32_t worldVersion_ = 0;
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -227,6 +227,79 @@ TEST(Node, DescendantsReadBetweenOrAfterRepeatedMovesOfTheRootAreUpToDate) {
     for (std::size_t i = 0; i < watched.size(); ++i) watched[i]->RemoveWatcher(watchers[i]);
 }
 
+// A move of the position alone leaves the world rotation, scale and inverse rotation as
+// they were worked out; anything else before the next read (a turn, a scale, a move of an
+// ancestor, even onto a node already marked) must have them worked out again. Each read
+// has the bits of the placement worked out afresh from the local ones.
+TEST(Node, APositionMovedAloneKeepsTheRestOfThePlacementOnlyWhileNothingElseMoved) {
+    engine::World world;
+    engine::Node* root = world.CreateNode("root");
+    engine::Node* child = world.CreateNode("child", root);
+    engine::Node* grandchild = world.CreateNode("grandchild", child);
+    root->SetLocalPosition({1, 0, 2});
+    child->SetLocalPosition({0, 1, 1});
+    child->SetLocalEulerAngles({0, 30, 0});
+    grandchild->SetLocalPosition({0, 0, 1});
+    const std::vector<engine::Node*> nodes = {root, child, grandchild};
+    for (engine::Node* node : nodes) (void)node->Position();
+    const glm::quat yaw = engine::EulerToRotation({0, 40, 0});
+
+    struct Step {
+        const char* what;
+        void (*move)(engine::Node& root, engine::Node& child, engine::Node& grandchild, const glm::quat& yaw);
+        std::vector<int> readAfter;  // indices into nodes
+    };
+    const Step steps[] = {
+        {"root moved", [](engine::Node& r, engine::Node&, engine::Node&, const glm::quat&) { r.SetPosition({2, 0, 2}); }, {1}},
+        {"root turned, then moved while marked",
+         [](engine::Node& r, engine::Node&, engine::Node&, const glm::quat& q) {
+             r.SetLocalRotation(q);
+             r.SetPosition({3, 0, 2});
+         },
+         {2}},
+        {"child placed in world terms", [](engine::Node&, engine::Node& c, engine::Node&, const glm::quat&) { c.SetPosition({4, 1, 0}); },
+         {1}},
+        {"root moved, then turned while marked",
+         [](engine::Node& r, engine::Node&, engine::Node&, const glm::quat& q) {
+             r.SetPosition({0, 0, 5});
+             r.SetLocalRotation(q * q);
+         },
+         {0, 1}},
+        {"child moved, then root scaled while the child is marked",
+         [](engine::Node& r, engine::Node& c, engine::Node&, const glm::quat&) {
+             c.SetPosition({1, 1, 1});
+             r.SetLocalScale(glm::vec3(2));
+         },
+         {1, 2}},
+        {"grandchild placed in world terms",
+         [](engine::Node&, engine::Node&, engine::Node& g, const glm::quat&) { g.SetPosition({-2, 3, 1}); },
+         {2}},
+        {"child moved alone", [](engine::Node&, engine::Node& c, engine::Node&, const glm::quat&) { c.SetLocalPosition({0, 2, 0}); },
+         {2, 1}},
+        {"child moved, then re-parented away and back",
+         [](engine::Node& r, engine::Node& c, engine::Node&, const glm::quat&) {
+             c.SetLocalPosition({0, 3, 0});
+             c.SetParent(nullptr, false);
+             c.SetParent(&r, false);
+         },
+         {1}},
+    };
+    const glm::vec3 point(0.5f, -1.0f, 2.0f);
+    const auto check = [&](const engine::Node& node, const char* what) {
+        const Placement fresh = Fresh(node);
+        EXPECT_EQ(node.Position(), fresh.position) << what << ", " << node.Name();
+        EXPECT_EQ(node.Rotation(), fresh.rotation) << what << ", " << node.Name();
+        EXPECT_EQ(node.LossyScale(), fresh.scale) << what << ", " << node.Name();
+        EXPECT_EQ(node.InverseTransformPoint(point), glm::inverse(fresh.rotation) * (point - fresh.position) / fresh.scale)
+            << what << ", " << node.Name();
+    };
+    for (const Step& step : steps) {
+        step.move(*root, *child, *grandchild, yaw);
+        for (int index : step.readAfter) check(*nodes[static_cast<std::size_t>(index)], step.what);
+    }
+    for (const engine::Node* node : nodes) check(*node, "at the end");
+}
+
 // A child placed in world terms under a parent that turns and moves between placings (the
 // parent keeps the inverse of its rotation while it stays put) lands where it was put.
 TEST(Node, AChildPlacedInWorldTermsLandsThereWhereverItsParentTurnedSince) {
