@@ -67,6 +67,8 @@ void NavAgent::OnCreate() {
 
 void NavAgent::OnDestroyed() {
     if (Navigation* navigation = GetWorld().GetSystem<Navigation>()) navigation->Remove(*this);
+    // Whoever waits for this agent's arrival must look again: it is gone.
+    arrivals_.Notify();
 }
 
 void NavAgent::SetDestination(const glm::vec3& destination) {
@@ -138,7 +140,7 @@ void NavAgent::Step(float dt, NavGrid* grid) {
         speed_ = 0.0f;
         stepMove_ = glm::vec2(0.0f);
         remaining_ = 0.0f;
-        reached_ = true;
+        SetReached(true);
         return;
     }
     Node& node = *GetNode();
@@ -157,7 +159,7 @@ void NavAgent::Step(float dt, NavGrid* grid) {
     if (!canMove || travelable <= 0.0f) {
         speed_ = 0.0f;
         stepMove_ = glm::vec2(0.0f);
-        reached_ = travelable <= 0.0f;
+        SetReached(travelable <= 0.0f);
         return;
     }
     if (acceleration > 0.0f) {
@@ -172,7 +174,7 @@ void NavAgent::Step(float dt, NavGrid* grid) {
     stepMove_ = {to.x - from.x, to.y - from.y};
     stepSeconds_ = dt;
     remaining_ -= travel;
-    reached_ = travel >= travelable;
+    SetReached(travel >= travelable);
     // The node last, with little else to keep across its calls.
     const glm::vec3 target(to.x, position.y, to.y);
     if (angularSpeed > 0.0f && travel > 0.0f) {

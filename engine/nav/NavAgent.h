@@ -10,6 +10,7 @@
 #include "engine/nav/NavPath.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentFields.h"
+#include "engine/tasks/Signal.h"
 
 namespace engine {
 
@@ -56,6 +57,9 @@ public:
     /// destination, or the nearest reachable point to it), or has no destination, or has no
     /// walkable cell to go to; false from SetDestination until it arrives.
     bool ReachedEndOfPath() const { return reached_; }
+    /// Told when ReachedEndOfPath turns true and when the agent goes, so that a task waiting
+    /// for an arrival (WaitUntilSignalled) looks only then, not every frame.
+    Signal& Arrivals() { return arrivals_; }
     /// Metres per second on the ground plane over the last step (zero while standing).
     glm::vec3 Velocity() const { return glm::vec3(stepMove_.x, 0.0f, stepMove_.y) / stepSeconds_; }
     /// How far the current path goes (None until a path is planned).
@@ -80,6 +84,11 @@ private:
     glm::vec2 Advance(glm::vec2 from, float distance, float toNext);
     /// Brings the cosine and sine of one step's turn up to date for a step of `dt`.
     void UpdateTurnLimit(float dt);
+    /// Stores the arrival flag, telling the waiting tasks when it turns true.
+    void SetReached(bool reached) {
+        if (reached && !reached_) arrivals_.Notify();
+        reached_ = reached;
+    }
 
     glm::vec3 destination_{0.0f};
     bool hasDestination_ = false;
@@ -107,6 +116,7 @@ private:
     float turnLimit_ = -1.0f;
     float turnCos_ = 1.0f;
     float turnSin_ = 0.0f;
+    Signal arrivals_;
 };
 
 }  // namespace engine

@@ -132,19 +132,16 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
     return false;
 }
 
-void Node::MarkWorldDirty() {
-    // A dirty node's descendants are always dirty too, so the walk can stop there.
-    if (worldDirty_) return;
-    worldDirty_ = true;
-    // Counted when a placement that may have been read goes stale: while the node stays
-    // dirty nobody can have read the newer one, so one step covers every move until then.
-    ++worldVersion_;
-    if (watchers_) TellWatchersOfMove();
-    for (Node* child : children_) child->MarkWorldDirty();
-}
-
-void Node::TellWatchersOfMove() {
+void Node::SpreadMove() {
     for (NodeWatcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_) watcher->NodeMoved(*this);
+    for (Node* child : children_) {
+        // As MarkWorldDirty, without a call for each child that has nothing to pass on.
+        child->positionOnly_ = false;
+        if (child->worldDirty_) continue;
+        child->worldDirty_ = true;
+        ++child->worldVersion_;
+        if (child->watchers_ || !child->children_.empty()) child->SpreadMove();
+    }
 }
 
 void Node::AddWatcher(NodeWatcher& watcher) {
@@ -165,17 +162,22 @@ void Node::RemoveWatcher(NodeWatcher& watcher) {
 void Node::UpdateWorldCache() const {
     if (!worldDirty_) return;
     if (parent_) {
-        parent_->UpdateWorldCache();
-        worldScale_ = parent_->worldScale_ * localScale_;
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        if (parent_->worldDirty_) parent_->UpdateWorldCache();
+        if (!positionOnly_) {
+            worldScale_ = parent_->worldScale_ * localScale_;
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
+            inverseStale_ = true;
+        }
         worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
     } else {
-        worldScale_ = localScale_;
-        worldRotation_ = localRotation_;
+        if (!positionOnly_) {
+            worldScale_ = localScale_;
+            worldRotation_ = localRotation_;
+            inverseStale_ = true;
+        }
         worldPosition_ = localPosition_;
     }
     worldDirty_ = false;
-    inverseStale_ = true;
 }
 
 const glm::quat& Node::InverseRotation() const {
@@ -192,7 +194,11 @@ glm::vec3 Node::LocalEulerAngles() const { return RotationToEuler(localRotation_
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToRotation(degrees)); }
 
 void Node::SetPositionUnderParent(const glm::vec3& position) {
-    SetLocalPosition(parent_->InverseTransformPoint(position));
+    // Node::InverseTransformPoint of the parent, worked out here rather than called.
+    const Node& parent = *parent_;
+    const glm::quat& inverse = parent.InverseRotation();
+    localPosition_ = SafeDivide(inverse * (position - parent.worldPosition_), parent.worldScale_);
+    MarkPositionMoved();
 }
 
 void Node::SetRotation(const glm::quat& rotation) {

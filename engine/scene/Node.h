@@ -75,23 +75,23 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& position) {
         localPosition_ = position;
-        if (!worldDirty_) MarkWorldDirty();
+        MarkPositionMoved();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation) {
         localRotation_ = rotation;
-        if (!worldDirty_) MarkWorldDirty();
+        MarkWorldDirty();
     }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& scale) {
         localScale_ = scale;
-        if (!worldDirty_) MarkWorldDirty();
+        MarkWorldDirty();
     }
 
     glm::vec3 Position() const {
-        if (worldDirty_) UpdateWorldCache();
+        if (worldDirty_) RefreshWorld();
         return worldPosition_;
     }
     void SetPosition(const glm::vec3& position) {
@@ -99,14 +99,14 @@ public:
         else SetLocalPosition(position);
     }
     glm::quat Rotation() const {
-        if (worldDirty_) UpdateWorldCache();
+        if (worldDirty_) RefreshWorld();
         return worldRotation_;
     }
     void SetRotation(const glm::quat& rotation);
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     /// Product of the scales down the chain (ignores the shear of rotated non-uniform scale).
     glm::vec3 LossyScale() const {
-        if (worldDirty_) UpdateWorldCache();
+        if (worldDirty_) RefreshWorld();
         return worldScale_;
     }
     /// Changes whenever the world placement may have changed since it was last read (the
@@ -208,9 +208,45 @@ private:
         for (T* component : GetComponents<T>()) found.push_back(component);
         for (const Node* child : children_) child->CollectInChildren(found, includeInactive);
     }
-    void MarkWorldDirty();
-    void TellWatchersOfMove();
+    /// In line: a node moved many times a frame is marked by its first move, and most moved
+    /// nodes have neither watchers nor children to pass the mark on to.
+    void MarkWorldDirty() {
+        positionOnly_ = false;
+        // A dirty node's descendants are always dirty too, so the mark stops there.
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        // Counted when a placement that may have been read goes stale: while the node stays
+        // dirty nobody can have read the newer one, so one step covers every move until then.
+        ++worldVersion_;
+        if (watchers_ || !children_.empty()) SpreadMove();
+    }
+    /// MarkWorldDirty for a move of the local position alone: when nothing else moved
+    /// before the placement is read again, the world rotation and scale (and the inverse of
+    /// the rotation) still hold, and only the position is worked out again.
+    void MarkPositionMoved() {
+        if (worldDirty_) return;
+        MarkWorldDirty();
+        positionOnly_ = true;
+    }
+    /// Tells the watchers of a node just marked, and marks its descendants, in depth-first
+    /// order (the watchers hear of the moves in the order of the tree).
+    void SpreadMove();
     void UpdateWorldCache() const;
+    /// UpdateWorldCache of a node known dirty, with a root's (a copy of its local placement)
+    /// in line: walkers at the root read their placement after every move.
+    void RefreshWorld() const {
+        if (parent_) {
+            UpdateWorldCache();
+            return;
+        }
+        if (!positionOnly_) {
+            worldScale_ = localScale_;
+            worldRotation_ = localRotation_;
+            inverseStale_ = true;
+        }
+        worldPosition_ = localPosition_;
+        worldDirty_ = false;
+    }
     void SetPositionUnderParent(const glm::vec3& position);
     /// The inverse of the world rotation, kept with the placement: the children of a node
     /// that stays put are placed in world terms (moved, turned) every frame.
@@ -247,6 +283,9 @@ private:
 
     // World placement is derived on demand and cached until this node or an ancestor moves.
     mutable bool worldDirty_ = true;
+    // While dirty: only the local position changed since the placement was last worked out
+    // (no turn, scale, new parent or move of an ancestor).
+    bool positionOnly_ = false;
     std::uint32_t worldVersion_ = 0;
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -104,8 +104,9 @@ engine::Task Waiter::WalkAndWait(engine::Handle<engine::Node> destination) {
     if (agent && target) {
         agent->SetDestination(target->Position());
         // A named awaiter: g++ 12 destroys a lambda written inside a co_await expression
-        // twice.
-        engine::WaitUntil arrived{[this] {
+        // twice. Told by the agent when it arrives or goes, rather than asked every frame
+        // of the walk.
+        engine::WaitUntilSignalled arrived{agent->Arrivals(), [this] {
             const engine::NavAgent* walker = PathBot.Get();
             return !walker || walker->ReachedEndOfPath();
         }};

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nav/GroundFacing.h"
+#include "engine/tasks/TaskScheduler.h"
 
 namespace {
 
@@ -161,6 +162,54 @@ TEST(NavAgent, ReleasingOntoItsOwnPositionEndsThePathAtOnce) {
     EXPECT_FALSE(player->ReachedEndOfPath()) << "until the next step";
     scene.world.Step(Frame);
     EXPECT_TRUE(player->ReachedEndOfPath());
+}
+
+struct TaskHost : engine::Component {};
+
+// A task waiting for an arrival told by the agent resumes in the frame a task asking every
+// frame does, however the arrival comes about: by walking there, by a stop onto its own
+// position, or by the agent going (the waiting task must not wait on for a gone agent).
+TEST(NavAgent, AWaitToldOfTheArrivalResumesWithOneThatAsksEveryFrame) {
+    enum class Ending { Walks, StopsWhereItIs, IsDestroyed };
+    for (const Ending ending : {Ending::Walks, Ending::StopsWhereItIs, Ending::IsDestroyed}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        NavScene scene;
+        engine::NavAgent* agent = scene.Agent({0, 0, 0});
+        engine::Handle<engine::NavAgent> watched = agent;
+        auto* host = scene.world.CreateNode("host")->AddComponent<TaskHost>();
+        const auto arrived = [watched] { return !watched.Get() || watched->ReachedEndOfPath(); };
+        std::uint64_t polledAt = 0;
+        std::uint64_t toldAt = 0;
+        int toldTests = 0;
+        const engine::Time& time = scene.world.GetTime();
+        agent->SetDestination({3, 0, 0});
+        host->StartTask([](decltype(arrived) holds, const engine::Time& clock, std::uint64_t& at) -> engine::Task {
+            auto wait = engine::WaitUntil{holds};
+            co_await wait;
+            at = clock.frameCount;
+        }(arrived, time, polledAt));
+        host->StartTask([](engine::Signal& signal, decltype(arrived) holds, const engine::Time& clock,
+                           std::uint64_t& at, int& tests) -> engine::Task {
+            auto wait = engine::WaitUntilSignalled{signal, [&holds, &tests] {
+                                                       ++tests;
+                                                       return holds();
+                                                   }};
+            co_await wait;
+            at = clock.frameCount;
+        }(agent->Arrivals(), arrived, time, toldAt, toldTests));
+        scene.Run(0.5);
+        ASSERT_EQ(polledAt, 0u) << "still on the way";
+        if (ending == Ending::StopsWhereItIs) {
+            agent->SetDestination(agent->GetNode()->Position());
+            agent->canMove = false;
+        } else if (ending == Ending::IsDestroyed) {
+            scene.world.Destroy(agent->GetNode());
+        }
+        scene.Run(3);
+        ASSERT_NE(polledAt, 0u);
+        EXPECT_EQ(toldAt, polledAt);
+        EXPECT_LE(toldTests, 2) << "a first look, and one when told";
+    }
 }
 
 TEST(NavAgent, KeepsToItsAccelerationTopSpeedAndTurningRate) {

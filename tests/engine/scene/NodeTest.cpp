@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/epsilon.hpp>
@@ -159,6 +160,144 @@ TEST(Node, WatchersHearOfMovesOnceUntilReadAndOfActivityDownTheTree) {
     EXPECT_EQ(second.moves, 4);
     EXPECT_EQ(second.activity, 3);
     child->RemoveWatcher(second);
+}
+
+// Writes the name of its node when told of a move, to check the order of the telling.
+class JournalWatcher final : public engine::NodeWatcher {
+public:
+    explicit JournalWatcher(std::vector<std::string>& journal) : journal_(journal) {}
+    void NodeMoved(engine::Node& node) override { journal_.push_back(node.Name()); }
+    void NodeActivityChanged(engine::Node& /*node*/) override {}
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+// A move marks the descendants still clean and stops at those already marked; whichever of
+// them were read in between (or not), each reads up to date after every move of the root,
+// and the watchers down the tree hear of it in depth-first order, once until read.
+TEST(Node, DescendantsReadBetweenOrAfterRepeatedMovesOfTheRootAreUpToDate) {
+    engine::World world;
+    engine::Node* root = world.CreateNode("root");
+    engine::Node* leaf = world.CreateNode("leaf", root);
+    engine::Node* branch = world.CreateNode("branch", root);
+    engine::Node* twig = world.CreateNode("twig", branch);
+    engine::Node* last = world.CreateNode("last", root);
+    branch->SetLocalPosition({0, 1, 0});
+    branch->SetLocalEulerAngles({0, 45, 0});
+    twig->SetLocalPosition({0, 0, 2});
+    last->SetLocalScale(glm::vec3(3));
+    std::vector<std::string> journal;
+    JournalWatcher watchers[] = {JournalWatcher(journal), JournalWatcher(journal), JournalWatcher(journal)};
+    const std::vector<engine::Node*> watched = {last, twig, root};
+    for (std::size_t i = 0; i < watched.size(); ++i) watched[i]->AddWatcher(watchers[i]);
+    const std::vector<engine::Node*> nodes = {root, leaf, branch, twig, last};
+    for (engine::Node* node : nodes) (void)node->Position();
+
+    struct Move {
+        glm::vec3 position;
+        float yaw;
+        std::vector<engine::Node*> readAfter;
+        std::vector<std::string> told;
+    };
+    const Move moves[] = {
+        {{1, 0, 0}, 30, {leaf}, {"root", "twig", "last"}},
+        // The leaf's read brought the root up to date; twig and last are still unread.
+        {{2, 0, 1}, 60, {twig, leaf}, {"root"}},
+        {{2, 5, 1}, 90, {}, {"root", "twig"}},
+        {{-3, 0, 0}, 120, {root, twig, last}, {}},  // nothing read since the last move
+        {{0, 0, 4}, 150, {branch}, {"root", "twig", "last"}},
+    };
+    for (const Move& move : moves) {
+        journal.clear();
+        root->SetPosition(move.position);
+        root->SetLocalEulerAngles({0, move.yaw, 0});
+        EXPECT_EQ(journal, move.told) << move.position.x << ", " << move.position.z;
+        for (engine::Node* node : move.readAfter) {
+            const Placement fresh = Fresh(*node);
+            EXPECT_TRUE(Near(node->Position(), fresh.position)) << node->Name() << " after a yaw of " << move.yaw;
+            EXPECT_TRUE(Near(node->Forward(), fresh.rotation * glm::vec3(0, 0, 1))) << node->Name();
+        }
+    }
+    for (engine::Node* node : nodes) {
+        const Placement fresh = Fresh(*node);
+        EXPECT_TRUE(Near(node->Position(), fresh.position)) << node->Name();
+        EXPECT_TRUE(Near(node->LossyScale(), fresh.scale)) << node->Name();
+    }
+    for (std::size_t i = 0; i < watched.size(); ++i) watched[i]->RemoveWatcher(watchers[i]);
+}
+
+// A move of the position alone leaves the world rotation, scale and inverse rotation as
+// they were worked out; anything else before the next read (a turn, a scale, a move of an
+// ancestor, even onto a node already marked) must have them worked out again. Each read
+// has the bits of the placement worked out afresh from the local ones.
+TEST(Node, APositionMovedAloneKeepsTheRestOfThePlacementOnlyWhileNothingElseMoved) {
+    engine::World world;
+    engine::Node* root = world.CreateNode("root");
+    engine::Node* child = world.CreateNode("child", root);
+    engine::Node* grandchild = world.CreateNode("grandchild", child);
+    root->SetLocalPosition({1, 0, 2});
+    child->SetLocalPosition({0, 1, 1});
+    child->SetLocalEulerAngles({0, 30, 0});
+    grandchild->SetLocalPosition({0, 0, 1});
+    const std::vector<engine::Node*> nodes = {root, child, grandchild};
+    for (engine::Node* node : nodes) (void)node->Position();
+    const glm::quat yaw = engine::EulerToRotation({0, 40, 0});
+
+    struct Step {
+        const char* what;
+        void (*move)(engine::Node& root, engine::Node& child, engine::Node& grandchild, const glm::quat& yaw);
+        std::vector<int> readAfter;  // indices into nodes
+    };
+    const Step steps[] = {
+        {"root moved", [](engine::Node& r, engine::Node&, engine::Node&, const glm::quat&) { r.SetPosition({2, 0, 2}); }, {1}},
+        {"root turned, then moved while marked",
+         [](engine::Node& r, engine::Node&, engine::Node&, const glm::quat& q) {
+             r.SetLocalRotation(q);
+             r.SetPosition({3, 0, 2});
+         },
+         {2}},
+        {"child placed in world terms", [](engine::Node&, engine::Node& c, engine::Node&, const glm::quat&) { c.SetPosition({4, 1, 0}); },
+         {1}},
+        {"root moved, then turned while marked",
+         [](engine::Node& r, engine::Node&, engine::Node&, const glm::quat& q) {
+             r.SetPosition({0, 0, 5});
+             r.SetLocalRotation(q * q);
+         },
+         {0, 1}},
+        {"child moved, then root scaled while the child is marked",
+         [](engine::Node& r, engine::Node& c, engine::Node&, const glm::quat&) {
+             c.SetPosition({1, 1, 1});
+             r.SetLocalScale(glm::vec3(2));
+         },
+         {1, 2}},
+        {"grandchild placed in world terms",
+         [](engine::Node&, engine::Node&, engine::Node& g, const glm::quat&) { g.SetPosition({-2, 3, 1}); },
+         {2}},
+        {"child moved alone", [](engine::Node&, engine::Node& c, engine::Node&, const glm::quat&) { c.SetLocalPosition({0, 2, 0}); },
+         {2, 1}},
+        {"child moved, then re-parented away and back",
+         [](engine::Node& r, engine::Node& c, engine::Node&, const glm::quat&) {
+             c.SetLocalPosition({0, 3, 0});
+             c.SetParent(nullptr, false);
+             c.SetParent(&r, false);
+         },
+         {1}},
+    };
+    const glm::vec3 point(0.5f, -1.0f, 2.0f);
+    const auto check = [&](const engine::Node& node, const char* what) {
+        const Placement fresh = Fresh(node);
+        EXPECT_EQ(node.Position(), fresh.position) << what << ", " << node.Name();
+        EXPECT_EQ(node.Rotation(), fresh.rotation) << what << ", " << node.Name();
+        EXPECT_EQ(node.LossyScale(), fresh.scale) << what << ", " << node.Name();
+        EXPECT_EQ(node.InverseTransformPoint(point), glm::inverse(fresh.rotation) * (point - fresh.position) / fresh.scale)
+            << what << ", " << node.Name();
+    };
+    for (const Step& step : steps) {
+        step.move(*root, *child, *grandchild, yaw);
+        for (int index : step.readAfter) check(*nodes[static_cast<std::size_t>(index)], step.what);
+    }
+    for (const engine::Node* node : nodes) check(*node, "at the end");
 }
 
 // A child placed in world terms under a parent that turns and moves between placings (the
