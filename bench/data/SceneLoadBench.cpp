@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/data/AllocationCount.h"
 #include "engine/data/JsonText.h"
 #include "engine/data/SceneAsset.h"
 #include "engine/data/SceneLoader.h"
@@ -116,5 +117,31 @@ void InstantiateTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+// The shipped templates made during play, under a parent as the game makes them (a customer
+// under its spawner every few seconds, a pizza under its machine), with the allocations
+// one instantiation takes.
+void InstantiateShipped(benchmark::State& state, const char* name) {
+    const auto shipped = Data().templates->Find(name);
+    if (!shipped) {
+        state.SkipWithError("a template the game makes during play is missing from the assets");
+        return;
+    }
+    engine::World world;
+    engine::Node* parent = world.CreateNode("Maker");
+    long made = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        engine::Node* node = world.Instantiate(*shipped, parent);
+        made += AllocationCount() - before;
+        state.PauseTiming();
+        world.DestroyImmediate(node);
+        world.Step(0.0);
+        state.ResumeTiming();
+    }
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(InstantiateShipped, Customer, "Customer")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InstantiateShipped, Pizza, "Pizza")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,7 +33,9 @@ private:
             if (description.setsScale) node->SetLocalScale(description.scale);
         } else {
             node = world_.CreateNode(description.name, parent);
-            node->SetTag(description.tag);
+            // Most nodes keep the tag a node starts with; copying it over would be two
+            // string copies for each node of every customer.
+            if (description.tag != node->Tag()) node->SetTag(description.tag);
             node->SetLayer(description.layer);
             node->SetLocalPosition(description.position);
             node->SetLocalRotation(description.turn);

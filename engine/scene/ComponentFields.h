@@ -219,7 +219,12 @@ struct FieldTraits<std::vector<T>> : ValueFieldTraits<std::vector<T>> {
     static std::vector<T> Read(const FieldValue& value) {
         std::vector<T> items;
         items.reserve(value.items.size());
-        for (const FieldValue& item : value.items) items.push_back(FieldTraits<T>::Read(item));
+        for (const FieldValue& item : value.items) {
+            // Text is copied straight into its place rather than through a temporary (the
+            // names of a customer's animation clips and model variants, at every arrival).
+            if constexpr (std::is_same_v<T, std::string>) items.emplace_back(item.text);
+            else items.push_back(FieldTraits<T>::Read(item));
+        }
         return items;
     }
 };
