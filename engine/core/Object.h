@@ -29,8 +29,10 @@ public:
     static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { ObjectMemory::Release(block, size); }
     static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
+    // The global sized form is declared only where sized deallocation is on (not clang's
+    // default): the aligned one takes the same block.
+    static void operator delete(void* block, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+        ::operator delete(block, alignment);
     }
 
     /// False from the moment the object is destroyed (at once or at the end of a frame).

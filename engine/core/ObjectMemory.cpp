@@ -1,5 +1,6 @@
 #include "engine/core/ObjectMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -19,17 +20,17 @@ namespace engine {
 namespace {
 
 constexpr std::size_t Classes = ObjectMemory::MaxPooled / ObjectMemory::Granule;
+constexpr std::size_t KeptPerClass = ObjectMemory::KeptPerSize;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// Trivially destructible, so a block freed while the thread ends (an object destroyed by a
-// static's destructor after main) still finds the flags; blocks are kept only while the
-// Drain below is armed to give them back, and once it has, the late ones go to the heap.
+// The waiting blocks are named from here, not linked through themselves: a block waits
+// poisoned, and the leak checker does not read pointers inside poisoned memory, so a chain
+// through the blocks would read as leaked. Trivially destructible, so a block freed while
+// the thread ends (an object destroyed by a static's destructor after main) still finds
+// the flags; blocks are kept only while the Drain below is armed to give them back, and
+// once it has, the late ones go to the heap.
 struct Lists {
-    FreeBlock* heads[Classes];
-    std::size_t counts[Classes];
+    void* blocks[Classes][KeptPerClass];
+    std::uint8_t counts[Classes];
     bool armed;
     bool closed;
 };
@@ -62,12 +63,11 @@ struct Drain {
     Drain() { lists.armed = !lists.closed; }
     ~Drain() {
         for (std::size_t i = 0; i < Classes; ++i) {
-            while (FreeBlock* block = lists.heads[i]) {
+            while (lists.counts[i] > 0) {
+                void* block = lists.blocks[i][--lists.counts[i]];
                 Unpoison(block, BlockSize(i));
-                lists.heads[i] = block->next;
                 std::free(block);
             }
-            lists.counts[i] = 0;
         }
         lists.armed = false;
         lists.closed = true;
@@ -79,10 +79,9 @@ struct Drain {
 void* ObjectMemory::Allocate(std::size_t size) {
     if (size == 0 || size > MaxPooled) return Heap(size ? size : 1);
     const std::size_t index = ClassOf(size);
-    if (FreeBlock* block = lists.heads[index]) {
+    if (lists.counts[index] > 0) {
+        void* block = lists.blocks[index][--lists.counts[index]];
         Unpoison(block, BlockSize(index));
-        lists.heads[index] = block->next;
-        --lists.counts[index];
         return block;
     }
     // The thread's first object arms the return of its blocks at the thread's end (for the
@@ -97,10 +96,8 @@ void ObjectMemory::Release(void* block, std::size_t size) noexcept {
     // A thread that never made an object, or has ended, keeps nothing it could not give back.
     if (size == 0 || size > MaxPooled || !lists.armed) return std::free(block);
     const std::size_t index = ClassOf(size);
-    FreeBlock* freed = static_cast<FreeBlock*>(block);
-    freed->next = lists.heads[index];
-    lists.heads[index] = freed;
-    ++lists.counts[index];
+    if (lists.counts[index] == KeptPerClass) return std::free(block);
+    lists.blocks[index][lists.counts[index]++] = block;
     Poison(block, BlockSize(index));
 }
 

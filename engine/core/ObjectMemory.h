@@ -12,6 +12,9 @@ class ObjectMemory {
 public:
     static constexpr std::size_t Granule = 16;
     static constexpr std::size_t MaxPooled = 1024;
+    /// Blocks kept per size on a thread; more freed at once (a floor emptied) go back to the
+    /// heap. A customer is a dozen objects of a few sizes, and customers leave one by one.
+    static constexpr std::size_t KeptPerSize = 32;
 
     static void* Allocate(std::size_t size);
     /// `size` is the one the block was allocated with.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,16 @@ TEST(ObjectMemory, DeleteThroughTheBaseReturnsTheBlockOfTheClassMade) {
     const std::size_t waiting = engine::ObjectMemory::FreeBlocks(sizeof(Large));
     object.reset();
     EXPECT_EQ(engine::ObjectMemory::FreeBlocks(sizeof(Large)), waiting + 1);
+}
+
+TEST(ObjectMemory, ManyFreedAtOnceKeepOnlySoManyAndAllComeBack) {
+    std::vector<std::unique_ptr<Small>> floor;
+    for (std::size_t i = 0; i < engine::ObjectMemory::KeptPerSize + 8; ++i) floor.push_back(std::make_unique<Small>());
+    floor.clear();
+    EXPECT_EQ(engine::ObjectMemory::FreeBlocks(sizeof(Small)), engine::ObjectMemory::KeptPerSize);
+    for (std::size_t i = 0; i < engine::ObjectMemory::KeptPerSize; ++i) floor.push_back(std::make_unique<Small>());
+    EXPECT_EQ(engine::ObjectMemory::FreeBlocks(sizeof(Small)), 0u);
+    for (const auto& small : floor) EXPECT_EQ(small->value, 7);
 }
 
 TEST(ObjectMemory, BigObjectsAreNotKept) {
