@@ -161,22 +161,14 @@ void Node::RemoveWatcher(NodeWatcher& watcher) {
 
 void Node::UpdateWorldCache() const {
     if (!worldDirty_) return;
-    if (parent_) {
-        if (parent_->worldDirty_) parent_->UpdateWorldCache();
-        if (!positionOnly_) {
-            worldScale_ = parent_->worldScale_ * localScale_;
-            worldRotation_ = parent_->worldRotation_ * localRotation_;
-            inverseStale_ = true;
-        }
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
-    } else {
-        if (!positionOnly_) {
-            worldScale_ = localScale_;
-            worldRotation_ = localRotation_;
-            inverseStale_ = true;
-        }
-        worldPosition_ = localPosition_;
+    if (!parent_) return RefreshWorld();
+    if (parent_->worldDirty_) parent_->UpdateWorldCache();
+    if (!positionOnly_) {
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        inverseStale_ = true;
     }
+    worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
     worldDirty_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/scene/Template.h"
@@ -10,6 +11,20 @@
 namespace {
 
 using namespace ui_test;
+
+// A change of what a canvas's size and scale factor are made from, by name.
+struct CanvasChange {
+    const char* what;
+    void (*change)(engine::World& world, engine::Canvas& canvas);
+};
+
+std::vector<CanvasChange> CanvasInputChanges() {
+    return {
+        {"screen size", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({720, 960}); }},
+        {"reference resolution", [](engine::World&, engine::Canvas& k) { k.referenceResolution = {800, 600}; }},
+        {"width or height", [](engine::World&, engine::Canvas& k) { k.matchWidthOrHeight = 1.0f; }},
+    };
+}
 
 void ExpectRect(const engine::Rect& rect, glm::vec2 min, glm::vec2 max) {
     EXPECT_NEAR(rect.min.x, min.x, 1e-3f);
@@ -118,16 +133,9 @@ TEST(UiInput, LaysOutCanvasesMadeAndDestroyedAfterItsFirstFrames) {
 // The canvas keeps its scale factor while its inputs stay: a change of any of them must
 // give what a canvas made afresh with the same inputs gives.
 TEST(Canvas, TheScaleFactorFollowsEachOfItsInputs) {
-    struct Case {
-        const char* what;
-        void (*change)(engine::World& world, engine::Canvas& canvas);
-    };
-    for (const auto& c : std::initializer_list<Case>{
-             {"screen size", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({720, 960}); }},
-             {"reference resolution", [](engine::World&, engine::Canvas& k) { k.referenceResolution = {800, 600}; }},
-             {"width or height", [](engine::World&, engine::Canvas& k) { k.matchWidthOrHeight = 1.0f; }},
-             {"no screen", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({0, 960}); }},
-         }) {
+    std::vector<CanvasChange> changes = CanvasInputChanges();
+    changes.push_back({"no screen", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({0, 960}); }});
+    for (const auto& c : changes) {
         engine::World world;
         world.SetScreenSize({1000, 1000});
         engine::Canvas* canvas = MakeCanvas(world);
@@ -146,19 +154,15 @@ TEST(Canvas, TheScaleFactorFollowsEachOfItsInputs) {
 // the canvas node by someone else, must have it placed again at the next frame, and the
 // rectangles under it follow, as on a canvas laid out for the first time.
 TEST(UiInput, ACanvasIsPlacedAgainAfterAnyChangeOfWhatPlacesIt) {
-    struct Case {
-        const char* what;
-        void (*change)(engine::World& world, engine::Canvas& canvas);
-    };
-    for (const auto& c : std::initializer_list<Case>{
-             {"screen size", [](engine::World& w, engine::Canvas&) { w.SetScreenSize({720, 960}); }},
-             {"reference resolution", [](engine::World&, engine::Canvas& k) { k.referenceResolution = {800, 600}; }},
-             {"width or height", [](engine::World&, engine::Canvas& k) { k.matchWidthOrHeight = 1.0f; }},
+    std::vector<CanvasChange> changes = CanvasInputChanges();
+    for (CanvasChange c : std::initializer_list<CanvasChange>{
              {"node moved", [](engine::World&, engine::Canvas& k) { k.GetNode()->SetLocalPosition({3, 4, 0}); }},
              {"node turned",
               [](engine::World&, engine::Canvas& k) { k.GetNode()->SetLocalRotation(glm::quat(glm::vec3(0, 0, 0.5f))); }},
              {"node scaled", [](engine::World&, engine::Canvas& k) { k.GetNode()->SetLocalScale(glm::vec3(2.0f)); }},
-         }) {
+         })
+        changes.push_back(c);
+    for (const auto& c : changes) {
         engine::World world;
         world.AddSystem<engine::UiInput>();
         world.SetScreenSize({1000, 1000});

@@ -28,6 +28,16 @@ Customer* FirstCustomer(CustomerScene& scene) {
     return scene.Listed().front();
 }
 
+// The customer seated at a one-chair table, once it sits waiting for its meal; null if none
+// sat down within ten seconds.
+Customer* SeatedAtOneChair(CustomerScene& scene, TableController& table) {
+    engine::Node* chair = table.chairs[0].Get();
+    if (!scene.RunUntil([&] { return chair->ChildCount() == 1 && scene.CountInState(CUSTOMER_STATE::Eat) == 1; },
+                        10.0))
+        return nullptr;
+    return chair->Child(0)->GetComponent<Customer>();
+}
+
 TEST(Customer, WalksToTheWaitingAreaSitsEatsItsMealAndLeavesPastBothExits) {
     engine::Random::Seed(8);
     CustomerScene scene;
@@ -278,10 +288,8 @@ TEST(Customer, ASeatedCustomerWaitingForAPizzaGivesUpTheMealWhenItsTableGoes) {
     engine::Random::Seed(8);
     CustomerScene scene;
     TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
-    engine::Node* chair = table->chairs[0].Get();
-    ASSERT_TRUE(scene.RunUntil(
-        [&] { return chair->ChildCount() == 1 && scene.CountInState(CUSTOMER_STATE::Eat) == 1; }, 10.0));
-    Customer* customer = chair->Child(0)->GetComponent<Customer>();
+    Customer* customer = SeatedAtOneChair(scene, *table);
+    ASSERT_NE(customer, nullptr);
     for (int frame = 0; frame < 30; ++frame) scene.Step();
     ASSERT_GT(customer->PizzasWanted(), 0) << "waiting at an empty table";
 
@@ -308,10 +316,9 @@ TEST(Customer, AnEatSpeedUpgradeDuringTheMealCountsFromTheNextPizzaAndLevelNineW
     engine::Random::Seed(5);
     CustomerScene scene;
     TableController* table = scene.AddTable({6.0f, 0.0f, 6.0f}, 1);
-    engine::Node* chair = table->chairs[0].Get();
-    ASSERT_TRUE(scene.RunUntil(
-        [&] { return chair->ChildCount() == 1 && scene.CountInState(CUSTOMER_STATE::Eat) == 1; }, 10.0));
-    Customer* customer = chair->Child(0)->GetComponent<Customer>();
+    Customer* customer = SeatedAtOneChair(scene, *table);
+    ASSERT_NE(customer, nullptr);
+    const engine::Node* chair = table->chairs[0].Get();
     scene.Serve(*table, 12);
     ASSERT_TRUE(scene.RunUntil([&] { return scene.Taken() == 1; }, 1.0));
     const double first = scene.Now();
