@@ -101,19 +101,19 @@ void Animator::CatchUp() const {
     countedFrame_ = last;
 }
 
-void Animator::Rouse() {
-    if (!dozing_) return;
+bool Animator::StopDozing() {
+    if (!dozing_) return false;
     CatchUp();
     dozing_ = false;
-    Wake();
+    return true;
 }
 
-void Animator::OnWake() {
-    // Woken by the world (no longer updated, or another delta): the frames so far count.
-    if (!dozing_) return;
-    CatchUp();
-    dozing_ = false;
+void Animator::Rouse() {
+    if (StopDozing()) Wake();
 }
+
+// Woken by the world (no longer updated, or another delta): the frames so far count.
+void Animator::OnWake() { StopDozing(); }
 
 const std::string& Animator::ChosenClip(bool carried, int state) const {
     const std::vector<std::string>& list = carried ? carryClips_ : clips_;
@@ -138,11 +138,7 @@ void Animator::ChooseClip(bool carried, int state) {
 
 void Animator::Update() {
     const Time& time = GetWorld().GetTime();
-    if (dozing_) {
-        // Woken by someone else's Wake.
-        CatchUp();
-        dozing_ = false;
-    }
+    StopDozing();  // woken by someone else's Wake
     const float delta = time.deltaTime;
     playbackTime_ += delta * speed_;
     const bool carried = Carried();

@@ -84,6 +84,8 @@ private:
     void ChooseClip(bool carried, int state);
     /// Adds to the clocks the frames the world would have updated it for while it dozed.
     void CatchUp() const;
+    /// Counts the frames dozed through and stops dozing; false when it was not dozing.
+    bool StopDozing();
     /// Something that may change the clip is about to change: back to updates every frame.
     void Rouse();
 

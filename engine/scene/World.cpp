@@ -50,7 +50,7 @@ void World::ForEachActiveComponent(const std::vector<Component*>& components, Ca
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component->started_ && component->IsActiveAndEnabled()) call(*component);
+        if (component->runnable_) call(*component);
     }
 }
 

@@ -22,12 +22,7 @@ void Button::OnCreate() {
 }
 
 void Button::Update() {
-    // The frame loop updates only what is alive, active and enabled, which leaves the
-    // button's own flag and the groups above it of what CanBePressed asks.
-    if (Image* image = image_.Get()) {
-        const bool pressable = interactable_ && GroupsInteractable();
-        image->SetTint(!pressable ? disabledColour_ : held_ ? pressedColour_ : normalColour_);
-    }
+    RefreshTint();
     Sleep();
 }
 

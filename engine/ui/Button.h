@@ -61,7 +61,7 @@ private:
     void RefreshTint();
     /// ScreenGroup::InteractableAt for the button's node, from the groups above it as last
     /// found: they are looked for again only when the node or an ancestor was given a new
-    /// parent, or a group was made or destroyed, since buttons ask every frame.
+    /// parent, or a group was made or destroyed, since buttons ask at every update.
     bool GroupsInteractable() const {
         if (!groupsKnown_ || groupsGeneration_ != ScreenGroup::Generation()) FindGroups();
         return ScreenGroup::Interactable(groups_);
